@@ -1,0 +1,455 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+constexpr int kUpdate = 0, kLate = 1, kFixed = 2;
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+World::World() {
+    gCurrent = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    // Children before systems: components unregister from systems while they are destroyed.
+    while (!roots_.empty()) {
+        SceneObject& last = *roots_.back();
+        destroyTree(last);
+    }
+    frameEnd_.clear();
+    while (!systems_.empty())
+        systems_.pop_back();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+World* World::current() {
+    return gCurrent;
+}
+
+void World::makeCurrent() {
+    gCurrent = this;
+}
+
+// ---------------------------------------------------------------------------------- objects
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    if (parent) return parent->createChild(std::move(name));
+    auto o = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *o;
+    roots_.push_back(std::move(o));
+    ref.live_ = true;
+    registerLive(ref);
+    ref.activeInHierarchy_ = ref.activeSelf_;
+    return ref;
+}
+
+std::unique_ptr<SceneObject> World::createDetached(std::string name) {
+    return std::make_unique<SceneObject>(*this, std::move(name));
+}
+
+SceneObject& World::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+    SceneObject& ref = *tree;
+    ref.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(std::move(tree));
+    ref.setLiveRecursive(true);
+    if (ref.activeSelf_ && (!parent || parent->activeInHierarchy_)) activateTree(ref);
+    return ref;
+}
+
+void World::registerLive(SceneObject& o) {
+    o.liveIndex_ = static_cast<int64_t>(live_.size());
+    live_.push_back(&o);
+}
+
+std::vector<SceneObject*> World::roots() const {
+    std::vector<SceneObject*> out;
+    out.reserve(roots_.size());
+    for (const auto& r : roots_)
+        out.push_back(r.get());
+    return out;
+}
+
+SceneObject* World::findWithTag(std::string_view tag, bool includeInactive) const {
+    for (SceneObject* o : live_)
+        if (o && o->tag_ == tag && (includeInactive || o->activeInHierarchy_)) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag, bool includeInactive) const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : live_)
+        if (o && o->tag_ == tag && (includeInactive || o->activeInHierarchy_)) out.push_back(o);
+    return out;
+}
+
+SceneObject* World::find(std::string_view name, bool includeInactive) const {
+    for (SceneObject* o : live_)
+        if (o && o->name_ == name && (includeInactive || o->activeInHierarchy_)) return o;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------- lifecycle
+
+void World::activateTree(SceneObject& root) {
+    // Snapshot first: hooks may change the tree while we walk it.
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf_) continue;
+        o->activeInHierarchy_ = true;
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    for (SceneObject* o : order) {
+        if (!o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (!c.awakened_ && !c.destroyed_) {
+                c.awakened_ = true;
+                c.awake();
+            }
+        }
+        for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+            Component& c = *o->components_[i];
+            if (c.enabled_ && c.awakened_ && !c.onEnabled_ && !c.destroyed_) enableComponent(c);
+        }
+    }
+}
+
+void World::deactivateTree(SceneObject& root) {
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = false;
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    for (SceneObject* o : order) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.onEnabled_) disableComponent(c);
+            c.stopAllRoutines();
+        }
+    }
+}
+
+void World::componentAdded(Component& c) {
+    SceneObject& o = *c.object_;
+    if (!o.activeInHierarchy_) return;
+    c.awakened_ = true;
+    c.awake();
+    if (c.enabled_ && !c.onEnabled_ && !c.destroyed_ && o.activeInHierarchy_) enableComponent(c);
+}
+
+void World::enableComponent(Component& c) {
+    c.onEnabled_ = true;
+    addHooks(c);
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStarts_.push_back(&c);
+    }
+    c.onEnable();
+}
+
+void World::disableComponent(Component& c) {
+    c.onEnabled_ = false;
+    removeHooks(c);
+    c.onDisable();
+}
+
+void World::addHooks(Component& c) {
+    for (int l = 0; l < 3; ++l) {
+        if (!(c.hooks_ & (1u << l)) || c.slot_[l] >= 0) continue;
+        c.slot_[l] = static_cast<int32_t>(hooks_[l].items.size());
+        hooks_[l].items.push_back(&c);
+    }
+}
+
+void World::removeHooks(Component& c) {
+    for (int l = 0; l < 3; ++l) {
+        if (c.slot_[l] < 0) continue;
+        hooks_[l].items[static_cast<size_t>(c.slot_[l])] = nullptr;
+        hooks_[l].dirty = true;
+        c.slot_[l] = -1;
+    }
+}
+
+void World::compact(int l) {
+    auto& items = hooks_[l].items;
+    size_t out = 0;
+    for (Component* c : items)
+        if (c) {
+            c->slot_[l] = static_cast<int32_t>(out);
+            items[out++] = c;
+        }
+    items.resize(out);
+    hooks_[l].dirty = false;
+}
+
+void World::ensureStarted(Component& c) {
+    if (c.started_ || !c.isActiveAndEnabled()) return;
+    c.started_ = true;
+    c.start();
+}
+
+void World::flushStarts() {
+    while (!pendingStarts_.empty()) {
+        startScratch_.swap(pendingStarts_);
+        for (size_t i = 0; i < startScratch_.size(); ++i) {
+            Component* c = startScratch_[i];
+            if (!c) continue;
+            c->startQueued_ = false;
+            // A component disabled before its start is queued again when it is re-enabled.
+            ensureStarted(*c);
+        }
+        startScratch_.clear();
+    }
+}
+
+template <int L>
+static inline void callHook(Component* c) {
+    if constexpr (L == kUpdate)
+        c->update();
+    else if constexpr (L == kLate)
+        c->lateUpdate();
+    else
+        c->fixedUpdate();
+}
+
+void World::runHooks(int l) {
+    if (hooks_[l].dirty) compact(l);
+    auto& items = hooks_[l].items;
+    // Indexing, not iterators: hooks may enable components, which appends to the list.
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        if (!c->started_) [[unlikely]] {
+            ensureStarted(*c);
+            if (items[i] != c) continue;
+        }
+        switch (l) {
+            case kUpdate:
+                callHook<kUpdate>(c);
+                break;
+            case kLate:
+                callHook<kLate>(c);
+                break;
+            default:
+                callHook<kFixed>(c);
+                break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------- the frame
+
+void World::step(float unscaledDt) {
+    const float dt = std::clamp(unscaledDt, 0.0f, Time::kMaxFrameTime);
+    Time& t = time_;
+    ++t.frameCount_;
+    t.unscaledDeltaTime_ = dt;
+    t.deltaTime_ = dt * t.timeScale_;
+    t.time_ += t.deltaTime_;
+    t.unscaledTime_ += dt;
+
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->beginFrame(dt);
+    flushStarts();
+
+    if (t.timeScale_ > 0) {
+        t.fixedAccumulator_ += t.deltaTime_;
+        int steps = 0;
+        while (t.fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime_ && steps < kMaxFixedStepsPerFrame) {
+            t.fixedAccumulator_ -= t.fixedDeltaTime_;
+            t.fixedTime_ += t.fixedDeltaTime_;
+            t.inFixedStep_ = true;
+            flushStarts();
+            runHooks(kFixed);
+            for (size_t i = 0; i < systems_.size(); ++i)
+                systems_[i]->fixedStep(t.fixedDeltaTime_);
+            t.inFixedStep_ = false;
+            ++steps;
+        }
+        // After a stall, drop the backlog rather than spiral.
+        if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator_ = 0;
+    }
+
+    runHooks(kUpdate);
+    invokes_.runDue();
+    routines_.resumeDue();
+
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->advance(t.deltaTime_);
+    runHooks(kLate);
+
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->render();
+    routines_.resumeEndOfFrame();
+    processDestroys();
+
+    while (!frameEnd_.empty()) {
+        auto calls = std::move(frameEnd_);
+        frameEnd_.clear();
+        for (auto& fn : calls)
+            fn();
+        processDestroys();
+    }
+
+    if (liveNulls_ > 64 && liveNulls_ * 2 > live_.size()) {
+        size_t out = 0;
+        for (SceneObject* o : live_)
+            if (o) {
+                o->liveIndex_ = static_cast<int64_t>(out);
+                live_[out++] = o;
+            }
+        live_.resize(out);
+        liveNulls_ = 0;
+    }
+}
+
+void World::applicationPause(bool paused) {
+    const std::vector<SceneObject*> objects = live_;
+    for (SceneObject* o : objects) {
+        if (!o || !o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            o->components_[i]->onApplicationPause(paused);
+    }
+}
+
+// ---------------------------------------------------------------------------------- destruction
+
+static bool queuedForDestruction(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o->destroyQueued()) return true;
+    return false;
+}
+
+void World::destroy(SceneObject& object) {
+    if (queuedForDestruction(&object)) return;
+    if (!object.live_) {
+        log_.error("destroy: '" + object.path() + "' is not part of the scene");
+        return;
+    }
+    object.destroyQueued_ = true;
+    destroyObjects_.push_back(&object);
+}
+
+void World::destroy(Component& component) {
+    if (component.destroyed_ || component.destroyQueued_ || queuedForDestruction(component.object_))
+        return;
+    component.destroyQueued_ = true;
+    destroyComponents_.push_back(&component);
+}
+
+void World::processDestroys() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (Component* c : comps)
+            if (!queuedForDestruction(c->object_)) destroyComponentNow(*c);
+
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        std::vector<SceneObject*> tops;
+        for (SceneObject* o : objects)
+            if (!queuedForDestruction(o->parent_)) tops.push_back(o);
+        for (SceneObject* o : tops)
+            destroyTree(*o);
+    }
+}
+
+void World::releaseComponent(Component& c) {
+    c.destroyed_ = true;
+    if (c.pendingInvokes_) invokes_.cancel(c, {});
+    c.stopAllRoutines();
+    removeHooks(c);
+    if (c.startQueued_) {
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c,
+                     static_cast<Component*>(nullptr));
+        std::replace(startScratch_.begin(), startScratch_.end(), &c,
+                     static_cast<Component*>(nullptr));
+    }
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->componentDestroyed(c);
+    if (c.alive_) *c.alive_ = false;
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (c.onEnabled_) disableComponent(c);
+    c.stopAllRoutines();
+    if (c.awakened_) c.onDestroy();
+    releaseComponent(c);
+    auto& list = c.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::destroyTree(SceneObject& root) {
+    root.destroyQueued_ = true;
+    if (root.activeInHierarchy_) deactivateTree(root);
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    for (SceneObject* o : order)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awakened_ && !c.destroyed_) c.onDestroy();
+        }
+    for (SceneObject* o : order) {
+        for (auto& c : o->components_)
+            if (!c->destroyed_) releaseComponent(*c);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->objectDestroyed(*o);
+        if (o->liveIndex_ >= 0 && static_cast<size_t>(o->liveIndex_) < live_.size() &&
+            live_[static_cast<size_t>(o->liveIndex_)] == o) {
+            live_[static_cast<size_t>(o->liveIndex_)] = nullptr;
+            ++liveNulls_;
+        }
+        o->liveIndex_ = -1;
+        o->live_ = false;
+        if (o->alive_) *o->alive_ = false;
+    }
+    auto& list = root.parent_ ? root.parent_->children_ : roots_;
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &root; });
+    if (it != list.end()) list.erase(it);  // frees the tree
+}
+
+void World::unloadScene() {
+    for (const auto& r : roots_)
+        if (!r->survivesLoad_ && !r->destroyQueued_) {
+            r->destroyQueued_ = true;
+            destroyObjects_.push_back(r.get());
+        }
+    processDestroys();
+}
+
+// ---------------------------------------------------------------------------------- systems
+
+void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
+    WorldSystem* raw = s.get();
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), raw->order(),
+                               [](int order, const auto& other) { return order < other->order(); });
+    systems_.insert(at, std::move(s));
+    systemsByType_[type] = raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/routine/InvokeQueue.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+
+namespace engine {
+
+/// Owns the live scene, time, the routine and delayed-call queues and every system. One call
+/// of step() advances one frame:
+///  1. input (systems' beginFrame)
+///  2. pending starts
+///  3. fixed steps of 0.02 s of scaled time: fixedUpdate hooks, then systems' fixedStep
+///     (physics and trigger events); none while the time scale is 0
+///  4. update hooks, then due delayed calls and resumed routines
+///  5. systems' advance (navigation, animation, tweens)
+///  6. lateUpdate hooks
+///  7. systems' render, end-of-frame routines, destruction, then a pending scene change
+/// Everything runs on the main thread.
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    /// The world that game statics reach (the last one constructed or made current).
+    static World* current();
+    void makeCurrent();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    InvokeQueue& invokes() { return invokes_; }
+
+    // Objects.
+    /// A new live root object (active), or a child of `parent`.
+    SceneObject& createObject(std::string name = "", SceneObject* parent = nullptr);
+    /// A detached tree root: no lifecycle calls until it is adopted.
+    std::unique_ptr<SceneObject> createDetached(std::string name = "");
+    /// Makes a detached tree part of the scene under `parent` (null: a root) and activates it:
+    /// every active object's components get awake and onEnable, object by object in
+    /// document order, before this returns.
+    SceneObject& adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
+    /// Queues destruction at the end of the frame (onDisable, onDestroy, then freed).
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    /// Destroys every root not marked to survive loads, now.
+    void unloadScene();
+
+    /// Finds return active objects only (unless asked), first in creation order.
+    SceneObject* findWithTag(std::string_view tag, bool includeInactive = false) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag,
+                                             bool includeInactive = false) const;
+    SceneObject* find(std::string_view name, bool includeInactive = false) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    /// Live objects in creation order (may contain nulls of objects destroyed this frame).
+    const std::vector<SceneObject*>& liveObjects() const { return live_; }
+    std::vector<SceneObject*> roots() const;
+
+    // The frame.
+    /// One frame of `unscaledDt` seconds (clamped to Time::kMaxFrameTime).
+    void step(float unscaledDt);
+    /// One frame of the fixed frame time (headless runs).
+    void step() { step(time_.fixedFrameTime()); }
+    void runFrames(int frames) {
+        for (int i = 0; i < frames; ++i)
+            step();
+    }
+    /// Runs `fn` at the end of this frame, after destruction (scene loads use it).
+    void atFrameEnd(std::function<void()> fn) { frameEnd_.push_back(std::move(fn)); }
+    /// Application pause or resume: reaches every component of every active object.
+    void applicationPause(bool paused);
+
+    // Systems.
+    template <class S>
+    S& system();
+    template <class S>
+    S* findSystem() const;
+
+    /// Runs start now if the component is active, enabled and has not started.
+    void ensureStarted(Component& c);
+    void flushStarts();
+    /// True while the world is running the frame's hooks (not during teardown).
+    bool tearingDown() const { return tearingDown_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct HookList {
+        std::vector<Component*> items;
+        bool dirty = false;
+    };
+
+    uint64_t nextCreationIndex() { return creationCounter_++; }
+    void registerLive(SceneObject& o);
+    void activateTree(SceneObject& root);
+    void deactivateTree(SceneObject& root);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void componentAdded(Component& c);
+    void addHooks(Component& c);
+    void removeHooks(Component& c);
+    void runHooks(int list);
+    void compact(int list);
+    void processDestroys();
+    void destroyTree(SceneObject& o);
+    void destroyComponentNow(Component& c);
+    void releaseComponent(Component& c);
+    void addSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+
+    Time time_;
+    Log log_;
+    Random random_;
+    RoutineScheduler routines_{*this};
+    InvokeQueue invokes_{*this};
+
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<SceneObject*> live_;
+    size_t liveNulls_ = 0;
+    HookList hooks_[3];
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> startScratch_;
+    std::vector<SceneObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<std::function<void()>> frameEnd_;
+    uint64_t creationCounter_ = 0;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+    for (SceneObject* o : live_)
+        if (o && (includeInactive || o->activeInHierarchy()))
+            if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (SceneObject* o : live_)
+        if (o && (includeInactive || o->activeInHierarchy()))
+            for (T* t : o->getComponents<T>())
+                out.push_back(t);
+    return out;
+}
+
+template <class S>
+S& World::system() {
+    if (S* s = findSystem<S>()) return *s;
+    auto made = std::make_unique<S>(*this);
+    S& ref = *made;
+    addSystem(std::type_index(typeid(S)), std::move(made));
+    return ref;
+}
+
+template <class S>
+S* World::findSystem() const {
+    auto it = systemsByType_.find(std::type_index(typeid(S)));
+    return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+}  // namespace engine

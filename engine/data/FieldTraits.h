@@ -1,0 +1,134 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/data/ReadContext.h"
+
+namespace engine {
+
+/// How a C++ field type is read from JSON and copied with its object. Specialised per type;
+/// a field of a type without traits does not compile.
+template <class F, class Enable = void>
+struct FieldTraits;
+
+namespace detail {
+inline const char* jsonTypeName(const nlohmann::json& j) {
+    return j.type_name();
+}
+}  // namespace detail
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_v<F, bool>>> {
+    static void read(F& out, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_number()) {
+            ctx.error(std::string("expected a number, got ") + detail::jsonTypeName(j));
+            return;
+        }
+        if constexpr (std::is_integral_v<F>) {
+            if (!j.is_number_integer()) {
+                ctx.error("expected an integer, got " + j.dump());
+                return;
+            }
+        }
+        out = j.get<F>();
+    }
+    static void copy(const F& src, F& dst, const CopyContext&) { dst = src; }
+};
+
+template <>
+struct FieldTraits<bool> {
+    static void read(bool& out, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_boolean()) {
+            ctx.error(std::string("expected true or false, got ") + detail::jsonTypeName(j));
+            return;
+        }
+        out = j.get<bool>();
+    }
+    static void copy(const bool& src, bool& dst, const CopyContext&) { dst = src; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static void read(std::string& out, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_string()) {
+            ctx.error(std::string("expected a string, got ") + detail::jsonTypeName(j));
+            return;
+        }
+        out = j.get<std::string>();
+    }
+    static void copy(const std::string& src, std::string& dst, const CopyContext&) { dst = src; }
+};
+
+/// Vectors read from arrays of 2, 3 or 4 numbers.
+template <int N>
+struct VecFieldTraits {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static void read(V& out, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_array() || j.size() != N) {
+            ctx.error("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+            return;
+        }
+        V v;
+        for (int i = 0; i < N; ++i) {
+            if (!j[static_cast<size_t>(i)].is_number()) {
+                ctx.error("expected an array of " + std::to_string(N) + " numbers, got " +
+                          j.dump());
+                return;
+            }
+            v[i] = j[static_cast<size_t>(i)].get<float>();
+        }
+        out = v;
+    }
+    static void copy(const V& src, V& dst, const CopyContext&) { dst = src; }
+};
+template <>
+struct FieldTraits<Vec2> : VecFieldTraits<2> {};
+template <>
+struct FieldTraits<Vec3> : VecFieldTraits<3> {};
+template <>
+struct FieldTraits<Vec4> : VecFieldTraits<4> {};
+
+/// Colours read from [r, g, b] or [r, g, b, a] with components 0..1.
+template <>
+struct FieldTraits<Color> {
+    static void read(Color& out, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
+            ctx.error("expected a colour [r, g, b] or [r, g, b, a], got " + j.dump());
+            return;
+        }
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) {
+                ctx.error("expected a colour of numbers, got " + j.dump());
+                return;
+            }
+            c[i] = j[i].get<float>();
+        }
+        out = {c[0], c[1], c[2], c[3]};
+    }
+    static void copy(const Color& src, Color& dst, const CopyContext&) { dst = src; }
+};
+
+/// Arrays of any readable type.
+template <class E>
+struct FieldTraits<std::vector<E>> {
+    static void read(std::vector<E>& out, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.error(std::string("expected an array, got ") + detail::jsonTypeName(j));
+            return;
+        }
+        out.assign(j.size(), E{});
+        for (size_t i = 0; i < j.size(); ++i)
+            FieldTraits<E>::read(out[i], j[i], ctx);
+    }
+    static void copy(const std::vector<E>& src, std::vector<E>& dst, const CopyContext& ctx) {
+        dst.assign(src.size(), E{});
+        for (size_t i = 0; i < src.size(); ++i)
+            FieldTraits<E>::copy(src[i], dst[i], ctx);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class TypeInfo;
+
+/// What a field reader may ask of the loader while it reads one field of one component.
+/// The loader knows where it is (file, JSON location, object path, field) and puts that in
+/// every message.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    /// Reports a problem with the value being read; loading then fails as a whole.
+    virtual void error(std::string_view message) = 0;
+    /// Resolves a path of object names relative to the file's root, once the whole tree is built:
+    /// `done` gets the object, or is not called (and an error is reported) when nothing is there.
+    virtual void resolveObject(const std::string& path, std::function<void(SceneObject&)> done) = 0;
+};
+
+/// Maps references while an object tree is copied: targets inside the copied tree map to the
+/// copy's own objects and components, targets outside stay as they are.
+class CopyContext {
+public:
+    virtual ~CopyContext() = default;
+    virtual SceneObject* map(SceneObject* original) const = 0;
+    virtual Component* map(Component* original) const = 0;
+};
+
+}  // namespace engine
