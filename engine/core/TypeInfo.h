@@ -58,6 +58,9 @@ public:
     const TypeInfo* const* baseSlot = nullptr;
     std::vector<std::unique_ptr<FieldBase>> fields;
     std::vector<Operation> operations;
+    /// Checks run once a loaded tree is complete (names of operations in bindings and
+    /// animation events); problems go to the context like field errors.
+    std::vector<std::function<void(Component&, ReadContext&)>> validators;
 
     const TypeInfo* base() const { return baseSlot ? *baseSlot : nullptr; }
     /// Looks the operation up on this type, then on its bases.

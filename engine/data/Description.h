@@ -86,6 +86,14 @@ public:
         return *this;
     }
 
+    /// `check` runs on every loaded instance once its whole tree is built.
+    template <class Owner>
+    Description& validate(void (Owner::*check)(ReadContext&)) {
+        info_.validators.push_back(
+            [check](Component& c, ReadContext& ctx) { (static_cast<T&>(c).*check)(ctx); });
+        return *this;
+    }
+
 private:
     TypeInfo& info_;
 };

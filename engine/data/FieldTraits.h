@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/data/Asset.h"
 #include "engine/data/ReadContext.h"
 
 namespace engine {
@@ -128,6 +129,28 @@ struct FieldTraits<std::vector<E>> {
         dst.assign(src.size(), E{});
         for (size_t i = 0; i < src.size(); ++i)
             FieldTraits<E>::copy(src[i], dst[i], ctx);
+    }
+};
+
+/// Asset references read from a content-relative path and shared when copied.
+template <class A>
+struct FieldTraits<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
+    static void read(std::shared_ptr<const A>& out, const nlohmann::json& j, ReadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.error(std::string("expected an asset path, got ") + detail::jsonTypeName(j));
+            return;
+        }
+        std::string error;
+        out = AssetCache::global().load<A>(j.get<std::string>(), error);
+        if (!out) ctx.error(error);
+    }
+    static void copy(const std::shared_ptr<const A>& src, std::shared_ptr<const A>& dst,
+                     const CopyContext&) {
+        dst = src;
     }
 };
 
