@@ -92,9 +92,7 @@ private:
     friend class RoutineScheduler;
     friend class InvokeQueue;
 
-    SceneObject* object_ = nullptr;
-    const TypeInfo* type_ = &TypeInfo::anonymous();
-    uint32_t hooks_ = 0;
+    // Flags first, next to the vtable pointer: the frame loop touches them with the vtable.
     bool enabled_ = true;
     bool awakened_ = false;
     bool onEnabled_ = false;
@@ -102,6 +100,9 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
+    uint8_t hooks_ = 0;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = &TypeInfo::anonymous();
     int32_t slot_[3] = {-1, -1, -1};
     uint32_t pendingInvokes_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -131,7 +131,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component, const
     Component& c = *component;
     c.object_ = this;
     c.type_ = &type;
-    c.hooks_ = hooks;
+    c.hooks_ = static_cast<uint8_t>(hooks);
     components_.push_back(std::move(component));
     if (live_) world_.componentAdded(c);
     return c;

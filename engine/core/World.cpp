@@ -5,14 +5,16 @@
 namespace engine {
 
 namespace {
-World* gCurrent = nullptr;
 constexpr int kUpdate = 0, kLate = 1, kFixed = 2;
+World* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 World::World() {
     gCurrent = this;
 }
+
+World::World(ContentOnly) {}
 
 World::~World() {
     tearingDown_ = true;
@@ -61,6 +63,19 @@ SceneObject& World::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     return ref;
 }
 
+void World::adoptAll(std::vector<std::unique_ptr<SceneObject>> trees) {
+    std::vector<SceneObject*> active;
+    active.reserve(trees.size());
+    for (auto& tree : trees) {
+        SceneObject& ref = *tree;
+        ref.parent_ = nullptr;
+        roots_.push_back(std::move(tree));
+        ref.setLiveRecursive(true);
+        if (ref.activeSelf_) active.push_back(&ref);
+    }
+    activateTrees(active);
+}
+
 void World::registerLive(SceneObject& o) {
     o.liveIndex_ = static_cast<int64_t>(live_.size());
     live_.push_back(&o);
@@ -96,17 +111,24 @@ SceneObject* World::find(std::string_view name, bool includeInactive) const {
 // ---------------------------------------------------------------------------------- lifecycle
 
 void World::activateTree(SceneObject& root) {
+    activateTrees({&root});
+}
+
+void World::activateTrees(const std::vector<SceneObject*>& roots) {
     // Snapshot first: hooks may change the tree while we walk it.
     std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeSelf_) continue;
-        o->activeInHierarchy_ = true;
-        order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-            stack.push_back(it->get());
+    std::vector<SceneObject*> stack;
+    for (SceneObject* root : roots) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf_) continue;
+            o->activeInHierarchy_ = true;
+            order.push_back(o);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                stack.push_back(it->get());
+        }
     }
     for (SceneObject* o : order) {
         if (!o->activeInHierarchy_) continue;
@@ -155,7 +177,7 @@ void World::componentAdded(Component& c) {
 
 void World::enableComponent(Component& c) {
     c.onEnabled_ = true;
-    addHooks(c);
+    if (c.started_) addHooks(c);
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         pendingStarts_.push_back(&c);
@@ -202,6 +224,8 @@ void World::ensureStarted(Component& c) {
     if (c.started_ || !c.isActiveAndEnabled()) return;
     c.started_ = true;
     c.start();
+    // Frame hooks reach a component from its start on.
+    if (c.onEnabled_ && !c.destroyed_) addHooks(c);
 }
 
 void World::flushStarts() {
@@ -219,37 +243,20 @@ void World::flushStarts() {
 }
 
 template <int L>
-static inline void callHook(Component* c) {
-    if constexpr (L == kUpdate)
-        c->update();
-    else if constexpr (L == kLate)
-        c->lateUpdate();
-    else
-        c->fixedUpdate();
-}
-
-void World::runHooks(int l) {
-    if (hooks_[l].dirty) compact(l);
-    auto& items = hooks_[l].items;
-    // Indexing, not iterators: hooks may enable components, which appends to the list.
+void World::runHooks() {
+    if (hooks_[L].dirty) compact(L);
+    auto& items = hooks_[L].items;
+    // Only started components are listed, so no check is needed here. Indexing, not iterators:
+    // hooks may start components, which appends to the list.
     for (size_t i = 0; i < items.size(); ++i) {
         Component* c = items[i];
         if (!c) continue;
-        if (!c->started_) [[unlikely]] {
-            ensureStarted(*c);
-            if (items[i] != c) continue;
-        }
-        switch (l) {
-            case kUpdate:
-                callHook<kUpdate>(c);
-                break;
-            case kLate:
-                callHook<kLate>(c);
-                break;
-            default:
-                callHook<kFixed>(c);
-                break;
-        }
+        if constexpr (L == kUpdate)
+            c->update();
+        else if constexpr (L == kLate)
+            c->lateUpdate();
+        else
+            c->fixedUpdate();
     }
 }
 
@@ -276,7 +283,7 @@ void World::step(float unscaledDt) {
             t.fixedTime_ += t.fixedDeltaTime_;
             t.inFixedStep_ = true;
             flushStarts();
-            runHooks(kFixed);
+            runHooks<kFixed>();
             for (size_t i = 0; i < systems_.size(); ++i)
                 systems_[i]->fixedStep(t.fixedDeltaTime_);
             t.inFixedStep_ = false;
@@ -286,13 +293,13 @@ void World::step(float unscaledDt) {
         if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator_ = 0;
     }
 
-    runHooks(kUpdate);
+    runHooks<kUpdate>();
     invokes_.runDue();
     routines_.resumeDue();
 
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->advance(t.deltaTime_);
-    runHooks(kLate);
+    runHooks<kLate>();
 
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->render();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ namespace engine {
 class World {
 public:
     World();
+    /// Tag of a world that only owns detached content (templates) and never becomes current.
+    struct ContentOnly {};
+    explicit World(ContentOnly);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
@@ -49,12 +53,17 @@ public:
     // Objects.
     /// A new live root object (active), or a child of `parent`.
     SceneObject& createObject(std::string name = "", SceneObject* parent = nullptr);
-    /// A detached tree root: no lifecycle calls until it is adopted.
+    /// A detached tree root: no lifecycle calls until it is adopted. Safe on any thread (a
+    /// background scene load builds its tree with it); the tree is then used by one thread only.
     std::unique_ptr<SceneObject> createDetached(std::string name = "");
     /// Makes a detached tree part of the scene under `parent` (null: a root) and activates it:
     /// every active object's components get awake and onEnable, object by object in
     /// document order, before this returns.
     SceneObject& adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
+    /// Adopts several roots at once (a loaded scene): all become live and active in the
+    /// hierarchy before the first awake, then awake and onEnable run object by object in
+    /// document order across all of them.
+    void adoptAll(std::vector<std::unique_ptr<SceneObject>> trees);
     /// Queues destruction at the end of the frame (onDisable, onDestroy, then freed).
     void destroy(SceneObject& object);
     void destroy(Component& component);
@@ -109,16 +118,20 @@ private:
         bool dirty = false;
     };
 
-    uint64_t nextCreationIndex() { return creationCounter_++; }
+    uint64_t nextCreationIndex() {
+        return creationCounter_.fetch_add(1, std::memory_order_relaxed);
+    }
     void registerLive(SceneObject& o);
     void activateTree(SceneObject& root);
+    void activateTrees(const std::vector<SceneObject*>& roots);
     void deactivateTree(SceneObject& root);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void componentAdded(Component& c);
     void addHooks(Component& c);
     void removeHooks(Component& c);
-    void runHooks(int list);
+    template <int List>
+    void runHooks();
     void compact(int list);
     void processDestroys();
     void destroyTree(SceneObject& o);
@@ -144,7 +157,8 @@ private:
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<std::function<void()>> frameEnd_;
-    uint64_t creationCounter_ = 0;
+    // Atomic: detached trees of background loads are built on a worker thread.
+    std::atomic<uint64_t> creationCounter_{0};
     bool tearingDown_ = false;
 };
 

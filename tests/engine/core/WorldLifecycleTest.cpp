@@ -143,6 +143,8 @@ TEST_F(Lifecycle, ComponentEnabledMidFrameStartsBeforeItsFirstHook) {
     p.setEnabled(false);
     e.target = &p;
     world.step();
+    EXPECT_FALSE(journal.has("p.update")) << "no hook before its start";
+    world.step();
     ASSERT_TRUE(p.started());
     EXPECT_LT(journal.at("p.start"), journal.at("p.update"));
 }
