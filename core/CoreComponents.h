@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class Registry;
+}
+
+/// Registers the level-setup components (level data, spawner).
+void registerCoreComponents(engine::Registry& registry);

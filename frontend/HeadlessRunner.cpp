@@ -1,0 +1,68 @@
+#include "frontend/HeadlessRunner.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "ai/WayPointMovement.h"
+#include "core/Constant.h"
+#include "core/LevelSpawner.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "player/HintManager.h"
+
+namespace {
+
+std::string describe(const engine::Vec3& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+    return buf;
+}
+
+}  // namespace
+
+int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
+    engine::World world;
+    world.random().seed(options_.seed);
+    if (options_.level) Constant::ReplayLevel = *options_.level;
+
+    std::string error;
+    engine::SceneLoader loader(world);
+    auto built = loader.buildScene("scenes/" + Constant::SCENE::GAME_PLAY + ".json");
+    if (!built.ok()) {
+        err << built.error << "\n";
+        return 1;
+    }
+    loader.adopt(std::move(built));
+
+    auto* spawner = world.findObjectOfType<LevelSpawner>();
+    if (!spawner) {
+        err << "the gameplay scene has no LevelSpawner\n";
+        return 1;
+    }
+    world.step();
+    LevelData* level = spawner->builtLevel();
+    if (!level) {
+        err << "no level was built for level " << LevelSpawner::currentLevel << "\n";
+        return 1;
+    }
+    out << "level " << LevelSpawner::currentLevel << ": " << level->object().name() << "\n";
+    if (spawner->Neighbor) {
+        const auto& t = spawner->Neighbor->transform();
+        out << "neighbour at " << describe(t.position()) << " facing " << t.eulerAngles().y
+            << " deg\n";
+    }
+    if (spawner->Player)
+        out << "player at " << describe(spawner->Player->transform().position()) << "\n";
+    out << "route:";
+    for (WayPoint* wp : level->levelWayPoints)
+        out << " " << (wp ? wp->object().name() : "(none)");
+    out << (level->LoopMovement ? " (loops)" : "") << "\n";
+    if (spawner->hintManager) out << "hint: " << spawner->hintManager->shownHint << "\n";
+
+    world.runFrames(options_.frames - 1);
+    out << "ran " << options_.frames << " frames (" << world.time().time() << " s of game time)\n";
+    if (spawner->Neighbor)
+        if (auto* patrol = spawner->Neighbor->getComponent<WayPointMovement>())
+            out << "neighbour's next waypoint: " << patrol->nextLocation << "\n";
+    return 0;
+}

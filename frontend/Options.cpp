@@ -1,0 +1,80 @@
+#include "frontend/Options.h"
+
+#include <charconv>
+
+namespace {
+
+bool toInt(const std::string& text, long long min, long long max, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= min && out <= max;
+}
+
+}  // namespace
+
+std::optional<Options> Options::parse(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--level") {
+            const std::string* v = value("a level number");
+            if (!v) return std::nullopt;
+            if (!toInt(*v, 1, 99, n)) {
+                error = "--level takes a number from 1 to 99, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(n);
+        } else if (a == "--frames") {
+            const std::string* v = value("a frame count");
+            if (!v) return std::nullopt;
+            if (!toInt(*v, 0, 100000000, n)) {
+                error = "--frames takes a count of frames, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return std::nullopt;
+            if (!toInt(*v, 0, 4294967295LL, n)) {
+                error = "--seed takes a number from 0 to 4294967295, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned>(n);
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--content") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.contentDir = *v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+const char* Options::usage() {
+    return "usage: tiptoe [--headless] [--level N] [--frames N] [--seed S]\n"
+           "              [--data-dir DIR] [--content DIR]\n"
+           "  --headless      run without a window: build the level, run the frames, report\n"
+           "  --level N       play level N this run (progress is not changed)\n"
+           "  --frames N      frames to run headless, at 1/60 s each (default 600)\n"
+           "  --seed S        seed of the game's random numbers (default 1)\n"
+           "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/tiptoe)\n"
+           "  --content DIR   the game's content folder\n";
+}

@@ -1,0 +1,51 @@
+// The tiptoe program: the desktop game, or the headless runner with --headless.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameComponents.h"
+#include "engine/data/Asset.h"
+#include "engine/data/Registry.h"
+#include "engine/scene/Storage.h"
+#include "engine/store/DataDirectory.h"
+#include "frontend/HeadlessRunner.h"
+#include "frontend/Options.h"
+
+namespace {
+
+std::filesystem::path contentFolder(const Options& o, const char* argv0) {
+    if (o.contentDir) return *o.contentDir;
+    // Next to the program (an installed game), else the source tree it was built from.
+    const auto beside = std::filesystem::path(argv0).parent_path() / "content";
+    if (std::filesystem::is_directory(beside)) return beside;
+    return TIPTOE_CONTENT_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = Options::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "tiptoe: " << error << "\n" << Options::usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << Options::usage();
+        return 0;
+    }
+
+    engine::AssetCache::global().setRoot(contentFolder(*options, argv[0]));
+    registerGameComponents(engine::Registry::global());
+
+    std::vector<std::string> warnings;
+    const auto dir =
+        options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt;
+    engine::Storage::use(engine::KeyValueStore::open(engine::progressStoreFile(dir), &warnings));
+    for (const auto& w : warnings)
+        std::cerr << "warning: " << w << "\n";
+
+    if (!options->headless) std::cerr << "tiptoe: this build has no window yet; running headless\n";
+    return HeadlessRunner(*options).run(std::cout, std::cerr);
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The headless runner builds the test level, and a content error exits non-zero with the
+# loader's message. Usage: headless_runner_test.sh <tiptoe> <tests/frontend folder>
+set -u
+tiptoe="$1"
+here="$2"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+fail=0
+check() {  # name, condition
+    if eval "$2"; then echo "ok - $1"; else echo "not ok - $1"; fail=1; fi
+}
+
+out="$("$tiptoe" --headless --frames 120 --data-dir "$data" --seed 3 2>&1)"; rc=$?
+check "runs the test level" '[ $rc -eq 0 ] && grep -q "level 1: TestLevel" <<<"$out" && grep -q "route: Kitchen Sofa Bed" <<<"$out"'
+
+out="$("$tiptoe" --headless --level 4 --frames 10 --data-dir "$data" 2>&1)"; rc=$?
+check "a level without a template fails" '[ $rc -ne 0 ] && grep -q "no level was built for level 4" <<<"$out"'
+
+out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --content "$here/bad_content" 2>&1)"; rc=$?
+check "a content error exits non-zero with the loader's message" \
+    '[ $rc -ne 0 ] && grep -q "levels/broken.json" <<<"$out" && grep -q "LoopMovement" <<<"$out"'
+
+out="$("$tiptoe" --headless --frames lots 2>&1)"; rc=$?
+check "a bad option is refused with usage" '[ $rc -eq 2 ] && grep -q "usage:" <<<"$out"'
+exit $fail
