@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "engine/data/Asset.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/ReadContext.h"
 
 namespace engine {
@@ -152,6 +154,86 @@ struct FieldTraits<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<
                      const CopyContext&) {
         dst = src;
     }
+};
+
+/// Object references read from a path of names relative to the file's root ("" or "." is the
+/// root itself, null is no reference). The pointer is set once the whole tree is built.
+template <>
+struct FieldTraits<SceneObject*> {
+    static void read(SceneObject*& out, const nlohmann::json& j, ReadContext& ctx) {
+        out = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_string()) {
+            ctx.error(std::string("expected an object path, got ") + detail::jsonTypeName(j));
+            return;
+        }
+        // `out` lives in a component of the tree being built, which outlives the resolution.
+        ctx.resolveObject(j.get<std::string>(), [&out](SceneObject& o) { out = &o; });
+    }
+    static void copy(SceneObject* const& src, SceneObject*& dst, const CopyContext& ctx) {
+        dst = src ? ctx.map(src) : nullptr;
+    }
+};
+
+/// Transform references: the transform of the object at the path.
+template <>
+struct FieldTraits<Transform*> {
+    static void read(Transform*& out, const nlohmann::json& j, ReadContext& ctx) {
+        out = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_string()) {
+            ctx.error(std::string("expected an object path, got ") + detail::jsonTypeName(j));
+            return;
+        }
+        ctx.resolveObject(j.get<std::string>(), [&out](SceneObject& o) { out = &o.transform(); });
+    }
+    static void copy(Transform* const& src, Transform*& dst, const CopyContext& ctx) {
+        dst = src ? &ctx.map(&src->object())->transform() : nullptr;
+    }
+};
+
+/// Component references: the first component of type T (or deriving from T) on the object at
+/// the path; an object without one is an error.
+template <class T>
+struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void read(T*& out, const nlohmann::json& j, ReadContext& ctx) {
+        out = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_string()) {
+            ctx.error(std::string("expected an object path, got ") + detail::jsonTypeName(j));
+            return;
+        }
+        const std::string path = j.get<std::string>();
+        ctx.resolveObject(path, [&out, &ctx, path](SceneObject& o) {
+            out = o.getComponent<T>();
+            if (!out) {
+                const TypeInfo* info = TypeSlot<T>::info;
+                ctx.error("object '" + (path.empty() ? std::string(".") : path) + "' has no " +
+                          (info ? info->name : std::string("component of the field's type")));
+            }
+        });
+    }
+    static void copy(T* const& src, T*& dst, const CopyContext& ctx) {
+        dst = src ? dynamic_cast<T*>(ctx.map(static_cast<Component*>(src))) : nullptr;
+    }
+};
+
+/// Enumerations read by name (see EnumNames).
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static_assert(NamedEnum<E>, "an enum field needs an EnumNames<E> specialisation");
+    static void read(E& out, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_string()) {
+            ctx.error(std::string("expected a name of ") + EnumNames<E>::typeName + ", got " +
+                      j.dump());
+            return;
+        }
+        const std::string name = j.get<std::string>();
+        if (!enumFromName(name, out))
+            ctx.error(std::string("unknown ") + EnumNames<E>::typeName + " '" + name +
+                      "'; expected one of: " + enumNameList<E>());
+    }
+    static void copy(const E& src, E& dst, const CopyContext&) { dst = src; }
 };
 
 }  // namespace engine

@@ -17,8 +17,14 @@ public:
     virtual ~ReadContext() = default;
     /// Reports a problem with the value being read; loading then fails as a whole.
     virtual void error(std::string_view message) = 0;
+    /// Reports a problem with one named field of the component being checked (validators run
+    /// per component, so they name the field themselves).
+    virtual void fieldError(std::string_view field, std::string_view message) {
+        error(std::string(field) + ": " + std::string(message));
+    }
     /// Resolves a path of object names relative to the file's root, once the whole tree is built:
     /// `done` gets the object, or is not called (and an error is reported) when nothing is there.
+    /// While `done` runs, errors reported to this context name the field that asked.
     virtual void resolveObject(const std::string& path, std::function<void(SceneObject&)> done) = 0;
 };
 
@@ -28,6 +34,7 @@ class CopyContext {
 public:
     virtual ~CopyContext() = default;
     virtual SceneObject* map(SceneObject* original) const = 0;
+    /// A component inside the copied tree that could not be copied maps to null.
     virtual Component* map(Component* original) const = 0;
 };
 

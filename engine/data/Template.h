@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/data/Asset.h"
+
+namespace engine {
+
+class World;
+class SceneObject;
+
+/// A template (prefab): a detached object tree loaded from a content file, shared through the
+/// AssetCache and never awakened. A field of type std::shared_ptr<const Template> names one by
+/// its content path; game code copies it with instantiate().
+class Template : public Asset {
+public:
+    explicit Template(std::unique_ptr<SceneObject> root);
+    ~Template() override;
+
+    /// Loads and builds the file (AssetCache calls this; any thread). A template that includes
+    /// itself, directly or through others, is an error naming the chain.
+    static std::shared_ptr<Template> loadAsset(const std::filesystem::path& file,
+                                               std::string& error);
+
+    /// The template's own tree. Owned by the template; belongs to contentWorld().
+    const SceneObject& root() const { return *root_; }
+
+    /// A live deep copy in `world` (see Cloner::instantiate). Main thread.
+    SceneObject& instantiate(World& world, SceneObject* parent = nullptr,
+                             std::optional<Vec3> position = std::nullopt,
+                             std::optional<Quat> rotation = std::nullopt) const;
+
+    /// The world that owns every loaded template's tree. It is never stepped and never becomes
+    /// current; it lives until the program ends so cached templates can outlive game worlds.
+    static World& contentWorld();
+
+private:
+    std::unique_ptr<SceneObject> root_;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/scene/SceneLoadOperation.h"
+
+namespace engine {
+
+/// Loads named scenes (content files, by default "scenes/<Name>.json"). Get it with
+/// world.system<SceneManager>(). Every change of scene happens at the end of a frame, on the
+/// main thread: the roots not marked to survive loads are destroyed, then the new scene's
+/// roots are adopted at once. A scene that fails to load is not applied: the old one stays and
+/// the loader's message goes to the world's log.
+class SceneManager final : public WorldSystem {
+public:
+    explicit SceneManager(World& world);
+    /// Waits for background builds still running and frees what they built.
+    ~SceneManager() override;
+
+    int order() const override { return SystemOrder::kRender + 100; }
+    void beginFrame(float unscaledDt) override;
+
+    void setScenePath(const std::string& name, std::string path);
+    std::string scenePath(const std::string& name) const;
+
+    /// Builds and switches to the scene at the end of this frame (a later call in the same
+    /// frame wins). It supersedes background loads that have not activated yet.
+    void loadScene(const std::string& name);
+    /// Starts building the scene on a worker thread now. Once built and allowed, it activates
+    /// at a frame end; background loads activate in the order they were started, so one held
+    /// back also holds back those after it. The registry must not change while it runs.
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(const std::string& name);
+
+    /// Name of the last scene loaded through this manager ("" before the first).
+    const std::string& currentSceneName() const { return current_; }
+
+private:
+    void schedulePoll();
+    void poll();
+    void loadNow();
+    void activate(SceneLoader::Result&& built, const std::string& name);
+    void supersedeBackgroundLoads();
+    static void collect(SceneLoadOperation& op);
+
+    std::map<std::string, std::string> paths_;
+    std::string current_;
+    std::string pendingName_;
+    bool loadScheduled_ = false;
+    bool pollScheduled_ = false;
+    std::vector<std::shared_ptr<SceneLoadOperation>> queue_;
+    /// Superseded loads whose worker may still run; dropped once it has finished.
+    std::vector<std::shared_ptr<SceneLoadOperation>> retired_;
+};
+
+}  // namespace engine

@@ -1,0 +1,360 @@
+#include "engine/data/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/World.h"
+#include "engine/data/ContentDir.h"
+#include "engine/data/Registry.h"
+#include "engine/data/Template.h"
+#include "support/Journal.h"
+
+using namespace engine;
+
+namespace {
+
+Journal journal;
+
+enum class Mood { Calm, Grumpy, Furious };
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Mood> {
+    static constexpr const char* typeName = "Mood";
+    static constexpr EnumEntry<Mood> entries[] = {
+        {Mood::Calm, "Calm"}, {Mood::Grumpy, "Grumpy"}, {Mood::Furious, "Furious"}};
+};
+
+namespace {
+
+// A component with one field of every kind content can configure.
+class Door : public Component {
+public:
+    float speed = 1;
+    int count = 0;
+    std::string label;
+    Mood mood = Mood::Calm;
+    std::vector<Mood> moods;
+    SceneObject* target = nullptr;
+    Transform* pivot = nullptr;
+    Door* partner = nullptr;
+    std::vector<SceneObject*> stops;
+    std::shared_ptr<const Template> prefab;
+
+    void awake() override { journal.add(object().name() + ".awake"); }
+    void Open() {}
+    static void describe(Description<Door>& d) {
+        d.field("speed", &Door::speed)
+            .field("count", &Door::count)
+            .field("label", &Door::label)
+            .field("mood", &Door::mood)
+            .field("moods", &Door::moods)
+            .field("target", &Door::target)
+            .field("pivot", &Door::pivot)
+            .field("partner", &Door::partner)
+            .field("stops", &Door::stops)
+            .field("prefab", &Door::prefab)
+            .op("Open", &Door::Open);
+    }
+};
+
+// Names an operation on another object; the name is checked once the tree is complete.
+class Binding : public Component {
+public:
+    SceneObject* target = nullptr;
+    std::string operation;
+    void awake() override { journal.add(object().name() + ".awake"); }
+    void check(ReadContext& ctx) {
+        if (!target) return;
+        for (const auto& c : target->components())
+            if (c->type().findOperation(operation)) return;
+        ctx.fieldError("operation",
+                       "unknown operation '" + operation + "' on '" + target->name() + "'");
+    }
+    static void describe(Description<Binding>& d) {
+        d.field("target", &Binding::target)
+            .field("operation", &Binding::operation)
+            .validate(&Binding::check);
+    }
+};
+
+void registerTestTypes() {
+    Registry::global().add<Door>("TestDoor");
+    Registry::global().add<Binding>("TestBinding");
+}
+
+struct LoaderWorld {
+    LoaderWorld() {
+        registerTestTypes();
+        journal.clear();
+    }
+    ContentDir content;
+    World world;
+};
+
+TEST(SceneLoader, BuildsObjectsFieldsAndReferencesOfAScene) {
+    LoaderWorld t;
+    t.content.write("scenes/house.json", R"({ "objects": [
+      { "name": "House", "tag": "Building", "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "scale": [2, 2, 2],
+        "components": [ { "type": "TestDoor", "speed": 2.5, "count": 3, "label": "front",
+                          "mood": "Grumpy", "moods": ["Furious", "Calm"],
+                          "target": "House/Door1", "pivot": "Garden", "partner": "House/Door1",
+                          "stops": ["House", "Garden", null], "prefab": "prefabs/cat.json",
+                          "enabled": false } ],
+        "children": [
+          { "name": "Door1", "active": false,
+            "components": [ { "type": "TestDoor", "target": null } ] } ] },
+      { "name": "Garden", "survivesLoad": true,
+        "components": [ { "type": "TestBinding", "target": "House", "operation": "Open" } ] }
+    ] })");
+    t.content.write("prefabs/cat.json", R"({ "name": "Cat" })");
+
+    std::string error;
+    ASSERT_TRUE(SceneLoader(t.world).loadScene("scenes/house.json", &error)) << error;
+    SceneObject* house = t.world.find("House");
+    SceneObject* garden = t.world.find("Garden");
+    ASSERT_TRUE(house && garden);
+    SceneObject* door1 = house->findChild("Door1");
+    ASSERT_NE(door1, nullptr);
+
+    EXPECT_EQ(house->tag(), "Building");
+    EXPECT_FALSE(door1->activeSelf());
+    EXPECT_TRUE(garden->survivesLoad());
+    EXPECT_FALSE(house->survivesLoad());
+    EXPECT_NEAR(house->transform().position().y, 2, 1e-5);
+    EXPECT_NEAR(house->transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_NEAR(house->transform().localScale().x, 2, 1e-5);
+
+    Door* d = house->getComponent<Door>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->enabled());
+    EXPECT_FLOAT_EQ(d->speed, 2.5f);
+    EXPECT_EQ(d->count, 3);
+    EXPECT_EQ(d->label, "front");
+    EXPECT_EQ(d->mood, Mood::Grumpy);
+    EXPECT_EQ(d->moods, (std::vector<Mood>{Mood::Furious, Mood::Calm}));
+    EXPECT_EQ(d->target, door1);
+    EXPECT_EQ(d->pivot, &garden->transform());
+    EXPECT_EQ(d->partner, door1->getComponent<Door>());
+    EXPECT_EQ(d->stops, (std::vector<SceneObject*>{house, garden, nullptr}));
+    ASSERT_NE(d->prefab, nullptr);
+    EXPECT_EQ(d->prefab->root().name(), "Cat");
+    EXPECT_EQ(garden->getComponent<Binding>()->target, house);
+
+    // Awake in document order; the inactive child waits for its activation.
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"House.awake", "Garden.awake"}));
+    door1->setActive(true);
+    EXPECT_TRUE(journal.has("Door1.awake"));
+}
+
+TEST(SceneLoader, PathsOfATemplateFileAreRelativeToItsRoot) {
+    LoaderWorld t;
+    t.content.write("prefabs/gate.json", R"({ "name": "Gate",
+      "components": [ { "type": "TestDoor", "target": ".", "partner": "Wing/Tip",
+                        "stops": ["", "Wing"] } ],
+      "children": [ { "name": "Wing", "children": [
+                        { "name": "Tip", "components": [ { "type": "TestDoor" } ] } ] } ] })");
+    std::string error;
+    auto gate = AssetCache::global().load<Template>("prefabs/gate.json", error);
+    ASSERT_TRUE(gate) << error;
+    const SceneObject& root = gate->root();
+    const Door* d = root.getComponent<Door>();
+    EXPECT_EQ(d->target, &root);
+    EXPECT_EQ(d->partner, root.findChild("Wing/Tip")->getComponent<Door>());
+    EXPECT_EQ(d->stops,
+              (std::vector<SceneObject*>{const_cast<SceneObject*>(&root), root.findChild("Wing")}));
+    EXPECT_FALSE(root.live());
+    EXPECT_TRUE(journal.lines.empty()) << "templates are never awakened";
+    EXPECT_EQ(AssetCache::global().load<Template>("prefabs/gate.json", error), gate)
+        << "loaded once, then shared";
+}
+
+TEST(SceneLoader, TemplateInstancesCopyTheTreeAndApplyOverrides) {
+    LoaderWorld t;
+    t.content.write("prefabs/door.json", R"({ "name": "Door", "tag": "Door",
+      "components": [ { "type": "TestDoor", "speed": 1, "target": "Hinge" } ],
+      "children": [ { "name": "Hinge", "position": [0, 1, 0],
+                      "components": [ { "type": "TestDoor", "label": "hinge" } ],
+                      "children": [ { "name": "Knob" } ] } ] })");
+    t.content.write("scenes/street.json", R"({ "objects": [
+      { "template": "prefabs/door.json", "name": "Front", "position": [5, 0, 0] },
+      { "template": "prefabs/door.json", "name": "Back", "tag": "BackDoor",
+        "overrides": {
+          ".":     { "components": { "TestDoor": { "speed": 4, "mood": "Furious" } } },
+          "Hinge": { "active": false, "position": [0, 2, 0],
+                     "components": { "TestDoor": { "enabled": false, "label": "squeaky",
+                                                   "target": "Front/Hinge/Knob" } } } },
+        "children": [ { "name": "Mat" } ] }
+    ] })");
+
+    std::string error;
+    ASSERT_TRUE(SceneLoader(t.world).loadScene("scenes/street.json", &error)) << error;
+    SceneObject* front = t.world.find("Front");
+    SceneObject* back = t.world.find("Back");
+    ASSERT_TRUE(front && back);
+
+    // Each copy's inner reference points to its own Hinge.
+    EXPECT_EQ(front->getComponent<Door>()->target, front->findChild("Hinge"));
+    EXPECT_EQ(back->getComponent<Door>()->target, back->findChild("Hinge"));
+    EXPECT_EQ(front->tag(), "Door");
+    EXPECT_NEAR(front->transform().position().x, 5, 1e-5);
+
+    // Overrides change the copy only.
+    EXPECT_EQ(back->tag(), "BackDoor");
+    EXPECT_FLOAT_EQ(back->getComponent<Door>()->speed, 4);
+    EXPECT_EQ(back->getComponent<Door>()->mood, Mood::Furious);
+    SceneObject* hinge = back->findChild("Hinge");
+    EXPECT_FALSE(hinge->activeSelf());
+    EXPECT_NEAR(hinge->transform().localPosition().y, 2, 1e-5);
+    Door* hingeDoor = hinge->getComponent<Door>();
+    EXPECT_FALSE(hingeDoor->enabled());
+    EXPECT_EQ(hingeDoor->label, "squeaky");
+    EXPECT_EQ(hingeDoor->target, front->findChild("Hinge/Knob"))
+        << "paths in overrides are relative to the file that writes them";
+    EXPECT_NE(back->findChild("Mat"), nullptr) << "an instance may add children";
+    EXPECT_EQ(front->findChild("Hinge")->getComponent<Door>()->label, "hinge");
+
+    auto door = AssetCache::global().load<Template>("prefabs/door.json", error);
+    ASSERT_TRUE(door);
+    EXPECT_FLOAT_EQ(door->root().getComponent<Door>()->speed, 1);
+    EXPECT_TRUE(door->root().findChild("Hinge")->activeSelf());
+}
+
+struct BadCase {
+    const char* what;
+    std::map<std::string, std::string> files;  // scenes/case.json is the one loaded
+    std::vector<std::string> expected;         // fragments of the error text
+};
+
+TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
+    const std::string door = R"({ "name": "Door", "components": [ { "type": "TestDoor" } ] })";
+    const std::vector<BadCase> cases = {
+        {"malformed JSON",
+         {{"scenes/case.json", "{ \"objects\": [\n  { \"name\": \"House\",\n    \"tag\": }\n] }"}},
+         {"scenes/case.json:3:12: malformed JSON", "syntax error"}},
+        {"unknown component type",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "House", "children": [
+             { "name": "Door1", "components": [ { "type": "TestDor" } ] } ] } ] })"}},
+         {"scenes/case.json: /objects/0/children/0/components/0/type", "object 'House/Door1'",
+          "field 'type'", "unknown component type 'TestDor'"}},
+        {"unknown field",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "House",
+             "components": [ { "type": "TestDoor", "sped": 3 } ] } ] })"}},
+         {"scenes/case.json: /objects/0/components/0/sped", "object 'House'", "component TestDoor",
+          "field 'sped'", "unknown field", "speed, count"}},
+        {"wrong value type",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "House",
+             "components": [ { "type": "TestDoor", "count": 1.5 } ] } ] })"}},
+         {"scenes/case.json: /objects/0/components/0/count", "object 'House'", "field 'count'",
+          "expected an integer"}},
+        {"wrong type of an object property",
+         {{"scenes/case.json",
+           R"({ "objects": [ { "name": "House", "position": [1, "up", 0] } ] })"}},
+         {"scenes/case.json: /objects/0/position", "object 'House'", "field 'position'",
+          "expected an array of 3 numbers"}},
+        {"dangling reference",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "House",
+             "components": [ { "type": "TestDoor", "stops": ["House", "House/Attic"] } ] } ] })"}},
+         {"scenes/case.json: /objects/0/components/0/stops", "object 'House'", "field 'stops'",
+          "no object at path 'House/Attic'"}},
+        {"reference to an object without the component",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "House",
+             "components": [ { "type": "TestDoor", "partner": "Shed" } ] }, { "name": "Shed" } ] })"}},
+         {"scenes/case.json: /objects/0/components/0/partner", "object 'House'", "field 'partner'",
+          "'Shed' has no TestDoor"}},
+        {"unknown operation name",
+         {{"scenes/case.json", R"({ "objects": [
+             { "name": "House", "components": [ { "type": "TestDoor" } ] },
+             { "name": "Bell", "components": [
+                 { "type": "TestBinding", "target": "House", "operation": "Slam" } ] } ] })"}},
+         {"scenes/case.json: /objects/1/components/0", "object 'Bell'", "component TestBinding",
+          "field 'operation'", "unknown operation 'Slam' on 'House'"}},
+        {"unknown enum name",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "House",
+             "components": [ { "type": "TestDoor", "mood": "Sleepy" } ] } ] })"}},
+         {"scenes/case.json: /objects/0/components/0/mood", "object 'House'", "field 'mood'",
+          "unknown Mood 'Sleepy'; expected one of: Calm, Grumpy, Furious"}},
+        {"missing template file",
+         {{"scenes/case.json",
+           R"({ "objects": [ { "template": "prefabs/none.json", "name": "X" } ] })"}},
+         {"scenes/case.json: /objects/0/template", "object 'X'", "field 'template'",
+          "prefabs/none.json: cannot read"}},
+        {"template cycle",
+         {{"scenes/case.json", R"({ "objects": [ { "template": "prefabs/a.json" } ] })"},
+          {"prefabs/a.json",
+           R"({ "name": "A", "children": [ { "template": "prefabs/b.json" } ] })"},
+          {"prefabs/b.json",
+           R"({ "name": "B", "children": [ { "template": "prefabs/a.json" } ] })"}},
+         {"scenes/case.json: /objects/0/template", "prefabs/b.json: /children/0/template",
+          "template cycle: prefabs/a.json -> prefabs/b.json -> prefabs/a.json"}},
+        {"a problem inside a template names both files",
+         {{"scenes/case.json", R"({ "objects": [ { "template": "prefabs/door.json" } ] })"},
+          {"prefabs/door.json", R"({ "name": "Door", "components": [
+             { "type": "TestDoor", "speed": "fast" } ] })"}},
+         {"scenes/case.json: /objects/0/template",
+          "prefabs/door.json: /components/0/speed (object 'Door', component TestDoor, field "
+          "'speed'): expected a number, got string"}},
+        {"override of an object the template lacks",
+         {{"scenes/case.json", R"({ "objects": [ { "template": "prefabs/door.json",
+             "overrides": { "Hinge": { "active": false } } } ] })"},
+          {"prefabs/door.json", door}},
+         {"scenes/case.json: /objects/0/overrides/Hinge", "object 'Door'",
+          "the template has no object at 'Hinge'"}},
+        {"override of an unknown field",
+         {{"scenes/case.json", R"({ "objects": [ { "template": "prefabs/door.json", "name": "D",
+             "overrides": { "": { "components": { "TestDoor": { "colour": 1 } } } } } ] })"},
+          {"prefabs/door.json", door}},
+         {"scenes/case.json: /objects/0/overrides//components/TestDoor/colour", "object 'D'",
+          "field 'colour'", "unknown field"}},
+        {"a field overridden twice through two paths to one object",
+         {{"scenes/case.json", R"({ "objects": [ { "template": "prefabs/door.json",
+             "overrides": { "":  { "components": { "TestDoor": { "stops": ["Door"] } } },
+                            ".": { "components": { "TestDoor": { "stops": [] } } } } } ] })"},
+          {"prefabs/door.json", door}},
+         {"scenes/case.json: /objects/0/overrides/", "field 'stops'", "set more than once"}},
+        {"survivesLoad below a root",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "House",
+             "children": [ { "name": "Cat", "survivesLoad": true } ] } ] })"}},
+         {"scenes/case.json: /objects/0/children/0/survivesLoad", "object 'House/Cat'",
+          "only root objects"}},
+    };
+
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoaderWorld t;
+        for (const auto& [path, text] : c.files)
+            t.content.write(path, text);
+        t.world.createObject("Existing").addComponent<Door>();
+        journal.clear();
+        const size_t liveBefore = t.world.liveObjects().size();
+
+        std::string error;
+        EXPECT_FALSE(SceneLoader(t.world).loadScene("scenes/case.json", &error));
+        for (const std::string& fragment : c.expected)
+            EXPECT_NE(error.find(fragment), std::string::npos)
+                << "missing '" << fragment << "' in:\n"
+                << error;
+        EXPECT_TRUE(t.world.log().contains(error.substr(0, error.find('\n'))));
+        EXPECT_EQ(t.world.liveObjects().size(), liveBefore);
+        EXPECT_EQ(t.world.roots().size(), 1u);
+        EXPECT_TRUE(journal.lines.empty()) << "nothing of a failed load is awakened";
+    }
+}
+
+TEST(SceneLoader, ReportsSeveralProblemsOfOneFileAtOnce) {
+    LoaderWorld t;
+    t.content.write("scenes/case.json", R"({ "objects": [
+      { "name": "A", "components": [ { "type": "TestDoor", "speed": true, "mood": 3 } ] },
+      { "name": "B", "colour": "red" } ] })");
+    const SceneLoader::Result r = SceneLoader(t.world).buildScene("scenes/case.json");
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.roots.empty());
+    EXPECT_NE(r.error.find("field 'speed'"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("field 'mood'"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("/objects/1/colour"), std::string::npos) << r.error;
+}
+
+}  // namespace
