@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    void setRadius(float r);
+    ColliderShape shape() const override;
+    static void describe(Description<SphereCollider>& d);
+};
+
+}  // namespace engine
