@@ -1,0 +1,85 @@
+#include "engine/render/Material.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+std::shared_ptr<Material> Material::loadAsset(const std::filesystem::path& file,
+                                              std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot open the file";
+        return nullptr;
+    }
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = file.string() + ": " + e.what();
+        return nullptr;
+    }
+    return fromJson(json, file.string(), error);
+}
+
+std::shared_ptr<Material> Material::fromJson(const nlohmann::json& json, std::string_view name,
+                                             std::string& error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Material> {
+        error = std::string(name) + ": " + why;
+        return nullptr;
+    };
+    if (!json.is_object()) return fail("a material is a JSON object");
+    auto m = std::make_shared<Material>();
+    for (const auto& [key, value] : json.items()) {
+        if (key == "color") {
+            if (!value.is_array() || (value.size() != 3 && value.size() != 4))
+                return fail("\"color\" must be [r, g, b] or [r, g, b, a], got " + value.dump());
+            float c[4] = {1, 1, 1, 1};
+            for (size_t i = 0; i < value.size(); ++i) {
+                if (!value[i].is_number())
+                    return fail("\"color\" must hold numbers, got " + value.dump());
+                c[i] = value[i].get<float>();
+            }
+            m->color_ = {c[0], c[1], c[2], c[3]};
+        } else if (key == "texture" || key == "shader") {
+            if (!value.is_string())
+                return fail("\"" + key + "\" must be a string, got " + value.dump());
+            (key == "texture" ? m->texture_ : m->shader_) = value.get<std::string>();
+        } else if (key == "floats") {
+            if (!value.is_object())
+                return fail("\"floats\" must map names to numbers, got " + value.dump());
+            for (const auto& [prop, number] : value.items()) {
+                if (!number.is_number())
+                    return fail("float property \"" + prop + "\" must be a number, got " +
+                                number.dump());
+                m->setFloat(prop, number.get<float>());
+            }
+        } else {
+            return fail("unknown key \"" + key + "\" (expected shader, color, texture, floats)");
+        }
+    }
+    return m;
+}
+
+float Material::getFloat(std::string_view name, float fallback) const {
+    for (const auto& [key, value] : floats_)
+        if (key == name) return value;
+    return fallback;
+}
+
+bool Material::hasFloat(std::string_view name) const {
+    for (const auto& entry : floats_)
+        if (entry.first == name) return true;
+    return false;
+}
+
+void Material::setFloat(std::string_view name, float value) {
+    for (auto& [key, v] : floats_)
+        if (key == name) {
+            v = value;
+            return;
+        }
+    floats_.emplace_back(std::string(name), value);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/WorldSystem.h"
+#include "engine/services/RecordingAdBackend.h"
+
+namespace engine {
+
+/// Interstitial advertisements of one world: world.system<AdService>(). No per-frame work.
+class AdService : public WorldSystem {
+public:
+    explicit AdService(World& world) : WorldSystem(world) {}
+    int order() const override { return SystemOrder::kInput; }
+
+    /// Asks the backend to show an interstitial; fire and forget.
+    void requestInterstitial() {
+        ++requests_;
+        backend_->showInterstitial();
+    }
+    /// Requests made through this service, whichever backend took them.
+    int requests() const { return requests_; }
+
+    /// Not owned; it must outlive this service or be replaced first. Null restores the built-in
+    /// recorder.
+    void setBackend(AdBackend* backend) { backend_ = backend ? backend : &recorder_; }
+    AdBackend& backend() const { return *backend_; }
+
+private:
+    RecordingAdBackend recorder_;
+    AdBackend* backend_ = &recorder_;
+    int requests_ = 0;
+};
+
+}  // namespace engine

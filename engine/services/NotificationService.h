@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/services/RecordingNotificationBackend.h"
+
+namespace engine {
+
+/// Local notifications of one world: world.system<NotificationService>(). No per-frame work.
+class NotificationService : public WorldSystem {
+public:
+    explicit NotificationService(World& world) : WorldSystem(world) {}
+    int order() const override { return SystemOrder::kInput; }
+
+    /// Schedules a notification with the application's own icon as the large icon and the
+    /// service's default sound; returns the identifier given to it (unique in this run).
+    int scheduleWithAppIcon(double delaySeconds, std::string title, std::string text,
+                            Color smallIconColor, NotificationIcon smallIcon);
+    /// Schedules the record as given, its identifier included; returns that identifier.
+    int schedule(Notification notification);
+    /// Cancels every notification this application has scheduled.
+    void cancelAll() { backend_->cancelAll(); }
+
+    /// Not owned; it must outlive this service or be replaced first. Null restores the built-in
+    /// recorder.
+    void setBackend(NotificationBackend* backend) { backend_ = backend ? backend : &recorder_; }
+    NotificationBackend& backend() const { return *backend_; }
+
+private:
+    RecordingNotificationBackend recorder_;
+    NotificationBackend* backend_ = &recorder_;
+    int nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/audio/AudioComponents.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/data/Registry.h"
+#include "engine/data/SceneLoader.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(AudioComponents, SourceFromASceneFilePlaysWhenEnabled) {
+    registerAudioComponents(Registry::global());
+    auto clip = AudioClip::silence(1);
+    AssetCache::global().put("sounds/ambience.wav", clip);
+    World world;
+    SceneLoader loader(world);
+    auto built = loader.buildSceneFromText(R"({ "objects": [
+        { "name": "Ears", "components": [ { "type": "AudioListener" } ] },
+        { "name": "Night", "components": [ { "type": "AudioSource", "clip": "sounds/ambience.wav",
+            "volume": 0.4, "pitch": 1.2, "loop": true, "spatialBlend": 1,
+            "playOnEnable": true } ] } ] })",
+                                           "test.json");
+    ASSERT_TRUE(built.ok()) << built.error;
+    loader.adopt(std::move(built));
+
+    auto* source = world.find("Night")->getComponent<AudioSource>();
+    EXPECT_EQ(source->clip(), clip);
+    EXPECT_TRUE(source->isPlaying());
+    const auto* voice = world.system<AudioSystem>().silentBackend().voice(source->voiceId());
+    ASSERT_NE(voice, nullptr);
+    EXPECT_FLOAT_EQ(voice->volume, 0.4f);
+    EXPECT_FLOAT_EQ(voice->pitch, 1.2f);
+    EXPECT_TRUE(voice->loop);
+    EXPECT_EQ(world.system<AudioSystem>().listener(),
+              world.find("Ears")->getComponent<AudioListener>());
+    AssetCache::global().clear();
+}
+
+TEST(AudioComponents, BadValuesAreLoadErrors) {
+    registerAudioComponents(Registry::global());
+    struct Case {
+        const char* fields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("volume": 1.5)", "volume must be within 0..1"},
+        {R"("pitch": -1)", "pitch must not be negative"},
+        {R"("spatialBlend": 2)", "spatialBlend must be within 0..1"},
+        {R"("clip": "sounds/none.wav")", "none.wav"},
+    };
+    for (const Case& c : cases) {
+        World world;
+        SceneLoader loader(world);
+        const std::string text = std::string(R"({ "objects": [ { "name": "o", "components": [ )") +
+                                 R"({ "type": "AudioSource", )" + c.fields + " } ] } ] }";
+        auto built = loader.buildSceneFromText(text, "bad.json");
+        EXPECT_FALSE(built.ok()) << c.fields;
+        EXPECT_NE(built.error.find(c.message), std::string::npos)
+            << c.fields << " -> " << built.error;
+    }
+}
+
+}  // namespace

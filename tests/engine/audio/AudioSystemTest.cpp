@@ -1,0 +1,79 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(AudioSystem, ClipAtPointIsAPositionalOneShotThatEnds) {
+    World world;
+    auto& audio = world.system<AudioSystem>();
+    auto clip = AudioClip::silence(0.1f);
+    const VoiceId id = audio.playClipAtPoint(clip, {3, 0, -2}, 0.7f);
+
+    const auto& started = audio.silentBackend().started();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].clip, clip);
+    EXPECT_EQ(started[0].voice.position, Vec3(3, 0, -2));
+    EXPECT_FLOAT_EQ(started[0].voice.volume, 0.7f);
+    EXPECT_FLOAT_EQ(started[0].voice.spatialBlend, 1);
+    EXPECT_FALSE(started[0].voice.loop);
+
+    EXPECT_TRUE(audio.backend().isPlaying(id));
+    world.runFrames(7);
+    EXPECT_FALSE(audio.backend().isPlaying(id));
+    EXPECT_EQ(audio.playClipAtPoint(nullptr, {0, 0, 0}), 0u);
+}
+
+TEST(AudioSystem, ListenerPoseReachesTheBackendEveryFrame) {
+    World world;
+    SceneObject& ears = world.createObject("camera");
+    ears.addComponent<AudioListener>();
+    auto& audio = world.system<AudioSystem>();
+    ears.transform().setPosition({1, 1.6f, -4});
+    ears.transform().setEulerAngles({0, 90, 0});
+    world.step();
+    EXPECT_EQ(audio.silentBackend().listenerPosition(), Vec3(1, 1.6f, -4));
+    const Vec3 forward = audio.silentBackend().listenerRotation() * kForward;
+    EXPECT_NEAR(forward.x, 1, 1e-5);
+
+    ears.setActive(false);
+    EXPECT_EQ(audio.listener(), nullptr);
+}
+
+class CountingBackend : public SilentAudioBackend {
+public:
+    void stopAll() override {
+        ++stopAlls;
+        SilentAudioBackend::stopAll();
+    }
+    int stopAlls = 0;
+};
+
+TEST(AudioSystem, SwitchingBackendStopsTheOldOneAndForgetsItsVoices) {
+    World world;
+    auto& source = world.createObject("s").addComponent<AudioSource>();
+    source.setClip(AudioClip::silence(10));
+    source.play();
+    auto& audio = world.system<AudioSystem>();
+    audio.setMasterVolume(0.3f);
+
+    CountingBackend device;
+    audio.setBackend(&device);
+    EXPECT_EQ(audio.silentBackend().playingVoices(), 0u);
+    EXPECT_FALSE(source.isPlaying()) << "an old voice id means nothing to the new backend";
+    EXPECT_FLOAT_EQ(device.masterVolume(), 0.3f);
+    source.play();
+    EXPECT_EQ(device.playingVoices(), 1u);
+
+    audio.setBackend(nullptr);
+    EXPECT_EQ(device.stopAlls, 1);
+    EXPECT_EQ(device.playingVoices(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "engine/render/Material.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+
+namespace {
+
+TEST(Material, ReadsEveryKeyFromJson) {
+    const auto json = nlohmann::json::parse(R"({
+        "shader": "outline", "color": [1, 0.5, 0], "texture": "textures/wall.png",
+        "floats": { "_OutlineWidth": 0.02, "_Glow": 3 } })");
+    std::string error;
+    auto m = Material::fromJson(json, "materials/wall.json", error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->shader(), "outline");
+    EXPECT_EQ(m->color(), (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(m->texture(), "textures/wall.png");
+    EXPECT_FLOAT_EQ(m->getFloat("_OutlineWidth"), 0.02f);
+    EXPECT_FLOAT_EQ(m->getFloat("_Glow"), 3);
+    EXPECT_FLOAT_EQ(m->getFloat("_Missing", -1), -1);
+    EXPECT_FALSE(m->hasFloat("_Missing"));
+}
+
+TEST(Material, BadFilesGiveClearErrors) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "a material is a JSON object"},
+        {R"({"colour": [1, 1, 1]})", "unknown key \"colour\""},
+        {R"({"color": [1, 1]})", "\"color\" must be"},
+        {R"({"color": [1, "red", 1]})", "must hold numbers"},
+        {R"({"texture": 5})", "\"texture\" must be a string"},
+        {R"({"floats": [1]})", "\"floats\" must map names"},
+        {R"({"floats": {"_OutlineWidth": "wide"}})", "\"_OutlineWidth\" must be a number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Material::fromJson(nlohmann::json::parse(c.json), "m.json", error)) << c.json;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " -> " << error;
+        EXPECT_EQ(error.rfind("m.json: ", 0), 0u) << error;
+    }
+}
+
+TEST(Material, LoadsOnceThroughTheAssetCache) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tiptoe_mat_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto previous = AssetCache::global().root();
+    AssetCache::global().setRoot(dir);
+    std::ofstream(dir / "glow.json") << R"({"floats": {"_OutlineWidth": 0.1}})";
+    std::ofstream(dir / "broken.json") << R"({"color": )";
+
+    std::string error;
+    auto first = AssetCache::global().load<Material>("glow.json", error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(AssetCache::global().load<Material>("glow.json", error), first);
+    EXPECT_FALSE(AssetCache::global().load<Material>("broken.json", error));
+    EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
+
+    AssetCache::global().clear();
+    AssetCache::global().setRoot(previous);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Material, SetFloatUpdatesInPlace) {
+    Material m;
+    m.setFloat("_Outline", 1);
+    m.setFloat("_Outline", 2);
+    EXPECT_EQ(m.floats().size(), 1u);
+    EXPECT_FLOAT_EQ(m.getFloat("_Outline"), 2);
+}
+
+}  // namespace
