@@ -1,0 +1,17 @@
+#pragma once
+// How the walkable area is baked: the agent that walks it and the cell size of the raster.
+
+namespace engine {
+
+/// Parameters of a bake. Lengths in metres; the same values apply to every agent of the mesh.
+struct NavBakeSettings {
+    float agentRadius = 0.3f;       ///< obstacles are inflated by this much
+    float agentHeight = 1.8f;       ///< headroom needed above a standing surface
+    float maxClimb = 0.3f;          ///< steps up to this height are walked over
+    float cellSize = 0.1f;          ///< raster resolution on the xz plane
+    float maxSlopeDegrees = 45.0f;  ///< steeper tops are not standing surfaces
+    int maxCells = 16'000'000;      ///< larger rasters are refused with an error
+    int maxCorners = 4096;          ///< corner distance table is maxCorners^2 floats at most
+};
+
+}  // namespace engine
