@@ -10,6 +10,7 @@
 #include "engine/data/Registry.h"
 #include "engine/data/Template.h"
 #include "engine/scene/Storage.h"
+#include "engine/ui/Text.h"
 #include "player/HintManager.h"
 #include "player/PlayerComponents.h"
 #include "support/Journal.h"
@@ -102,6 +103,7 @@ protected:
         bar.setActive(false);
         bar.addComponent<HintbarProbe>().player = &player;
         hm.Hintbar = &bar;
+        hm.HintText = &bar.createChild("HintText").addComponent<Text>();
         scene->createChild("Other").addComponent<StartProbe>().name = "other";
         LevelSpawner& spawner = scene->createChild("Spawner").addComponent<LevelSpawner>();
         spawner.level = {levels.begin(), levels.end()};
@@ -138,7 +140,7 @@ TEST_F(Spawner, EmptyStoreBuildsLevelOneInOrder) {
     EXPECT_TRUE(patrol.wayPointsData[0]->object().isDescendantOf(spawner.builtLevel()->object()))
         << "the route is the copy's own waypoints";
     EXPECT_TRUE(patrol.isLoop);
-    EXPECT_EQ(spawner.hintManager->shownHint, "L1 hint 1");
+    EXPECT_EQ(spawner.hintManager->HintText->text, "L1 hint 1");
     EXPECT_EQ(Constant::HintCount, 1);
 
     // The first move comes after the level's first wait of 2 s.
@@ -171,7 +173,7 @@ TEST_F(Spawner, HintCountStartsAtZeroWhateverTheLastLevelLeft) {
     World world;
     LevelSpawner& spawner = buildScene(world);
     world.step();
-    EXPECT_EQ(spawner.hintManager->shownHint, "L1 hint 1");
+    EXPECT_EQ(spawner.hintManager->HintText->text, "L1 hint 1");
 }
 
 TEST_F(Spawner, LevelWithoutTemplateBuildsNothing) {
