@@ -555,7 +555,8 @@ TEST(NavMesh, PathsAreShortestOverTheFreeArea) {
         const auto u = [&rng] { return rng() / 4294967296.0f; };
         std::vector<NavShape> shapes{block(0, -0.2f, 0, 6, 0, 6)};
         for (int i = 0; i < 5; ++i) {
-            const glm::quat yaw = glm::angleAxis(u() * std::numbers::pi_v<float>, glm::vec3(0, 1, 0));
+            const glm::quat yaw =
+                glm::angleAxis(u() * std::numbers::pi_v<float>, glm::vec3(0, 1, 0));
             shapes.push_back(NavShape::box({0.8f + 4.4f * u(), 0.5f, 0.8f + 4.4f * u()},
                                            {0.2f + 0.6f * u(), 0.5f, 0.1f + 0.3f * u()}, yaw));
         }
