@@ -1,10 +1,30 @@
 #include "ai/AiComponents.h"
 
+#include "ai/AlertComponent.h"
+#include "ai/AlertIndicator.h"
+#include "ai/DetectionSound.h"
+#include "ai/EnemyAnimationController.h"
+#include "ai/LookToTarget.h"
+#include "ai/MoveFace.h"
+#include "ai/NavMeshMovement.h"
+#include "ai/NeighborChase.h"
+#include "ai/NeighbourController.h"
 #include "ai/WayPoint.h"
 #include "ai/WayPointMovement.h"
 #include "engine/data/Registry.h"
 
+// The enums Enemy_States and Enemy_States_Detection are read by name through their EnumNames
+// tables (ai/Enemy_States.h, ai/Enemy_States_Detection.h).
 void registerAiComponents(engine::Registry& registry) {
     registry.add<WayPoint>("WayPoint");
     registry.add<WayPointMovement>("WayPointMovement");
+    registry.add<NavMeshMovement>("NavMeshMovement");
+    registry.add<EnemyAnimationController>("EnemyAnimationController");
+    registry.add<AlertComponent>("AlertComponent");
+    registry.add<AlertIndicator>("AlertIndicator");
+    registry.add<NeighbourController>("NeighbourController");
+    registry.add<MoveFace>("MoveFace");
+    registry.add<LookToTarget>("LookToTarget");
+    registry.add<NeighborChase>("NeighborChase");
+    registry.add<DetectionSound>("DetectionSound");
 }
