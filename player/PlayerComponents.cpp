@@ -3,7 +3,12 @@
 #include "engine/data/Registry.h"
 #include "player/Assistant.h"
 #include "player/CameraFollowExample.h"
+#include "player/CheckPlayerMovement.h"
+#include "player/GameManager.h"
+#include "player/HUD.h"
 #include "player/HintManager.h"
+#include "player/PlayerCheck.h"
+#include "player/PlayerController.h"
 #include "player/Sprint.h"
 #include "player/UpdateHint.h"
 
@@ -13,4 +18,9 @@ void registerPlayerComponents(engine::Registry& registry) {
     registry.add<Sprint>("Sprint");
     registry.add<Assistant>("Assistant");
     registry.add<UpdateHint>("UpdateHint");
+    registry.add<HUD>("HUD");
+    registry.add<GameManager>("GameManager");
+    registry.add<PlayerCheck>("PlayerCheck");
+    registry.add<PlayerController>("PlayerController");
+    registry.add<CheckPlayerMovement>("CheckPlayerMovement");
 }
