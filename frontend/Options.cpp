@@ -44,6 +44,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
+            o.framesGiven = true;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return std::nullopt;
@@ -52,6 +53,26 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned>(n);
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a PNG file name");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--bench-render") {
+            o.benchRender = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--size") {
+            const std::string* v = value("a size like 1280x720");
+            if (!v) return std::nullopt;
+            const size_t x = v->find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !toInt(v->substr(0, x), 16, 16384, w) ||
+                !toInt(v->substr(x + 1), 16, 16384, h)) {
+                error = "--size takes WIDTHxHEIGHT in pixels (16 to 16384), not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--data-dir") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
@@ -70,10 +91,18 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
 
 const char* Options::usage() {
     return "usage: tiptoe [--headless] [--level N] [--frames N] [--seed S]\n"
+           "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--data-dir DIR] [--content DIR]\n"
+           "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed)\n"
-           "  --frames N      frames to run headless, at 1/60 s each (default 600)\n"
+           "  --frames N      frames to run headless, at 1/60 s each (default 600; 30 before a\n"
+           "                  screenshot, 600 for --bench-render)\n"
+           "  --screenshot F  save frame N as a PNG: offscreen with --headless (EGL, no display\n"
+           "                  needed), else from the window, which then closes\n"
+           "  --size WxH      window or image size in pixels (default 1280x720)\n"
+           "  --fullscreen    start the window fullscreen (F11 toggles it)\n"
+           "  --bench-render  render the gameplay level offscreen and print frame times\n"
            "  --seed S        seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/tiptoe)\n"
            "  --content DIR   the game's content folder\n";

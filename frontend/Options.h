@@ -9,6 +9,16 @@ struct Options {
     bool help = false;
     std::optional<int> level;
     int frames = 600;
+    /// --frames was given (screenshots and benchmarks have their own defaults).
+    bool framesGiven = false;
+    /// Render offscreen (with --headless) or from the window and save a PNG.
+    std::optional<std::string> screenshot;
+    /// Render the gameplay level offscreen and print frame-time percentiles.
+    bool benchRender = false;
+    /// Pixel size of the window or the offscreen image.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     unsigned seed = 1;

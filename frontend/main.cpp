@@ -9,8 +9,11 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/Storage.h"
 #include "engine/store/DataDirectory.h"
+#include "frontend/DesktopApp.h"
 #include "frontend/HeadlessRunner.h"
+#include "frontend/OffscreenRunner.h"
 #include "frontend/Options.h"
+#include "frontend/render/ShaderLibrary.h"
 
 namespace {
 
@@ -46,6 +49,14 @@ int main(int argc, char** argv) {
     for (const auto& w : warnings)
         std::cerr << "warning: " << w << "\n";
 
-    if (!options->headless) std::cerr << "tiptoe: this build has no window yet; running headless\n";
-    return HeadlessRunner(*options).run(std::cout, std::cerr);
+    const auto programDir = std::filesystem::path(argv[0]).parent_path();
+    if (options->benchRender)
+        return OffscreenRunner(*options, ShaderLibrary::defaultFolder(programDir))
+            .bench(std::cout, std::cerr);
+    if (options->headless && options->screenshot)
+        return OffscreenRunner(*options, ShaderLibrary::defaultFolder(programDir))
+            .screenshot(std::cout, std::cerr);
+    // Plain headless runs stay free of any GL or window system.
+    if (options->headless) return HeadlessRunner(*options).run(std::cout, std::cerr);
+    return DesktopApp(*options, ShaderLibrary::defaultFolder(programDir)).run(std::cout, std::cerr);
 }

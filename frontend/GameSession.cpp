@@ -1,0 +1,46 @@
+#include "frontend/GameSession.h"
+
+#include "core/Constant.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/core/World.h"
+#include "engine/data/Registry.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/PreviewController.h"
+#include "frontend/PreviewScene.h"
+
+GameSession::GameSession(const Options& options)
+    : options_(options), world_(std::make_unique<engine::World>()) {}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::start(std::string& error) {
+    engine::World& w = *world_;
+    w.makeCurrent();
+    w.random().seed(options_.seed);
+    if (options_.level) Constant::ReplayLevel = *options_.level;
+    // Content may use the engine's drawable, UI and sound components; registering is idempotent.
+    engine::registerRenderComponents(engine::Registry::global());
+    engine::registerUiComponents(engine::Registry::global());
+    engine::registerAudioComponents(engine::Registry::global());
+
+    engine::SceneLoader loader(w);
+    auto built = loader.buildScene("scenes/" + Constant::SCENE::GAME_PLAY + ".json");
+    if (!built.ok()) {
+        error = built.error;
+        return false;
+    }
+    loader.adopt(std::move(built));
+    // Starts build the level (the spawner), so the preview can mark its route.
+    w.flushStarts();
+    if (PreviewScene::dressIfBare(w)) preview_ = w.findObjectOfType<PreviewController>();
+    return true;
+}
+
+void GameSession::setScreenSize(engine::Vec2 pixels) {
+    world_->system<engine::RenderSystem>().setScreenSize(pixels);
+    world_->system<engine::UiSystem>().setScreenSize(pixels);
+}

@@ -1,0 +1,77 @@
+#include "frontend/OffscreenRunner.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "frontend/FrameTimeStats.h"
+#include "frontend/GameSession.h"
+#include "frontend/render/OffscreenRenderer.h"
+#include "frontend/render/PngWriter.h"
+
+int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
+    GameSession session(options_);
+    std::string error;
+    if (!session.start(error)) {
+        err << error << "\n";
+        return 1;
+    }
+    OffscreenRenderer offscreen;
+    if (!offscreen.create(options_.width, options_.height, error) ||
+        !offscreen.attach(session.world(), shaders_, error)) {
+        err << "tiptoe: cannot render offscreen: " << error << "\n";
+        return 1;
+    }
+    const int frames = options_.framesGiven ? options_.frames : 30;
+    session.world().runFrames(frames < 1 ? 1 : frames);
+    std::vector<uint8_t> rgb;
+    offscreen.readRgb(rgb);
+    if (!PngWriter::write(*options_.screenshot, offscreen.width(), offscreen.height(), rgb,
+                          error)) {
+        err << "tiptoe: " << error << "\n";
+        return 1;
+    }
+    out << "wrote " << *options_.screenshot << " (" << offscreen.width() << "x"
+        << offscreen.height() << ", frame " << frames << ", "
+        << offscreen.renderer()->lastDrawCalls() << " draw calls)\n";
+    return 0;
+}
+
+int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
+    GameSession session(options_);
+    std::string error;
+    if (!session.start(error)) {
+        err << error << "\n";
+        return 1;
+    }
+    OffscreenRenderer offscreen;
+    if (!offscreen.create(options_.width, options_.height, error) ||
+        !offscreen.attach(session.world(), shaders_, error)) {
+        err << "tiptoe: cannot render offscreen: " << error << "\n";
+        return 1;
+    }
+    const int frames = options_.framesGiven ? options_.frames : 600;
+    engine::World& world = session.world();
+    // A few frames first: textures, glyphs and shader variants settle before timing.
+    for (int i = 0; i < 10; ++i)
+        world.step();
+    glFinish();
+    FrameTimeStats stats(static_cast<size_t>(frames));
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = Clock::now();
+        world.step();
+        // Timing the rendering, not the queueing: llvmpipe works until the frame is finished.
+        glFinish();
+        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    out << "bench-render: " << frames << " frames at " << options_.width << "x" << options_.height
+        << " on " << EglContext::rendererName()
+        << " (LP_NUM_THREADS=" << (threads ? threads : "unset") << "), "
+        << offscreen.renderer()->lastDrawCalls() << " draw calls a frame\n";
+    out << "frame time (world step + render + glFinish): " << stats.summary() << "\n";
+    return 0;
+}

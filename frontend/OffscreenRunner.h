@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+
+#include "frontend/Options.h"
+
+/// The offscreen modes of the program: `--headless --screenshot FILE` renders the gameplay
+/// scene with EGL and saves the last frame; `--bench-render` renders it frame after frame and
+/// prints frame-time percentiles. Both need no display. Return the process exit code.
+class OffscreenRunner {
+public:
+    OffscreenRunner(const Options& options, std::filesystem::path shaderFolder)
+        : options_(options), shaders_(std::move(shaderFolder)) {}
+    int screenshot(std::ostream& out, std::ostream& err);
+    int bench(std::ostream& out, std::ostream& err);
+
+private:
+    Options options_;
+    std::filesystem::path shaders_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The player's desktop settings, read from $XDG_CONFIG_HOME/tiptoe/settings.json (or
+/// ~/.config/tiptoe/settings.json). Every key is optional:
+///   { "mouseLook": true, "mouseSensitivity": 0.15, "masterVolume": 0.8, "vsync": true,
+///     "fullscreen": false }
+struct Settings {
+    /// Capture the mouse and turn the view with it (else drag on the look area).
+    bool mouseLook = false;
+    /// Degrees of turn per pixel of captured mouse motion.
+    float mouseSensitivity = 0.15f;
+    float masterVolume = 1;
+    bool vsync = true;
+    bool fullscreen = false;
+
+    /// The default settings file, or empty when no home or config folder is known.
+    static std::filesystem::path defaultFile();
+    /// Reads `file`; a missing file gives the defaults silently, a bad one the defaults with a
+    /// line in `warnings`.
+    static Settings load(const std::filesystem::path& file, std::vector<std::string>& warnings);
+    /// Parses settings text; `name` starts every warning.
+    static Settings parse(const std::string& text, const std::string& name,
+                          std::vector<std::string>& warnings);
+};

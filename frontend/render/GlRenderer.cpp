@@ -1,0 +1,171 @@
+#include "frontend/render/GlRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MiniMapMarker.h"
+#include "engine/render/RenderFrame.h"
+
+using engine::Rect;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+const Rect kFullUv{Vec2(0), Vec2(1)};
+}
+
+GlRenderer::GlRenderer(engine::World& world) : world_(world) {}
+
+GlRenderer::~GlRenderer() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool GlRenderer::init(const std::filesystem::path& shaderFolder, GlslDialect dialect,
+                      std::string& error) {
+    if (!shaders_.load(shaderFolder, dialect, error)) return false;
+    if (!font_.load(FontAtlas::defaultFile(), error)) return false;
+    textures_.init();
+    scene_.init(shaders_, textures_, &world_.log());
+    batch_.init();
+    glGenVertexArrays(1, &vao_);
+    ready_ = true;
+    return true;
+}
+
+ViewParams GlRenderer::cameraView(const engine::Camera& camera, const Vec4& rect) const {
+    ViewParams v;
+    v.view = camera.viewMatrix();
+    v.projection = camera.projectionMatrix(rect.z / rect.w);
+    const engine::Transform& t = camera.transform();
+    v.position = t.position();
+    v.right = t.right();
+    v.up = t.up();
+    v.farClip = camera.farClip();
+    const engine::Color& sky = camera.clearColor();
+    v.fogColor = Vec3(sky.r, sky.g, sky.b);
+    v.fogDensity = settings_.fogDensity;
+    v.ambient = settings_.ambient;
+    return v;
+}
+
+Rect GlRenderer::miniMapRect(Vec2 screen) const {
+    const float side = std::round(screen.y * settings_.miniMapSize);
+    const float margin = std::round(screen.y * 0.025f);
+    return {{screen.x - margin - side, screen.y - margin - side},
+            {screen.x - margin, screen.y - margin}};
+}
+
+void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
+    if (!ready_ || frame.screenSize.x < 1 || frame.screenSize.y < 1) return;
+    const Vec2 screen = frame.screenSize;
+    const auto sw = static_cast<GLsizei>(screen.x), sh = static_cast<GLsizei>(screen.y);
+    scene_.resetStats();
+    batch_.clear();
+    glBindVertexArray(vao_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, sw, sh);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    engine::Camera* main = engine::Camera::main(world_);
+    const engine::Camera* focus =
+        main ? main : (frame.cameras.empty() ? nullptr : frame.cameras[0]);
+    scene_.gatherLights(frame.lights, focus ? focus->transform().position() : Vec3(0));
+    particles_.update(frame.emitters, world_.time().deltaTime());
+
+    glEnable(GL_SCISSOR_TEST);
+    for (const engine::Camera* camera : frame.cameras) {
+        const Vec4 r = camera->pixelRect(screen);
+        const GLint x = static_cast<GLint>(std::round(r.x)),
+                    y = static_cast<GLint>(std::round(r.y));
+        const auto w = static_cast<GLsizei>(std::round(r.x + r.z)) - x;
+        const auto h = static_cast<GLsizei>(std::round(r.y + r.w)) - y;
+        if (w <= 0 || h <= 0) continue;
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        const engine::Color& c = camera->clearColor();
+        glClearColor(c.r, c.g, c.b, c.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const ViewParams view = cameraView(*camera, Vec4(r.x, r.y, float(w), float(h)));
+        scene_.drawMeshes(frame.renderers, view);
+        scene_.drawParticles(particles_.instances(), view);
+    }
+    if (main && settings_.miniMap && !frame.markers.empty()) drawMiniMap(frame, *main);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, sw, sh);
+
+    ui_.build(world_, batch_, textures_, font_, &world_.log());
+    batch_.draw(shaders_.program(ShaderLibrary::Ui), screen);
+    lastDrawCalls_ = scene_.drawCalls();
+}
+
+void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main) {
+    const Rect r = miniMapRect(frame.screenSize);
+    const auto x = static_cast<GLint>(r.min.x), y = static_cast<GLint>(r.min.y);
+    const auto side = static_cast<GLsizei>(r.width());
+    if (side <= 4) return;
+    glViewport(x, y, side, side);
+    glScissor(x, y, side, side);
+    glClearColor(0.05f, 0.06f, 0.09f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // North up: screen right is world +x, screen up is world +z, looking down -y.
+    const Vec3 eye = main.transform().position();
+    const float e = settings_.miniMapExtent;
+    const float height = 100;
+    ViewParams v;
+    v.position = Vec3(eye.x, eye.y + height, eye.z);
+    v.view = engine::Mat4(1, 0, 0, 0,   // column 0: world x -> view x
+                          0, 0, -1, 0,  // column 1: world y -> view -z
+                          0, 1, 0, 0,   // column 2: world z -> view y
+                          -eye.x, -eye.z, eye.y + height, 1);
+    v.projection = glm::orthoLH_NO(-e, e, -e, e, height - settings_.miniMapCutAbove, height + 50);
+    v.right = Vec3(1, 0, 0);
+    v.up = Vec3(0, 0, 1);
+    v.farClip = height + 50;
+    v.ambient = Vec3(0.65f);
+    v.planView = true;
+    scene_.drawMeshes(frame.renderers, v);
+
+    // Frame and markers go into the UI batch, under the canvases.
+    const float border = std::max(2.0f, std::round(side * 0.012f));
+    const engine::Color frameColor{0.9f, 0.9f, 0.85f, 0.9f};
+    const GLuint white = textures_.white();
+    batch_.quad({{r.min.x - border, r.min.y - border}, {r.max.x + border, r.min.y}}, kFullUv,
+                frameColor, UiBatch::Image, white);
+    batch_.quad({{r.min.x - border, r.max.y}, {r.max.x + border, r.max.y + border}}, kFullUv,
+                frameColor, UiBatch::Image, white);
+    batch_.quad({{r.min.x - border, r.min.y}, {r.min.x, r.max.y}}, kFullUv, frameColor,
+                UiBatch::Image, white);
+    batch_.quad({{r.max.x, r.min.y}, {r.max.x + border, r.max.y}}, kFullUv, frameColor,
+                UiBatch::Image, white);
+    const Vec2 centre = r.center();
+    const float toPixels = r.width() * 0.5f / e;
+    auto place = [&](const Vec3& world) {
+        const Vec2 p = centre + Vec2(world.x - eye.x, world.z - eye.z) * toPixels;
+        // Markers off the map sit on its edge, pointing the way.
+        return glm::clamp(p, r.min + 4.0f, r.max - 4.0f);
+    };
+    const float dot = std::max(4.0f, side * 0.035f);
+    for (const engine::MiniMapMarker* m : frame.markers) {
+        if (!m->active) continue;
+        const Vec2 p = place(m->transform().position());
+        if (!m->icon.empty())
+            batch_.quad({p - dot * 1.6f, p + dot * 1.6f}, kFullUv, m->color, UiBatch::Image,
+                        textures_.get(m->icon, &world_.log()));
+        else
+            batch_.quad({p - dot, p + dot}, kFullUv, m->color, UiBatch::Disc, white);
+    }
+    // The viewer: a white dot with a smaller one ahead of it showing where it faces.
+    const Vec3 f = main.transform().forward();
+    Vec2 facing(f.x, f.z);
+    facing = glm::length(facing) > 1e-4f ? glm::normalize(facing) : Vec2(0, 1);
+    batch_.quad({centre - dot, centre + dot}, kFullUv, {1, 1, 1, 1}, UiBatch::Disc, white);
+    const Vec2 ahead = centre + facing * dot * 1.9f;
+    batch_.quad({ahead - dot * 0.5f, ahead + dot * 0.5f}, kFullUv, {1, 1, 1, 1}, UiBatch::Disc,
+                white);
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "frontend/render/FontAtlas.h"
+#include "frontend/render/ParticleSimulator.h"
+#include "frontend/render/RenderSettings.h"
+#include "frontend/render/ScenePass.h"
+#include "frontend/render/ShaderLibrary.h"
+#include "frontend/render/TextureCache.h"
+#include "frontend/render/UiBatch.h"
+#include "frontend/render/UiPass.h"
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+/// The OpenGL forward renderer behind the engine's RenderSystem. Each frame, into the
+/// framebuffer bound when the world renders: every enabled camera by depth into its viewport
+/// rectangle (cleared to its colour), meshes and particles; the mini-map in the top-right
+/// corner while the scene has mini-map markers; then the UI on top. Needs a current GL 3.3
+/// core (or GLES 3) context for its whole life; main thread only.
+class GlRenderer : public engine::RenderBackend {
+public:
+    explicit GlRenderer(engine::World& world);
+    ~GlRenderer() override;
+
+    /// Loads shaders and the font and builds the primitive meshes. False with `error` set.
+    bool init(const std::filesystem::path& shaderFolder, GlslDialect dialect, std::string& error);
+    void drawFrame(const engine::RenderFrame& frame) override;
+
+    RenderSettings& settings() { return settings_; }
+    /// Mesh draw calls of the last frame (all views).
+    size_t lastDrawCalls() const { return lastDrawCalls_; }
+    /// The mini-map's rectangle on a screen of this size (pixels, origin bottom-left).
+    engine::Rect miniMapRect(engine::Vec2 screen) const;
+
+private:
+    ViewParams cameraView(const engine::Camera& camera, const engine::Vec4& rect) const;
+    void drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main);
+
+    engine::World& world_;
+    RenderSettings settings_;
+    ShaderLibrary shaders_;
+    TextureCache textures_;
+    FontAtlas font_;
+    ScenePass scene_;
+    ParticleSimulator particles_;
+    UiBatch batch_;
+    UiPass ui_;
+    GLuint vao_ = 0;
+    size_t lastDrawCalls_ = 0;
+    bool ready_ = false;
+};

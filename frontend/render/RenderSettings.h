@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Math.h"
+
+/// Look of the frontend's renderer that the engine's scene does not carry yet: the ambient
+/// light, the night fog (its colour is each camera's clear colour, so far things fade into the
+/// sky) and the mini-map.
+struct RenderSettings {
+    engine::Vec3 ambient{0.10f, 0.11f, 0.16f};
+    /// Exponential-squared fog per world unit; 0 turns fog off.
+    float fogDensity = 0.045f;
+    /// Drawn when the scene has at least one enabled mini-map marker.
+    bool miniMap = true;
+    /// Side of the square mini-map as a fraction of the screen height.
+    float miniMapSize = 0.3f;
+    /// World units from the map's centre (the main camera) to its edge.
+    float miniMapExtent = 12;
+    /// Things higher than this above the main camera are cut away on the map (ceilings).
+    float miniMapCutAbove = 1.0f;
+};

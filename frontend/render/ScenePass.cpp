@@ -1,0 +1,304 @@
+#include "frontend/render/ScenePass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/services/Log.h"
+#include "frontend/render/PrimitiveMeshBuilder.h"
+#include "frontend/render/TextureCache.h"
+
+using engine::Mat3;
+using engine::Mat4;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+Vec3 rgb(const engine::Color& c, float intensity) {
+    return Vec3(c.r, c.g, c.b) * intensity;
+}
+
+}  // namespace
+
+ScenePass::ScenePass() {
+    draws_.reserve(512);
+    candidates_.reserve(32);
+}
+
+ScenePass::~ScenePass() {
+    if (particleInstances_) glDeleteBuffers(1, &particleInstances_);
+    if (particleCorners_) glDeleteBuffers(1, &particleCorners_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+void ScenePass::init(const ShaderLibrary& shaders, TextureCache& textures, engine::Log* log) {
+    shaders_ = &shaders;
+    textures_ = &textures;
+    log_ = log;
+    for (size_t i = 0; i < primitives_.size(); ++i)
+        primitives_[i].upload(PrimitiveMeshBuilder::build(static_cast<engine::PrimitiveShape>(i)));
+
+    for (int p = 0; p < 2; ++p) {
+        const ShaderProgram& prog =
+            shaders.program(p == 0 ? ShaderLibrary::Lit : ShaderLibrary::Unlit);
+        MeshUniforms& u = uniforms_[static_cast<size_t>(p)];
+        u.viewProjection = prog.uniform("uViewProjection");
+        u.model = prog.uniform("uModel");
+        u.normalMatrix = prog.uniform("uNormalMatrix");
+        u.color = prog.uniform("uColor");
+        u.texture = prog.uniform("uTexture");
+        u.emission = prog.uniform("uEmission");
+        u.cameraPos = prog.uniform("uCameraPos");
+        u.ambient = prog.uniform("uAmbient");
+        u.dirToLight = prog.uniform("uDirToLight");
+        u.dirColor = prog.uniform("uDirColor");
+        u.pointCount = prog.uniform("uPointCount");
+        u.pointPosRange = prog.uniform("uPointPosRange");
+        u.pointColor = prog.uniform("uPointColor");
+        u.spotCount = prog.uniform("uSpotCount");
+        u.spotPosRange = prog.uniform("uSpotPosRange");
+        u.spotDirCos = prog.uniform("uSpotDirCos");
+        u.spotColor = prog.uniform("uSpotColor");
+        u.fog = prog.uniform("uFog");
+    }
+
+    const ShaderProgram& particles = shaders.program(ShaderLibrary::Particle);
+    particleViewProjection_ = particles.uniform("uViewProjection");
+    particleRight_ = particles.uniform("uCameraRight");
+    particleUp_ = particles.uniform("uCameraUp");
+    particleCameraPos_ = particles.uniform("uCameraPos");
+    particleFog_ = particles.uniform("uFog");
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleCorners_);
+    glGenBuffers(1, &particleInstances_);
+    glBindVertexArray(particleVao_);
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleSimulator::Instance));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(
+        1, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(offsetof(ParticleSimulator::Instance, centerSize)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(
+        2, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(offsetof(ParticleSimulator::Instance, color)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+}
+
+void ScenePass::gatherLights(std::span<engine::Light* const> lights, const Vec3& focus) {
+    dirColor_ = Vec3(0);
+    bool haveDirectional = false;
+    candidates_.clear();
+    for (engine::Light* l : lights) {
+        if (l->lightType() == engine::LightType::Directional) {
+            if (haveDirectional) continue;
+            haveDirectional = true;
+            dirToLight_ = -glm::normalize(l->transform().forward());
+            dirColor_ = rgb(l->color(), l->intensity());
+        } else if (l->intensity() > 0 && l->range() > 0) {
+            candidates_.push_back(l);
+        }
+    }
+    // Nearest first, so with more lights than slots the ones around the viewer win.
+    std::sort(candidates_.begin(), candidates_.end(), [&](engine::Light* a, engine::Light* b) {
+        const Vec3 da = a->transform().position() - focus, db = b->transform().position() - focus;
+        return glm::dot(da, da) < glm::dot(db, db);
+    });
+    pointCount_ = spotCount_ = 0;
+    for (engine::Light* l : candidates_) {
+        const Vec3 p = l->transform().position();
+        if (l->lightType() == engine::LightType::Point && pointCount_ < kMaxPointLights) {
+            pointPosRange_[static_cast<size_t>(pointCount_)] = Vec4(p, l->range());
+            pointColor_[static_cast<size_t>(pointCount_++)] = rgb(l->color(), l->intensity());
+        } else if (l->lightType() == engine::LightType::Spot && spotCount_ < kMaxSpotLights) {
+            const float halfAngle = glm::radians(l->spotAngle() * 0.5f);
+            spotPosRange_[static_cast<size_t>(spotCount_)] = Vec4(p, l->range());
+            spotDirCos_[static_cast<size_t>(spotCount_)] =
+                Vec4(glm::normalize(l->transform().forward()), std::cos(halfAngle));
+            spotColor_[static_cast<size_t>(spotCount_++)] = rgb(l->color(), l->intensity());
+        }
+    }
+}
+
+const GpuMesh* ScenePass::meshFor(const engine::MeshRenderer& r, bool& bounds) {
+    bounds = false;
+    if (!r.mesh().empty()) {
+        // Mesh files have no format yet: draw their bounds so the object is still seen.
+        auto [it, first] = warnedMeshes_.try_emplace(r.mesh(), true);
+        if (first && log_)
+            log_->warning("mesh file '" + r.mesh() + "' is drawn as its bounding box");
+        bounds = true;
+        return &primitives_[static_cast<size_t>(engine::PrimitiveShape::Box)];
+    }
+    return &primitives_[static_cast<size_t>(r.shape())];
+}
+
+void ScenePass::setViewUniforms(int program, const ViewParams& view, const Mat4& viewProjection) {
+    const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(u.cameraPos, 1, &view.position[0]);
+    glUniform4f(u.fog, view.fogColor.r, view.fogColor.g, view.fogColor.b, view.fogDensity);
+    glUniform1i(u.texture, 0);
+    if (program != 0) return;
+    glUniform3fv(u.ambient, 1, &view.ambient[0]);
+    if (view.planView) {
+        const Vec3 down(0, 1, 0), plan(0.35f);
+        glUniform3fv(u.dirToLight, 1, &down[0]);
+        glUniform3fv(u.dirColor, 1, &plan[0]);
+        glUniform1i(u.pointCount, 0);
+        glUniform1i(u.spotCount, 0);
+        return;
+    }
+    glUniform3fv(u.dirToLight, 1, &dirToLight_[0]);
+    glUniform3fv(u.dirColor, 1, &dirColor_[0]);
+    glUniform1i(u.pointCount, pointCount_);
+    glUniform4fv(u.pointPosRange, kMaxPointLights, &pointPosRange_[0][0]);
+    glUniform3fv(u.pointColor, kMaxPointLights, &pointColor_[0][0]);
+    glUniform1i(u.spotCount, spotCount_);
+    glUniform4fv(u.spotPosRange, kMaxSpotLights, &spotPosRange_[0][0]);
+    glUniform4fv(u.spotDirCos, kMaxSpotLights, &spotDirCos_[0][0]);
+    glUniform3fv(u.spotColor, kMaxSpotLights, &spotColor_[0][0]);
+}
+
+void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
+                           const ViewParams& view) {
+    const Mat4 viewProjection = view.projection * view.view;
+    const engine::Frustum frustum = engine::Frustum::fromViewProjection(viewProjection);
+    static const engine::Material kDefault;
+    draws_.clear();
+    for (const engine::MeshRenderer* r : renderers) {
+        const engine::BoundingBox& box = r->worldBounds();
+        if (!frustum.intersects(box)) continue;
+        const engine::Material* m = r->material() ? r->material() : &kDefault;
+        Draw d{};
+        d.renderer = r;
+        d.material = m;
+        d.mesh = meshFor(*r, d.bounds);
+        d.texture = textures_->get(m->texture(), log_);
+        d.program = m->shader() == "unlit" ? 1 : 0;
+        const float dist = glm::length(box.center() - view.position);
+        const auto depth = static_cast<uint64_t>(
+            std::clamp(dist / std::max(view.farClip, 1.0f), 0.0f, 1.0f) * float((1u << 23) - 1));
+        const bool transparent = m->color().a < 0.999f;
+        const auto meshIndex = static_cast<uint64_t>(d.mesh - primitives_.data()) & 7;
+        const uint64_t materialBits = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
+        if (transparent)
+            d.key =
+                (1ull << 63) | ((((1ull << 23) - 1) - depth) << 40) | (uint64_t(d.program) << 37);
+        else
+            d.key = (uint64_t(d.program) << 60) | ((uint64_t(d.texture) & 0x3FFF) << 46) |
+                    (materialBits << 26) | (meshIndex << 23) | depth;
+        draws_.push_back(d);
+    }
+    std::sort(draws_.begin(), draws_.end(),
+              [](const Draw& a, const Draw& b) { return a.key < b.key; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+
+    int program = -1;
+    const engine::Material* material = nullptr;
+    const GpuMesh* mesh = nullptr;
+    GLuint texture = 0;
+    bool blending = false;
+    bool viewSet[2] = {false, false};
+    for (const Draw& d : draws_) {
+        const bool transparent = (d.key >> 63) != 0;
+        if (transparent != blending) {
+            blending = transparent;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+        }
+        if (d.program != program) {
+            program = d.program;
+            glUseProgram(
+                shaders_->program(program == 0 ? ShaderLibrary::Lit : ShaderLibrary::Unlit).id());
+            if (!viewSet[program]) {
+                setViewUniforms(program, view, viewProjection);
+                viewSet[program] = true;
+            }
+            material = nullptr;
+        }
+        const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+        if (d.texture != texture) {
+            texture = d.texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        if (d.material != material) {
+            material = d.material;
+            const engine::Color& c = material->color();
+            glUniform4f(u.color, c.r, c.g, c.b, c.a);
+            if (u.emission >= 0) glUniform1f(u.emission, material->getFloat("_Emission", 0));
+        }
+        if (d.mesh != mesh) {
+            mesh = d.mesh;
+            mesh->bind();
+        }
+        Mat4 model = d.renderer->transform().localToWorld();
+        if (d.bounds) {
+            const engine::BoundingBox local = d.renderer->localBounds();
+            model = glm::scale(glm::translate(model, local.center()), local.size());
+        }
+        const Mat3 normal = glm::transpose(glm::inverse(Mat3(model)));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        mesh->draw();
+        ++drawCalls_;
+    }
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+}
+
+void ScenePass::drawParticles(const std::vector<ParticleSimulator::Instance>& particles,
+                              const ViewParams& view) {
+    if (particles.empty()) return;
+    const Mat4 viewProjection = view.projection * view.view;
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    const size_t bytes = particles.size() * sizeof(ParticleSimulator::Instance);
+    if (bytes > particleCapacity_) {
+        particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particles.data());
+    glUseProgram(shaders_->program(ShaderLibrary::Particle).id());
+    glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(particleRight_, 1, &view.right[0]);
+    glUniform3fv(particleUp_, 1, &view.up[0]);
+    glUniform3fv(particleCameraPos_, 1, &view.position[0]);
+    glUniform4f(particleFog_, view.fogColor.r, view.fogColor.g, view.fogColor.b, view.fogDensity);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "frontend/render/GpuMesh.h"
+#include "frontend/render/ParticleSimulator.h"
+#include "frontend/render/ShaderLibrary.h"
+#include "frontend/render/ViewParams.h"
+
+namespace engine {
+class Light;
+class Log;
+class Material;
+class MeshRenderer;
+}  // namespace engine
+
+class TextureCache;
+
+/// Draws mesh renderers and particles into one view with forward lighting: the first
+/// directional light, and the point and spot lights nearest the view's focus. Draws are sorted
+/// by a key (opaque before transparent; opaque by program, texture, material and mesh, then
+/// front to back; transparent back to front) so state changes stay few. All per-frame storage
+/// is reused.
+class ScenePass {
+public:
+    static constexpr int kMaxPointLights = 8;
+    static constexpr int kMaxSpotLights = 4;
+
+    ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+    ~ScenePass();
+
+    /// Builds the primitive meshes once; needs a current context.
+    void init(const ShaderLibrary& shaders, TextureCache& textures, engine::Log* log);
+    /// Chooses this frame's lights.
+    void gatherLights(std::span<engine::Light* const> lights, const engine::Vec3& focus);
+    void drawMeshes(std::span<engine::MeshRenderer* const> renderers, const ViewParams& view);
+    void drawParticles(const std::vector<ParticleSimulator::Instance>& particles,
+                       const ViewParams& view);
+    /// Mesh draw calls issued since the last call of resetStats().
+    size_t drawCalls() const { return drawCalls_; }
+    void resetStats() { drawCalls_ = 0; }
+
+private:
+    struct Draw {
+        uint64_t key;
+        const engine::MeshRenderer* renderer;
+        const engine::Material* material;
+        const GpuMesh* mesh;
+        GLuint texture;
+        uint8_t program;
+        bool bounds;
+    };
+    struct MeshUniforms {
+        GLint viewProjection, model, normalMatrix, color, texture, emission, cameraPos, ambient,
+            dirToLight, dirColor, pointCount, pointPosRange, pointColor, spotCount, spotPosRange,
+            spotDirCos, spotColor, fog;
+    };
+
+    void setViewUniforms(int program, const ViewParams& view, const engine::Mat4& viewProjection);
+    const GpuMesh* meshFor(const engine::MeshRenderer& r, bool& bounds);
+
+    const ShaderLibrary* shaders_ = nullptr;
+    TextureCache* textures_ = nullptr;
+    engine::Log* log_ = nullptr;
+    std::array<GpuMesh, 5> primitives_;
+    std::array<MeshUniforms, 2> uniforms_{};
+    std::vector<Draw> draws_;
+    std::vector<engine::Light*> candidates_;
+    std::unordered_map<std::string, bool> warnedMeshes_;
+
+    engine::Vec3 dirToLight_{0, 1, 0};
+    engine::Vec3 dirColor_{0};
+    int pointCount_ = 0, spotCount_ = 0;
+    std::array<engine::Vec4, kMaxPointLights> pointPosRange_{};
+    std::array<engine::Vec3, kMaxPointLights> pointColor_{};
+    std::array<engine::Vec4, kMaxSpotLights> spotPosRange_{};
+    std::array<engine::Vec4, kMaxSpotLights> spotDirCos_{};
+    std::array<engine::Vec3, kMaxSpotLights> spotColor_{};
+
+    GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
+    size_t particleCapacity_ = 0;
+    GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1,
+          particleCameraPos_ = -1, particleFog_ = -1;
+    size_t drawCalls_ = 0;
+};

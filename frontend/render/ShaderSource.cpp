@@ -1,0 +1,31 @@
+#include "frontend/render/ShaderSource.h"
+
+#include <fstream>
+#include <sstream>
+
+std::string_view ShaderSource::versionLine(GlslDialect dialect) {
+    return dialect == GlslDialect::Es300 ? "#version 300 es\n" : "#version 330 core\n";
+}
+
+std::string ShaderSource::withVersion(std::string_view body, GlslDialect dialect) {
+    std::string out(versionLine(dialect));
+    out += body;
+    return out;
+}
+
+std::optional<std::string> ShaderSource::load(const std::filesystem::path& file,
+                                              GlslDialect dialect, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read shader " + file.string();
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string body = text.str();
+    if (body.rfind("#version", 0) == 0) {
+        error = file.string() + ": shader files carry no #version line; it is added at load";
+        return std::nullopt;
+    }
+    return withVersion(body, dialect);
+}

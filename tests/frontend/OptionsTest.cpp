@@ -1,0 +1,37 @@
+#include "frontend/Options.h"
+
+#include <gtest/gtest.h>
+
+TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
+    std::string error;
+    const auto o = Options::parse({"--headless", "--screenshot", "out.png", "--size", "640x360",
+                                   "--frames", "12", "--bench-render", "--fullscreen"},
+                                  error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->screenshot, "out.png");
+    EXPECT_EQ(o->width, 640);
+    EXPECT_EQ(o->height, 360);
+    EXPECT_EQ(o->frames, 12);
+    EXPECT_TRUE(o->framesGiven);
+    EXPECT_TRUE(o->benchRender);
+    EXPECT_TRUE(o->fullscreen);
+
+    const auto defaults = Options::parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->width, 1280);
+    EXPECT_EQ(defaults->height, 720);
+    EXPECT_FALSE(defaults->framesGiven);
+    EXPECT_FALSE(defaults->screenshot);
+}
+
+TEST(Options, RefusesBadSizesWithAMessage) {
+    for (const char* size : {"640", "640x", "x360", "0x360", "640x99999", "640*360", "-640x360"}) {
+        std::string error;
+        EXPECT_FALSE(Options::parse({"--size", size}, error)) << size;
+        EXPECT_NE(error.find("--size"), std::string::npos) << size << ": " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(Options::parse({"--screenshot"}, error));
+    EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
+}

@@ -1,0 +1,257 @@
+// Renders scenes offscreen through EGL, saves them as PNG and checks the pixels read back.
+#include "frontend/render/OffscreenRenderer.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "app/GameComponents.h"
+#include "engine/core/World.h"
+#include "engine/data/Asset.h"
+#include "engine/data/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frontend/GameSession.h"
+#include "frontend/render/PngWriter.h"
+#include "frontend/render/ShaderLibrary.h"
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    // x, y in engine screen pixels (origin bottom-left).
+    Vec3 at(Vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
+        const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return Vec3(rgb[i], rgb[i + 1], rgb[i + 2]) / 255.0f;
+    }
+};
+
+// Renders the world's next frame, writes it as PNG and reads the file back.
+Picture renderToPng(engine::World& world, OffscreenRenderer& offscreen, const std::string& name) {
+    world.step();
+    std::vector<uint8_t> rgb;
+    offscreen.readRgb(rgb);
+    const auto file = std::filesystem::temp_directory_path() / name;
+    std::string error;
+    EXPECT_TRUE(PngWriter::write(file, offscreen.width(), offscreen.height(), rgb, error)) << error;
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+    EXPECT_NE(data, nullptr) << file;
+    if (data) {
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+    }
+    std::filesystem::remove(file);
+    return p;
+}
+
+void expectColor(const Picture& p, Vec2 at, const Color& c, const char* what, float tol = 0.02f) {
+    const Vec3 got = p.at(at);
+    EXPECT_NEAR(got.r, c.r, tol) << what << " at " << at.x << "," << at.y;
+    EXPECT_NEAR(got.g, c.g, tol) << what << " at " << at.x << "," << at.y;
+    EXPECT_NEAR(got.b, c.b, tol) << what << " at " << at.x << "," << at.y;
+}
+
+float brightness(const Picture& p, Vec2 at) {
+    const Vec3 c = p.at(at);
+    return c.r + c.g + c.b;
+}
+
+std::shared_ptr<engine::Material> unlit(Color c, std::string texture = {}) {
+    auto m = std::make_shared<engine::Material>(c);
+    m->setShader("unlit");
+    m->setTexture(std::move(texture));
+    return m;
+}
+
+engine::MeshRenderer& box(engine::World& w, Vec3 position, Vec3 scale,
+                          std::shared_ptr<const engine::Material> m) {
+    engine::SceneObject& o = w.createObject("Box");
+    o.transform().setLocal(position, engine::Quat(1, 0, 0, 0), scale);
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMaterial(std::move(m));
+    return r;
+}
+
+engine::Image& uiImage(engine::World& w, engine::SceneObject& parent, Vec2 position, Vec2 size,
+                       Color c) {
+    engine::SceneObject& o = w.createObject("Image", &parent);
+    auto& rt = o.addComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = Vec2(0, 1);
+    rt.pivot = Vec2(0, 1);
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    auto& image = o.addComponent<engine::Image>();
+    image.color = c;
+    return image;
+}
+
+// Each test makes its renderer after its world, so the renderer goes first.
+class OffscreenRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        EglContext probe;
+        if (!probe.create(EglContext::Api::DesktopCore33, error))
+            GTEST_SKIP() << "no EGL device: " << error;
+    }
+};
+
+}  // namespace
+
+TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
+    // A 2x2 green texture in a content folder of the test's own.
+    const auto content = std::filesystem::temp_directory_path() / "tiptoe_render_test";
+    std::filesystem::create_directories(content / "textures");
+    const std::vector<uint8_t> green = {20, 200, 40, 20, 200, 40, 20, 200, 40, 20, 200, 40};
+    std::string error;
+    ASSERT_TRUE(PngWriter::write(content / "textures" / "green.png", 2, 2, green, error)) << error;
+    engine::AssetCache::global().setRoot(content);
+
+    engine::World w;
+    engine::SceneObject& eye = w.createObject("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 1, -5});
+    auto& camera = eye.addComponent<engine::Camera>();
+    const Color sky{0.2f, 0.4f, 0.8f, 1};
+    camera.setClearColor(sky);
+
+    // An inset camera looking at the empty sky, drawn over the main one.
+    engine::SceneObject& inset = w.createObject("Inset");
+    inset.transform().setPosition({0, 50, 0});
+    inset.transform().setEulerAngles({-90, 0, 0});
+    auto& insetCamera = inset.addComponent<engine::Camera>();
+    insetCamera.setDepth(1);
+    insetCamera.setViewport({0.75f, 0, 0.25f, 0.25f});
+    const Color insetSky{0.1f, 0.9f, 0.3f, 1};
+    insetCamera.setClearColor(insetSky);
+
+    const Color red{0.8f, 0.1f, 0.1f, 1};
+    box(w, {0, 1, 5}, {2, 1, 0.2f}, unlit(red));
+    box(w, {0, 2.2f, 5}, {2, 0.8f, 0.2f}, unlit({1, 1, 1, 1}, "textures/green.png"));
+    // Two white lit boxes, one beside a point light and one out of its range.
+    const auto white = std::make_shared<engine::Material>(Color{1, 1, 1, 1});
+    box(w, {-3, 1, 5}, {1.5f, 1.5f, 0.2f}, white);
+    box(w, {3, 1, 5}, {1.5f, 1.5f, 0.2f}, white);
+    engine::SceneObject& lamp = w.createObject("Lamp");
+    lamp.transform().setPosition({-3, 1, 4});
+    auto& light = lamp.addComponent<engine::Light>();
+    light.setLightType(engine::LightType::Point);
+    light.setRange(3);
+    light.setIntensity(2);
+
+    engine::SceneObject& canvasObject = w.createObject("Canvas");
+    canvasObject.addComponent<engine::Canvas>();
+    const Color yellow{1, 0.85f, 0, 1};
+    engine::Image& buttonImage = uiImage(w, canvasObject, {40, -40}, {200, 100}, yellow);
+    buttonImage.object().addComponent<engine::Button>();
+    const Color magenta{0.9f, 0.1f, 0.9f, 1};
+    engine::Image& bar = uiImage(w, canvasObject, {40, -200}, {400, 60}, magenta);
+    bar.imageType = engine::ImageType::Filled;
+    bar.setFillAmount(0.5f);
+    engine::Image& textBack = uiImage(w, canvasObject, {40, -600}, {500, 100}, {0, 0, 0, 1});
+    engine::SceneObject& label = w.createObject("Label", &textBack.object());
+    auto& labelRect = label.addComponent<engine::RectTransform>();
+    labelRect.anchorMin = Vec2(0);
+    labelRect.anchorMax = Vec2(1);
+    labelRect.sizeDelta = Vec2(0);
+    auto& text = label.addComponent<engine::Text>();
+    text.text = "Tiptoe";
+    text.bestFit = true;
+    text.maxSize = 80;
+    text.alignment = engine::Alignment::MiddleCenter;
+    text.color = {1, 1, 1, 1};
+
+    OffscreenRenderer offscreen;
+    ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(offscreen.attach(w, ShaderLibrary::defaultFolder(), error)) << error;
+    offscreen.renderer()->settings().fogDensity = 0;
+    const Picture p = renderToPng(w, offscreen, "tiptoe_known_pixels.png");
+    ASSERT_EQ(p.width, kWidth);
+    ASSERT_EQ(p.height, kHeight);
+    const Vec2 screen(kWidth, kHeight);
+    auto project = [&](Vec3 world) {
+        const Vec3 s = camera.worldToScreenPoint(world, screen);
+        return Vec2(s.x, s.y);
+    };
+
+    expectColor(p, {kWidth * 0.5f, kHeight - 3.0f}, sky, "the main camera's clear colour");
+    expectColor(p, project({0, 1, 5}), red, "the unlit wall's material colour");
+    expectColor(p, project({0, 2.2f, 5}), {20 / 255.f, 200 / 255.f, 40 / 255.f, 1},
+                "the textured wall");
+    expectColor(p, {kWidth * 0.875f, kHeight * 0.125f}, insetSky, "the inset camera's viewport");
+    EXPECT_GT(brightness(p, project({-3, 1, 4.85f})), brightness(p, project({3, 1, 4.85f})) + 0.5f)
+        << "the box beside the point light is lit by it";
+
+    const engine::Rect button = buttonImage.rectTransform()->screenRect();
+    expectColor(p, button.center(), yellow, "the button");
+    const engine::Rect barRect = bar.rectTransform()->screenRect();
+    expectColor(p, {barRect.min.x + barRect.width() * 0.25f, barRect.center().y}, magenta,
+                "the filled half of the bar");
+    const Vec3 unfilled = p.at({barRect.min.x + barRect.width() * 0.75f, barRect.center().y});
+    EXPECT_GT(glm::distance(unfilled, Vec3(magenta.r, magenta.g, magenta.b)), 0.2f)
+        << "the unfilled half of the bar shows what is behind it";
+
+    // The label: some bright glyph pixels on the black background, but not a filled block.
+    const engine::Rect textRect = text.rectTransform()->screenRect();
+    int lit = 0, total = 0;
+    for (float y = textRect.min.y + 2; y < textRect.max.y - 2; y += 1)
+        for (float x = textRect.min.x + 2; x < textRect.max.x - 2; x += 1) {
+            lit += brightness(p, {x, y}) > 1.5f ? 1 : 0;
+            ++total;
+        }
+    EXPECT_GT(lit, total / 25) << "the text draws glyphs";
+    EXPECT_LT(lit, total / 2) << "the text is glyphs, not a block";
+
+    std::filesystem::remove_all(content);
+}
+
+TEST_F(OffscreenRendererTest, RendersTheGameplaySceneToANonBlankImage) {
+    const char* source = std::getenv("TIPTOE_SOURCE_DIR");
+    engine::AssetCache::global().setRoot(
+        std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) / "content");
+    registerGameComponents(engine::Registry::global());
+    Options options;
+    options.level = 1;
+    GameSession session(options);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    OffscreenRenderer offscreen;
+    ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(offscreen.attach(session.world(), ShaderLibrary::defaultFolder(), error)) << error;
+    session.world().runFrames(5);
+    const Picture p = renderToPng(session.world(), offscreen, "tiptoe_gameplay.png");
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+        colours.insert(uint32_t(p.rgb[i]) << 16 | uint32_t(p.rgb[i + 1]) << 8 | p.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 50u) << "a scene, not a blank screen";
+    EXPECT_GT(offscreen.renderer()->lastDrawCalls(), 0u);
+    if (session.previewController()) {
+        // The mini-map's frame sits just outside its rectangle, top-right.
+        const engine::Rect map = offscreen.renderer()->miniMapRect(Vec2(kWidth, kHeight));
+        expectColor(p, {map.center().x, map.max.y + 1}, {0.9f, 0.9f, 0.85f, 1},
+                    "the mini-map frame", 0.08f);
+    }
+}
