@@ -1,5 +1,6 @@
 #include "app/AppComponents.h"
 
+#include "app/DisableSounds.h"
 #include "app/EnvironmentSoundChange.h"
 #include "app/PlayDialogue.h"
 #include "app/RandomSounds.h"
@@ -13,4 +14,5 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<EnvironmentSoundChange>("EnvironmentSoundChange");
     registry.add<SoundChange>("SoundChange");
     registry.add<PlayDialogue>("PlayDialogue");
+    registry.add<DisableSounds>("DisableSounds");
 }

@@ -2,8 +2,10 @@
 
 #include "engine/data/Registry.h"
 #include "player/Assistant.h"
+#include "player/CameraController.h"
 #include "player/CameraFollowExample.h"
 #include "player/CheckPlayerMovement.h"
+#include "player/Controller3DExample.h"
 #include "player/GameManager.h"
 #include "player/HUD.h"
 #include "player/HintManager.h"
@@ -14,8 +16,10 @@
 
 void registerPlayerComponents(engine::Registry& registry) {
     registry.add<HintManager>("HintManager");
+    registry.add<Controller3DExample>("Controller3DExample");
     registry.add<CameraFollowExample>("CameraFollowExample");
     registry.add<Sprint>("Sprint");
+    registry.add<CameraController>("CameraController");
     registry.add<Assistant>("Assistant");
     registry.add<UpdateHint>("UpdateHint");
     registry.add<HUD>("HUD");
