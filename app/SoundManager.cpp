@@ -7,6 +7,9 @@
 
 void SoundManager::awake() {
     object().setSurvivesLoad(true);
+    if (object().parent())
+        world().log().warning("SoundManager on '" + object().path() +
+                              "': only a root object survives scene loads");
 }
 
 void SoundManager::PlaySound(SoundEfect sound) {
