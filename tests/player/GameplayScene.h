@@ -5,6 +5,7 @@
 // fields are wired as the scene data would. Nothing starts until the first step.
 #include <memory>
 
+#include "ai/AiComponents.h"
 #include "ai/AlertComponent.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
@@ -12,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/data/Registry.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Storage.h"
 #include "engine/store/KeyValueStore.h"
@@ -22,6 +24,7 @@
 #include "player/GameManager.h"
 #include "player/HUD.h"
 #include "player/HintManager.h"
+#include "player/PlayerComponents.h"
 #include "player/PlayerController.h"
 
 namespace gameplay {
@@ -29,6 +32,10 @@ namespace gameplay {
 using namespace engine;
 
 struct GameplayScene {
+    // Types first, so the components made below carry their descriptions (delayed calls and
+    // routines by name need them).
+    bool registered = (registerAiComponents(Registry::global()),
+                       registerPlayerComponents(Registry::global()), true);
     World world;
 
     SceneObject& player = tagged("Player", Constant::TAG::PLAYER);
