@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ai/WayPoint.h"
 #include "engine/physics/BoxCollider.h"
@@ -80,13 +81,18 @@ TEST_F(Lingering, HiddenPlayerIsNotFetchedUntilHeComesOut) {
     CheckPlayerMovement& check = zone(2.5f);
     AlertComponent::hidePlayer = true;
     check.onTriggerExit(playerBody);
-    int most = 0;
+    // The count passes the threshold (3 > 2.5) and goes straight back to 0, so between frames
+    // it reads 1, 2, 0, 1, 2, 0 ...
+    std::vector<int> seen;
     for (int i = 0; i < 600; ++i) {
         scene.world.step();
-        most = std::max(most, CheckPlayerMovement::count);
+        if (seen.empty() || seen.back() != CheckPlayerMovement::count)
+            seen.push_back(CheckPlayerMovement::count);
     }
     EXPECT_EQ(fetches(), 0);
-    EXPECT_EQ(most, 3) << "the count passes the threshold, goes back to 0 and counts on";
+    ASSERT_GE(seen.size(), 6u);
+    EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 6),
+              (std::vector<int>{1, 2, 0, 1, 2, 0}));
     AlertComponent::hidePlayer = false;
     EXPECT_GT(secondsUntilFetched(4), 0);
     EXPECT_EQ(fetches(), 1);

@@ -108,16 +108,34 @@ TEST_F(Hiding, PressesDuringEitherGlideAreIgnored) {
 }
 
 TEST_F(Hiding, HidingEndsEveryScanAndUnhidingStartsOne) {
-    scene.alert.StopLookingForTarget();
-    const size_t others = scene.world.routines().waitingCount();
+    // The neighbour looks along +z at the player's body, once every 10 s; the aim starts out
+    // of range, so the first checks see nothing.
+    AlertComponent& alert = scene.alert;
+    alert.StopLookingForTarget();
+    alert.interval = 10;
+    alert.distance = 20;
+    SceneObject& eye = scene.world.createObject("Eye");
+    eye.transform().setPosition({0, 1, 10});
+    SceneObject& aim = scene.world.createObject("Aim");
+    aim.transform().setPosition({0, 1, 50});
+    alert.TargetRaycast = &eye;
+    alert.RaycastPoint = &aim;
+    scene.player.addComponent<SphereCollider>().setCenter({0, 1, 0});
     for (int i = 0; i < 3; ++i)
-        scene.alert.StartLookingForTarget();
-    ASSERT_EQ(scene.world.routines().waitingCount(), others + 3);
+        alert.StartLookingForTarget();
+
     manager.HidePlayer();
-    EXPECT_EQ(scene.world.routines().waitingCount(), others);
+    // Had a scan survived, its next check (the flag cleared behind the manager's back, the
+    // player in plain sight) would see him.
+    AlertComponent::hidePlayer = false;
+    aim.transform().setPosition({0, 1, 0});
+    scene.world.runFrames(11 * 60);
+    EXPECT_FALSE(alert.foundPlayer) << "every scan ended when the player hid";
+
+    AlertComponent::hidePlayer = true;
     scene.finishGlide();
     manager.HidePlayer();
-    EXPECT_EQ(scene.world.routines().waitingCount(), others + 1);
+    EXPECT_TRUE(alert.foundPlayer) << "unhiding starts a scan, which looks at once";
 }
 
 TEST_F(Hiding, GlideStandsStillWhileTimeIsStopped) {
