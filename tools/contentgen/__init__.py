@@ -1,0 +1,1 @@
+"""Content generators for the grey-box levels and the neighbour (see tools/make_levels.py)."""

@@ -1,0 +1,332 @@
+"""The neighbour: a jointed grey-box figure (prefab) and its animation data.
+
+The prefab root carries the Animator. Joints are empty pivots, the visible pieces are scaled
+children of them, so rotating a joint never skews what hangs below it:
+
+    NeighbourBody (Animator, CapsuleCollider)
+      Hips                     pelvis, 0.95 m up; moved for sitting and lying
+        Body                   torso
+          Head                 the "Head" bone
+          ArmL, ArmR           shoulders, each with an Elbow and a Hand
+        LegL, LegR             hip joints, each with a Knee and a Foot
+
+Poses are joint rotations in Euler degrees (x pitch, y yaw, z roll as in Transform: positive x
+swings a hanging limb backwards, negative x forwards; positive z raises the right arm
+sideways, negative z the left). Every clip keys every joint, so no state inherits a limb from
+the one before it. The states are named after the Enemy_States values and selected by the int
+parameter "Anim"; the "Attack" trigger plays the one-shot attack.
+"""
+
+from contentgen.scene import capsule_collider, obj, part, sphere_collider
+
+HIPS_HEIGHT = 0.95
+JOINTS = [
+    "Hips", "Hips/Body", "Hips/Body/Head",
+    "Hips/Body/ArmL", "Hips/Body/ArmL/ElbowL", "Hips/Body/ArmR", "Hips/Body/ArmR/ElbowR",
+    "Hips/LegL", "Hips/LegL/KneeL", "Hips/LegR", "Hips/LegR/KneeR",
+]
+SHORT = {path.split("/")[-1]: path for path in JOINTS}
+
+# How far behind his standing point the pose puts his hips, so a waypoint stands clear of the
+# furniture: on a seat (the sofa's front edge is SEAT_BACK - 0.25 m ahead of the hips), lying on a
+# bed (its foot 0.45 m behind him) and sitting in a bathtub (its foot 0.45 m behind him).
+SEAT_BACK = 0.75
+BED_BACK = 1.4
+TUB_BACK = 1.7
+
+# Enemy_States values, as the game's enum numbers them (27 to 30 name nothing).
+ENEMY_STATES = [
+    ("IDLE", 0), ("Walk", 1), ("Attack", 2), ("Work", 3), ("Run", 4), ("Sit", 5),
+    ("Cleaning", 6), ("Searching", 7), ("Clapping", 8), ("Eating", 9), ("PrepareClothes", 10),
+    ("SleepOnChair", 11), ("LookYourSelf", 12), ("Yelling", 13), ("Sleeping", 14),
+    ("RatReaction", 15), ("PickGiftBox", 16), ("ScareFromFire", 17), ("PickObject", 18),
+    ("SkateBoardFall", 19), ("ScareFromSkeleton", 20), ("ScareRun", 21), ("FellIntoWell", 22),
+    ("SprinklePowder", 23), ("pickPlant", 24), ("DigHoleAndCrabBite", 25),
+    ("WalkingWithPlant", 26), ("Shock", 31), ("TakeBath", 32), ("LookInMirror", 33),
+    ("GunReaction", 34), ("PieReaction", 35), ("SingingWalk", 36), ("LookBehind", 37),
+]
+
+
+# --- the figure ------------------------------------------------------------------------------
+
+def _limb_end(name, y, children):
+    return obj(name, position=(0, y, 0), children=children)
+
+
+def _arm(side, x):
+    s = side
+    hand = obj("Hand" + s, position=(0, -0.32, 0), tag="EnemyHand" if s == "R" else None,
+               components=[sphere_collider(0.09, trigger=True)] if s == "R" else None,
+               children=[part("Fist" + s, "Sphere", (0, 0, 0), (0.11, 0.11, 0.11), "skin")])
+    elbow = obj("Elbow" + s, position=(0, -0.31, 0), children=[
+        part("Forearm" + s, "Capsule", (0, -0.15, 0), (0.1, 0.32, 0.1), "skin"), hand])
+    return obj("Arm" + s, position=(x, 0.58, 0), children=[
+        part("UpperArm" + s, "Capsule", (0, -0.15, 0), (0.13, 0.34, 0.13), "shirt"), elbow])
+
+
+def _leg(side, x):
+    s = side
+    knee = obj("Knee" + s, position=(0, -0.45, 0), children=[
+        part("Shin" + s, "Capsule", (0, -0.22, 0), (0.14, 0.46, 0.14), "trousers"),
+        part("Foot" + s, "Box", (0, -0.47, 0.06), (0.13, 0.06, 0.27), "shoes")])
+    return obj("Leg" + s, position=(x, 0, 0), children=[
+        part("Thigh" + s, "Capsule", (0, -0.22, 0), (0.17, 0.48, 0.17), "trousers"), knee])
+
+
+def prefab():
+    head = obj("Head", position=(0, 0.66, 0), children=[
+        part("Skull", "Sphere", (0, 0.15, 0), (0.28, 0.3, 0.28), "skin"),
+        part("Hair", "Box", (0, 0.27, -0.02), (0.26, 0.08, 0.26), "hair"),
+        part("Nose", "Box", (0, 0.13, 0.15), (0.05, 0.07, 0.06), "skin"),
+        part("Brows", "Box", (0, 0.2, 0.13), (0.2, 0.03, 0.03), "hair"),
+    ])
+    body = obj("Body", children=[
+        part("Torso", "Capsule", (0, 0.32, 0), (0.46, 0.72, 0.3), "shirt"),
+        part("Belly", "Sphere", (0, 0.22, 0.06), (0.4, 0.36, 0.3), "shirt"),
+        head, _arm("L", -0.29), _arm("R", 0.29),
+    ])
+    hips = obj("Hips", position=(0, HIPS_HEIGHT, 0), children=[
+        part("Pelvis", "Box", (0, 0.02, 0), (0.4, 0.2, 0.26), "trousers"),
+        body, _leg("L", -0.12), _leg("R", 0.12),
+    ])
+    return obj("NeighbourBody", components=[
+        {"type": "Animator", "data": "anim/neighbour.json"},
+        capsule_collider(0.3, 1.9, center=(0, 0.95, 0)),
+    ], children=[hips])
+
+
+# --- poses -----------------------------------------------------------------------------------
+
+def pose(hips=(0, HIPS_HEIGHT, 0), **joints):
+    """A full pose: hips position plus joint rotations by short name (Hips, Body, Head, ArmL,
+    ElbowL, ...); joints not named are at rest."""
+    p = {"pos": tuple(hips), "rot": {path: (0, 0, 0) for path in JOINTS}}
+    for name, rot in joints.items():
+        p["rot"][SHORT[name]] = tuple(rot)
+    return p
+
+
+def mirror_arms(**j):
+    """Fills ArmR/ElbowR from ArmL/ElbowL mirrored (yaw and roll flip sign)."""
+    for a, b in (("ArmL", "ArmR"), ("ElbowL", "ElbowR")):
+        if a in j and b not in j:
+            x, y, z = j[a]
+            j[b] = (x, -y, -z)
+    return j
+
+
+ARMS_DOWN = dict(ArmL=(0, 0, -6), ArmR=(0, 0, 6), ElbowL=(-10, 0, 0), ElbowR=(-10, 0, 0))
+
+
+def stride(length, leg, knee, arm, lean=0, bob=0.03, extra=None, arms=None):
+    """A walking or running cycle: four beats, left leg forward first."""
+    extra = extra or [{}] * 4
+    keys = []
+    for i, phase in enumerate((1, 0, -1, 0)):
+        passing = phase == 0
+        # On the passing beats the swinging leg lifts its knee; the other knee stays nearly straight.
+        swing_left = i == 3
+        j = dict(
+            Body=(lean, 0, 0),
+            LegL=(-leg * phase, 0, 0), LegR=(leg * phase, 0, 0),
+            KneeL=(knee if (passing and swing_left) or phase == -1 else 5, 0, 0),
+            KneeR=(knee if (passing and not swing_left) or phase == 1 else 5, 0, 0),
+        )
+        if arms is None:
+            j.update(ArmL=(arm * phase, 0, -6), ArmR=(-arm * phase, 0, 6),
+                     ElbowL=(-20 - max(0, -arm * phase) * 0.5, 0, 0),
+                     ElbowR=(-20 - max(0, arm * phase) * 0.5, 0, 0))
+        else:
+            j.update(arms)
+        j.update(extra[i])
+        y = HIPS_HEIGHT + (bob if passing else 0)
+        keys.append((length * i / 4.0, pose(hips=(0, y, 0), **j)))
+    keys.append((length, keys[0][1]))
+    return keys
+
+
+def seated(height, back, knee=90, **j):
+    legs = dict(LegL=(-88, 0, -4), LegR=(-88, 0, 4), KneeL=(knee, 0, 0), KneeR=(knee, 0, 0))
+    legs.update(j)
+    base = dict(ARMS_DOWN)
+    base.update(legs)
+    return pose(hips=(0, height, -back), **base)
+
+
+def loop(length, *poses):
+    """Evenly spaced keys through the poses and back to the first."""
+    n = len(poses)
+    keys = [(length * i / n, p) for i, p in enumerate(poses)]
+    keys.append((length, poses[0]))
+    return keys
+
+
+def once(*timed):
+    return list(timed)
+
+
+def clips():
+    """Clip name -> (length, loop, keys)."""
+    stand = pose(**ARMS_DOWN)
+    c = {}
+
+    c["idle"] = (3.0, True, loop(3.0, stand, pose(Body=(2, 0, 0), Head=(-3, 8, 0), **ARMS_DOWN),
+                                stand, pose(Body=(1, 0, 0), Head=(2, -8, 0), **ARMS_DOWN)))
+    c["walk"] = (1.0, True, stride(1.0, leg=25, knee=35, arm=22, lean=3))
+    c["run"] = (0.6, True, stride(0.6, leg=45, knee=75, arm=55, lean=14, bob=0.06))
+    c["singing_walk"] = (1.0, True, stride(1.0, leg=22, knee=30, arm=35, extra=[
+        {"Head": (-8, 0, 10)}, {"Head": (-10, 0, 0)}, {"Head": (-8, 0, -10)}, {"Head": (-10, 0, 0)}]))
+    carry = mirror_arms(ArmL=(-45, 10, 0), ElbowL=(-60, 0, 0))
+    c["carry_walk"] = (1.1, True, stride(1.1, leg=20, knee=30, arm=0, arms=carry))
+    scared = mirror_arms(ArmL=(-20, 0, -150), ElbowL=(-30, 0, 0))
+    c["scare_run"] = (0.55, True, stride(0.55, leg=45, knee=75, arm=0, lean=18, bob=0.06,
+                                         arms=scared))
+
+    # Seated poses: on the sofa (Sit), at the table (Eating), dozing (SleepOnChair).
+    sit = seated(0.55, SEAT_BACK, Body=(-6, 0, 0))
+    c["sit"] = (4.0, True, loop(4.0, sit, seated(0.55, SEAT_BACK, Body=(-4, 0, 0), Head=(-4, 12, 0)),
+                                sit, seated(0.55, SEAT_BACK, Body=(-6, 0, 0), Head=(0, -10, 0))))
+    chew = dict(ArmR=(-35, -20, 0), ElbowR=(-115, 0, 0), Head=(6, 0, 0))
+    spoon = dict(ArmR=(-20, -10, 0), ElbowR=(-50, 0, 0), Head=(12, 0, 0))
+    bowl = dict(ArmL=(-25, 10, 0), ElbowL=(-60, 0, 0))
+    c["eat"] = (2.0, True, loop(2.0, seated(0.52, 0, Body=(8, 0, 0), **spoon, **bowl),
+                                seated(0.52, 0, Body=(4, 0, 0), **chew, **bowl)))
+    c["doze"] = (3.0, True, loop(3.0, seated(0.55, SEAT_BACK, Body=(-12, 0, 0), Head=(30, 0, 8)),
+                                 seated(0.55, SEAT_BACK, Body=(-14, 0, 0), Head=(36, 0, 10))))
+
+    # Lying on his back on a bed behind him, and sitting in a tub behind him.
+    lie = dict(Hips=(-90, 0, 0), ArmL=(0, 0, -8), ArmR=(0, 0, 8))
+    c["sleep"] = (4.0, True, loop(4.0, pose(hips=(0, 0.72, -BED_BACK), Head=(0, 0, 0), **lie),
+                                  pose(hips=(0, 0.74, -BED_BACK), Head=(-4, 0, 0), **lie)))
+    scrub = mirror_arms(ArmL=(-40, 30, -20), ElbowL=(-100, 0, 0))
+    c["bath"] = (2.4, True, loop(2.4, seated(0.26, TUB_BACK, knee=30, **ARMS_DOWN),
+                                 seated(0.26, TUB_BACK, knee=30, Head=(-10, 0, 0), **scrub)))
+
+    # Standing work.
+    wipe_a = dict(Body=(22, 0, 0), ArmR=(-55, 20, 0), ElbowR=(-30, 0, 0), ArmL=(-30, 0, -8),
+                  ElbowL=(-40, 0, 0), Head=(10, 0, 0))
+    wipe_b = dict(wipe_a, ArmR=(-55, -25, 0))
+    c["work"] = (1.2, True, loop(1.2, pose(**wipe_a), pose(**wipe_b)))
+    sweep_a = dict(Body=(15, 15, 0), **mirror_arms(ArmL=(-40, 25, 0), ElbowL=(-20, 0, 0)))
+    sweep_b = dict(Body=(15, -15, 0), **mirror_arms(ArmL=(-40, -25, 0), ElbowL=(-20, 0, 0)))
+    c["clean"] = (1.6, True, loop(1.6, pose(**sweep_a), pose(**sweep_b)))
+    fold_a = mirror_arms(ArmL=(-50, 20, 0), ElbowL=(-70, 0, 0))
+    fold_b = mirror_arms(ArmL=(-30, -10, -20), ElbowL=(-30, 0, 0))
+    c["fold"] = (1.5, True, loop(1.5, pose(Body=(10, 0, 0), Head=(15, 0, 0), **fold_a),
+                                 pose(Body=(10, 0, 0), Head=(15, 0, 0), **fold_b)))
+    c["search"] = (3.0, True, loop(3.0, pose(Body=(0, 25, 0), Head=(-5, 40, 0), **ARMS_DOWN),
+                                   pose(Body=(0, -25, 0), Head=(-5, -40, 0), **ARMS_DOWN)))
+    c["look_behind"] = (2.5, True, loop(2.5, pose(Body=(0, 60, 0), Head=(0, 50, 0), **ARMS_DOWN),
+                                        pose(Body=(0, 20, 0), Head=(0, 10, 0), **ARMS_DOWN)))
+    open_hands = mirror_arms(ArmL=(-70, -12, 0), ElbowL=(-25, 0, 0))
+    closed_hands = mirror_arms(ArmL=(-70, 22, 0), ElbowL=(-25, 0, 0))
+    c["clap"] = (0.5, True, loop(0.5, pose(**open_hands), pose(**closed_hands)))
+    yell = mirror_arms(ArmL=(-30, 0, -140), ElbowL=(-20, 0, 0))
+    c["yell"] = (0.8, True, loop(0.8, pose(Body=(-8, 0, 0), Head=(-25, 0, 0), **yell),
+                                 pose(Body=(-4, 0, 0), Head=(-15, 0, 0), **yell)))
+    mirror_hand = dict(ArmR=(-40, -20, 0), ElbowR=(-110, 0, 0), ArmL=(0, 0, -6))
+    c["mirror"] = (2.0, True, loop(2.0, pose(Head=(10, 15, 8), **mirror_hand),
+                                   pose(Head=(10, -15, -8), **mirror_hand)))
+    shake = dict(ArmR=(-85, 0, 0), ElbowR=(-10, 0, 0), ArmL=(0, 0, -6))
+    c["sprinkle"] = (0.4, True, loop(0.4, pose(Body=(10, 0, 0), **shake),
+                                     pose(Body=(10, 0, 0), **dict(shake, ElbowR=(-35, 0, 0)))))
+
+    # Reactions.
+    hands_up = mirror_arms(ArmL=(-20, 0, -165), ElbowL=(-15, 0, 0))
+    c["shock"] = (0.3, True, loop(0.3, pose(hips=(0.02, 0.95, 0), Body=(-6, 0, 3), **hands_up),
+                                  pose(hips=(-0.02, 0.96, 0), Body=(-6, 0, -3), **hands_up)))
+    c["jump"] = (0.6, True, loop(0.6, pose(hips=(0, 0.95, 0), **hands_up),
+                                 pose(hips=(0, 1.25, 0), LegL=(-30, 0, 0), LegR=(-30, 0, 0),
+                                      KneeL=(60, 0, 0), KneeR=(60, 0, 0), **hands_up)))
+    face = mirror_arms(ArmL=(-50, 25, 0), ElbowL=(-120, 0, 0))
+    c["hands_to_face"] = (0.5, True, loop(0.5, pose(Body=(12, 0, 0), Head=(15, 0, 0), **face),
+                                          pose(Body=(18, 0, 0), Head=(20, 0, 0), **face)))
+    c["fall_back"] = (1.0, False, once(
+        (0.0, stand),
+        (0.35, pose(hips=(0, 0.7, -0.4), Hips=(-45, 0, 0), **hands_up)),
+        (0.7, pose(hips=(0, 0.16, -1.0), Hips=(-90, 0, 0), LegL=(-30, 0, 0), LegR=(-10, 0, 0),
+                   **hands_up)),
+        (1.0, pose(hips=(0, 0.16, -1.0), Hips=(-90, 0, 0), LegL=(-20, 0, 0), **ARMS_DOWN))))
+    c["fall_in_well"] = (1.2, False, once(
+        (0.0, stand),
+        (0.3, pose(hips=(0, 0.85, 0), **hands_up)),
+        (1.2, pose(hips=(0, -1.6, 0), Head=(-30, 0, 0), **hands_up))))
+    bend = dict(Body=(70, 0, 0), KneeL=(25, 0, 0), KneeR=(25, 0, 0), LegL=(-20, 0, 0),
+                LegR=(-20, 0, 0), Head=(-30, 0, 0),
+                **mirror_arms(ArmL=(-40, 10, 0), ElbowL=(-20, 0, 0)))
+    lifted = dict(**mirror_arms(ArmL=(-45, 12, 0), ElbowL=(-60, 0, 0)))
+    c["pick_up"] = (1.6, False, once((0.0, stand), (0.6, pose(hips=(0, 0.85, 0), **bend)),
+                                     (0.9, pose(hips=(0, 0.85, 0), **bend)),
+                                     (1.6, pose(**lifted))))
+    dig_a = dict(bend, **mirror_arms(ArmL=(-60, 10, 0), ElbowL=(-10, 0, 0)))
+    dig_b = dict(bend, **mirror_arms(ArmL=(-20, 10, 0), ElbowL=(-40, 0, 0)))
+    c["dig"] = (0.8, True, loop(0.8, pose(hips=(0, 0.85, 0), **dig_a),
+                                pose(hips=(0, 0.85, 0), **dig_b)))
+
+    # One-shot attack: raise the right arm and bring it down in front of him.
+    c["attack"] = (0.7, False, once(
+        (0.0, stand),
+        (0.25, pose(Body=(-8, -15, 0), ArmR=(-165, 0, 10), ElbowR=(-20, 0, 0), ArmL=(0, 0, -6))),
+        (0.45, pose(Body=(18, 10, 0), ArmR=(-70, -10, 0), ElbowR=(-5, 0, 0), ArmL=(-20, 0, -6))),
+        (0.7, stand)))
+    return c
+
+
+# Each Enemy_States value written to "Anim" plays one of the clips above.
+STATE_CLIPS = {
+    "IDLE": "idle", "Walk": "walk", "Work": "work", "Run": "run", "Sit": "sit",
+    "Cleaning": "clean", "Searching": "search", "Clapping": "clap", "Eating": "eat",
+    "PrepareClothes": "fold", "SleepOnChair": "doze", "LookYourSelf": "mirror", "Yelling": "yell",
+    "Sleeping": "sleep", "RatReaction": "jump", "PickGiftBox": "pick_up",
+    "ScareFromFire": "jump", "PickObject": "pick_up", "SkateBoardFall": "fall_back",
+    "ScareFromSkeleton": "shock", "ScareRun": "scare_run", "FellIntoWell": "fall_in_well",
+    "SprinklePowder": "sprinkle", "pickPlant": "pick_up", "DigHoleAndCrabBite": "dig",
+    "WalkingWithPlant": "carry_walk", "Shock": "shock", "TakeBath": "bath",
+    "LookInMirror": "mirror", "GunReaction": "fall_back", "PieReaction": "hands_to_face",
+    "SingingWalk": "singing_walk", "LookBehind": "look_behind",
+}
+
+
+def _track(path, keys):
+    rot = [(t, p["rot"][path]) for t, p in keys]
+    track = {"path": path}
+    if path == "Hips":
+        pos = [(t, p["pos"]) for t, p in keys]
+        track["position"] = _keys(pos)
+    track["rotation"] = _keys(rot)
+    return track
+
+
+def _keys(timed):
+    # A channel that never changes needs one key: it holds for the whole clip.
+    if all(v == timed[0][1] for _, v in timed):
+        timed = timed[:1]
+    return [{"time": t, "value": list(v)} for t, v in timed]
+
+
+def animation():
+    data = {
+        "parameters": [{"name": "Anim", "type": "int", "default": 0},
+                       {"name": "Attack", "type": "trigger"}],
+        "bones": {"Head": "Hips/Body/Head"},
+        "entry": "IDLE",
+        "anyState": [{"to": "Attack", "conditions": [{"param": "Attack"}]}],
+        "states": [],
+        "clips": [],
+    }
+    for name, value in ENEMY_STATES:
+        if name == "Attack":
+            continue
+        data["anyState"].append({"to": name, "conditions": [
+            {"param": "Anim", "op": "equals", "value": value}]})
+        data["states"].append({"name": name, "clip": STATE_CLIPS[name]})
+    # The attack plays out, then hands back to whatever "Anim" selects (through IDLE).
+    data["states"].append({"name": "Attack", "clip": "attack", "interruptible": False,
+                           "transitions": [{"to": "IDLE", "exitTime": 1}]})
+    for name, (length, looping, keys) in clips().items():
+        clip = {"name": name, "length": length}
+        if looping:
+            clip["loop"] = True
+        clip["tracks"] = [_track(path, keys) for path in JOINTS]
+        data["clips"].append(clip)
+    return data

@@ -1,0 +1,324 @@
+#!/usr/bin/env python3
+"""Writes the grey-box levels, the neighbour's body and animation data, and their materials.
+
+    python3 tools/make_levels.py           # (re)write the files under content/
+    python3 tools/make_levels.py --check   # exit 1 if a file under content/ is out of date
+
+Output (content-relative):
+    levels/level1.json        the five-room house of level 1
+    levels/level_demo.json    a three-room house for scripted headless runs
+    prefabs/neighbour_body.json, anim/neighbour.json
+    materials/*.json
+
+Everything is made from the plans below: rooms are rectangles on the floor (x right, z
+forward, metres, floor top at y = 0), walls follow the room edges with gaps for the doors,
+furniture is a list of placed pieces, and waypoints stand at spots taken from the furniture
+they belong to. The output is deterministic: the same plans give the same bytes.
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from contentgen import jsonout, neighbour  # noqa: E402
+from contentgen.furniture import Piece  # noqa: E402
+from contentgen.house import Door, Plan, Room, Window, build  # noqa: E402
+from contentgen.materials import material_files  # noqa: E402
+from contentgen.neighbour import BED_BACK, SEAT_BACK, TUB_BACK  # noqa: E402
+from contentgen.scene import box_collider, light, obj  # noqa: E402
+
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+MOONLIGHT = (0.55, 0.62, 0.85)
+WARM = (1.0, 0.82, 0.6)
+
+
+def hiding_place(depth=1.2):
+    """A wardrobe's hiding volume in front of its doors, and the point inside it."""
+    return {
+        "components": [box_collider((1.4, 2.0, depth), (0, 1.0, 0.3 + depth / 2), trigger=True)],
+        "children": [obj("HidePoint", position=(0, 1.2, 0))],
+    }
+
+
+# --- waypoint spots ----------------------------------------------------------------------------
+# A spot is (x, z, yaw): where the neighbour stands and the way he faces while he stays.
+
+def seat(piece):
+    """On a chair, facing the way it faces (the chair does not block navigation)."""
+    return (piece.x, piece.z, piece.yaw)
+
+
+def before(piece, distance):
+    """In front of a piece, facing it (a counter, a mirror)."""
+    x, _, z = piece.front(distance)
+    return (x, z, piece.yaw + 180)
+
+
+def back_to(piece, distance):
+    """In front of a piece with his back to it: the sitting, lying and bathing poses move him
+    back onto it by the pose's own distance."""
+    x, _, z = piece.front(distance)
+    return (x, z, piece.yaw)
+
+
+def stop(name, spot, wait, speed, on_reach, to_reach="Walk", watch=True):
+    x, z, yaw = spot
+    yaw = (yaw + 180) % 360 - 180
+    return obj(name, tag="WayPoint", position=(x, 0, z), rotation=(0, yaw, 0), components=[
+        {"type": "WayPoint", "waitTime": wait, "navAgentSpeedToReach": speed,
+         "animationToReach": to_reach, "animationOnReach": on_reach,
+         "playerDetection": "detect" if watch else "notDetect"},
+        box_collider((1.0, 2.0, 1.0), (0, 1.0, 0), trigger=True),
+    ])
+
+
+def level(name, plan, furniture, lights, marks, route, wait_first, hints, props=()):
+    player, neighbour_mark = marks
+    return obj(name, components=[{
+        "type": "LevelData",
+        "PlayerStartPosition": "PlayerStart",
+        "NeighbourStartPosition": "NeighbourStart",
+        "NeighborWaitBefore1stMove": wait_first,
+        "LoopMovement": True,
+        "levelWayPoints": ["Route/" + wp["name"] for wp in route],
+        "Hints": hints,
+    }], children=[
+        obj("PlayerStart", position=(player[0], 0, player[1]), rotation=(0, player[2], 0)),
+        obj("NeighbourStart", position=(neighbour_mark[0], 0, neighbour_mark[1]),
+            rotation=(0, neighbour_mark[2], 0)),
+        build(plan, furniture),
+        obj("Lights", children=lights),
+        obj("Props", children=[p.to_object() for p in props]),
+        obj("Route", children=route),
+    ])
+
+
+def moon():
+    return obj("Moonlight", position=(0, 10, 0), rotation=(50, -35, 0),
+               components=[light("Directional", MOONLIGHT, 0.25)])
+
+
+# --- level 1 -------------------------------------------------------------------------------------
+#
+#   z
+#   6 +-------------+-----+-------------+
+#     |             |     |  Bathroom   |
+#     |   Bedroom   |     d             |
+#     |             d     +-------------+ 2
+#   0 +-------------+ Hall|             |
+#     |             |     d  Kitchen    |
+#     | Living room d     |             |
+#  -6 +-------------+--D--+-------------+
+#    -8           -1.5   1.5            8  x        D front door, d inner doors
+
+LEVEL1_PLAN = Plan(
+    rooms=[
+        #     name          x0    z0    x1   z1   floor            lamp
+        Room("LivingRoom", -8.0, -6.0, -1.5, 0.0, "floor_wood", 1.0),
+        Room("Bedroom", -8.0, 0.0, -1.5, 6.0, "floor_carpet", 0.8),
+        Room("Hall", -1.5, -6.0, 1.5, 6.0, "floor_tiles", 0.6),
+        Room("Kitchen", 1.5, -6.0, 8.0, 2.0, "floor_kitchen", 1.0),
+        Room("Bathroom", 1.5, 2.0, 8.0, 6.0, "floor_bath", 0.9),
+    ],
+    doors=[
+        #     name           wall  at    along  width swing (side the leaf opens into)
+        Door("FrontDoor", "z", -6.0, 0.0, 1.1, +1),
+        Door("LivingDoor", "x", -1.5, -3.0, 0.9, -1),
+        Door("BedroomDoor", "x", -1.5, 2.5, 0.9, -1),
+        Door("KitchenDoor", "x", 1.5, -2.0, 0.9, +1),
+        Door("BathroomDoor", "x", 1.5, 4.0, 0.9, +1),
+    ],
+    windows=[
+        Window("z", -6.0, -4.5), Window("z", -6.0, 4.5),
+        Window("x", -8.0, -2.6), Window("x", -8.0, 1.2),
+        Window("z", 6.0, -6.0), Window("z", 6.0, 5.0),
+        Window("x", 8.0, -2.6, width=1.4, sill=1.15, height=0.9), Window("x", 8.0, 3.5),
+    ],
+)
+
+L1 = {p.name: p for p in [
+    # living room
+    Piece("sofa", "Sofa", -4.5, -0.6, 180),
+    Piece("coffee_table", "CoffeeTable", -4.5, -2.5),
+    Piece("rug_big", "Rug", -4.5, -2.5),
+    Piece("tv_stand", "TvStand", -4.5, -5.65),
+    Piece("armchair", "Armchair", -6.9, -2.6, 90),
+    Piece("bookshelf", "Bookshelf", -7.7, -4.6, 90),
+    Piece("plant", "LivingPlant", -2.0, -5.5),
+    # bedroom
+    Piece("bed", "Bed", -6.85, 3.6, 90),
+    Piece("nightstand", "NightstandA", -7.65, 2.5, 90),
+    Piece("nightstand", "NightstandB", -7.65, 4.7, 90),
+    Piece("wardrobe", "Wardrobe", -3.6, 5.58, 180, tag="HideCollider", extra=hiding_place()),
+    Piece("dresser", "Dresser", -4.5, 0.35),
+    Piece("plant", "BedroomPlant", -2.0, 5.5),
+    # hall
+    Piece("shoe_cabinet", "ShoeCabinet", 1.2, -4.6, -90),
+    Piece("coat_rack", "CoatRack", -1.15, -5.4),
+    Piece("side_table", "HallTable", 1.1, 5.5),
+    Piece("plant", "HallPlant", -1.1, 5.5),
+    # kitchen
+    Piece("counter_4", "Counter", 7.58, -2.6, -90),
+    Piece("stove", "Stove", 7.58, -5.2, -90),
+    Piece("fridge", "Fridge", 7.53, 1.4, -90),
+    Piece("dining_table", "Table", 4.4, -3.6),
+    Piece("chair", "ChairA", 4.0, -4.6, 0),
+    Piece("chair", "ChairB", 4.8, -4.6, 0),
+    Piece("chair", "ChairC", 4.4, -2.6, 180),
+    # His own chair: he walks onto it to eat, so it leaves the walkable area alone.
+    Piece("chair", "NeighbourChair", 3.05, -3.6, 90, nav_blocking=False),
+    Piece("trash_bin", "TrashBin", 2.0, 1.5),
+    # bathroom
+    Piece("bathtub", "Bathtub", 7.03, 5.48, -90),
+    Piece("toilet", "Toilet", 2.3, 5.6, 180),
+    Piece("sink_cabinet", "Sink", 3.6, 5.65, 180),
+    Piece("mirror", "Mirror", 3.6, 5.88, 180),
+    Piece("trash_bin", "LaundryBasket", 7.6, 2.4),
+]}
+
+L1_ROOMS = {
+    "LivingRoom": ["Sofa", "CoffeeTable", "Rug", "TvStand", "Armchair", "Bookshelf", "LivingPlant"],
+    "Bedroom": ["Bed", "NightstandA", "NightstandB", "Wardrobe", "Dresser", "BedroomPlant"],
+    "Hall": ["ShoeCabinet", "CoatRack", "HallTable", "HallPlant"],
+    "Kitchen": ["Counter", "Stove", "Fridge", "Table", "ChairA", "ChairB", "ChairC",
+                "NeighbourChair", "TrashBin"],
+    "Bathroom": ["Bathtub", "Toilet", "Sink", "Mirror", "LaundryBasket"],
+}
+
+LEVEL1_ROUTE = [
+    #    name       spot                                          wait speed on reach    ...
+    stop("Kitchen", seat(L1["NeighbourChair"]), 8, 1.6, "Eating"),
+    stop("Counter", before(L1["Counter"], 0.45), 5, 1.4, "Work"),
+    stop("Bath", back_to(L1["Bathtub"], 0.45), 10, 1.5, "TakeBath", watch=False),
+    stop("Hall", (0.0, 0.5, 180), 3, 1.8, "Searching", to_reach="SingingWalk"),
+    stop("Sofa", back_to(L1["Sofa"], SEAT_BACK - 0.25), 9, 1.5, "Sit"),
+    stop("Bed", back_to(L1["Bed"], 0.45), 12, 1.2, "Sleeping", watch=False),
+]
+
+
+def level1():
+    assert BED_BACK > 0.45 and TUB_BACK > 0.45
+    lights = [
+        moon(),
+        obj("PorchLight", position=(0, 2.4, -6.6),
+            components=[light("Point", WARM, 0.8, light_range=5)]),
+        obj("TableSpot", position=(4.4, 2.7, -3.6), rotation=(90, 0, 0),
+            components=[light("Spot", WARM, 1.6, light_range=4, spot_angle=60)]),
+    ]
+    furniture = {room: [L1[n] for n in names] for room, names in L1_ROOMS.items()}
+    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425)]
+    return level("Level1", LEVEL1_PLAN, furniture, lights,
+                 marks=((0.0, -8.0, 0), (-3.0, 2.5, 90)),
+                 route=LEVEL1_ROUTE, wait_first=3,
+                 hints=["Sneak in through the front door while he is busy",
+                        "Take the gift box from the living room table",
+                        "Leave it on his kitchen table and get out unseen"],
+                 props=props)
+
+
+# --- demo level ----------------------------------------------------------------------------------
+#
+#   z
+#   3 +---------+---------+---------+
+#     |         d         d         |
+#     | Kitchen | Living  | Bedroom |
+#  -3 +---------+----E----+---------+
+#    -6        -2         2         6  x        E open entrance, d doors
+
+DEMO_PLAN = Plan(
+    rooms=[
+        Room("Kitchen", -6.0, -3.0, -2.0, 3.0, "floor_kitchen", 1.0),
+        Room("LivingRoom", -2.0, -3.0, 2.0, 3.0, "floor_wood", 1.0),
+        Room("Bedroom", 2.0, -3.0, 6.0, 3.0, "floor_carpet", 0.8),
+    ],
+    doors=[
+        Door("Entrance", "z", -3.0, 0.0, 1.1, leaf=False),
+        Door("KitchenDoor", "x", -2.0, 1.8, 0.9, -1),
+        Door("BedroomDoor", "x", 2.0, 1.8, 0.9, +1),
+    ],
+    windows=[Window("x", -6.0, 0.5), Window("z", -3.0, 4.0), Window("x", 6.0, -2.0)],
+)
+
+DEMO = {p.name: p for p in [
+    Piece("counter_2", "Counter", -5.58, -1.5, 90),
+    Piece("fridge", "Fridge", -5.53, 2.4, 90),
+    Piece("dining_table", "Table", -3.9, 0.6),
+    Piece("chair", "NeighbourChair", -3.9, -0.4, 0, nav_blocking=False),
+    Piece("sofa", "Sofa", 0.0, 2.4, 180),
+    Piece("coffee_table", "CoffeeTable", 0.0, 0.5),
+    Piece("rug_small", "Rug", 0.0, 0.5),
+    Piece("bed", "Bed", 4.85, 0.0, -90),
+    Piece("nightstand", "Nightstand", 5.65, 1.1, -90),
+    Piece("wardrobe", "Wardrobe", 3.2, -2.58, 0, tag="HideCollider", extra=hiding_place()),
+]}
+
+DEMO_ROOMS = {
+    "Kitchen": ["Counter", "Fridge", "Table", "NeighbourChair"],
+    "LivingRoom": ["Sofa", "CoffeeTable", "Rug"],
+    "Bedroom": ["Bed", "Nightstand", "Wardrobe"],
+}
+
+DEMO_ROUTE = [
+    stop("Counter", before(DEMO["Counter"], 0.45), 3, 1.6, "Cleaning"),
+    stop("Table", seat(DEMO["NeighbourChair"]), 4, 1.5, "Eating"),
+    stop("Sofa", back_to(DEMO["Sofa"], SEAT_BACK - 0.25), 4, 1.5, "Sit"),
+    stop("Bed", back_to(DEMO["Bed"], 0.45), 5, 1.3, "Sleeping", watch=False),
+    stop("Middle", (0.8, -1.2, 0), 2, 2.0, "LookBehind"),
+]
+
+
+def level_demo():
+    furniture = {room: [DEMO[n] for n in names] for room, names in DEMO_ROOMS.items()}
+    props = [Piece("gift", "GiftBox", 0.2, 0.5, -15, y=0.425)]
+    return level("LevelDemo", DEMO_PLAN, furniture, [moon()],
+                 marks=((0.0, -5.0, 0), (-3.0, -2.0, 0)),
+                 route=DEMO_ROUTE, wait_first=2,
+                 hints=["Walk in through the open entrance",
+                        "Grab the gift box from the living room table",
+                        "Hide in the bedroom wardrobe if he sees you"],
+                 props=props)
+
+
+# --- output --------------------------------------------------------------------------------------
+
+def outputs():
+    files = {
+        "levels/level1.json": level1(),
+        "levels/level_demo.json": level_demo(),
+        "prefabs/neighbour_body.json": neighbour.prefab(),
+        "anim/neighbour.json": neighbour.animation(),
+    }
+    files.update(material_files())
+    return {path: jsonout.dumps(body) for path, body in files.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="report files that differ from what would be written")
+    parser.add_argument("--content", default=CONTENT, help="content folder (default: %(default)s)")
+    args = parser.parse_args()
+    stale = []
+    for path, text in sorted(outputs().items()):
+        file = os.path.join(args.content, path)
+        old = open(file, encoding="utf-8").read() if os.path.exists(file) else None
+        if old == text:
+            continue
+        if args.check:
+            stale.append(path)
+            continue
+        os.makedirs(os.path.dirname(file), exist_ok=True)
+        with open(file, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote", path)
+    if stale:
+        print("out of date (run tools/make_levels.py):", ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
