@@ -2,17 +2,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/nav/NavBakeSettings.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavShape.h"
 
 namespace engine {
 
+class Collider;
 class NavAgent;
 
 /// The world's walkable area and its agents. The mesh is baked from the physics system's static
-/// solid colliders that block navigation, and baked again before the next query or move once
-/// they have changed (a level copy is built, a wall moves). Agents move in step 5 of the frame.
+/// solid colliders that block navigation (boxes, spheres and capsules as they stand in the
+/// world), and baked again before the next query or move once they have changed (a level copy
+/// is built, a wall moves); every agent then stays on the new mesh and replans its path. Agents
+/// move in step 5 of the frame, in the order they were enabled. Main thread only.
 class NavigationSystem : public WorldSystem {
 public:
     explicit NavigationSystem(World& world);
@@ -26,17 +31,27 @@ public:
     const NavMesh& mesh();
     bool nearestPoint(const Vec3& p, Vec3& out);
     bool findPath(const Vec3& from, const Vec3& to, NavPath& path);
+    /// Whether the next query would bake first.
+    bool stale();
+    /// Bakes run so far (a bake of nothing counts too).
+    uint64_t bakeCount() const { return bakeCount_; }
 
     void addAgent(NavAgent& a);
     void removeAgent(NavAgent& a);
 
 private:
     void bakeIfStale();
+    uint64_t staticVersion();
 
     NavBakeSettings settings_;
     NavMesh mesh_;
     uint64_t bakedVersion_ = ~0ull;
+    uint64_t bakeCount_ = 0;
+    bool settingsChanged_ = false;
+    bool baking_ = false;
     std::vector<NavAgent*> agents_;
+    std::vector<Collider*> colliderScratch_;
+    std::vector<NavShape> shapeScratch_;
 };
 
 }  // namespace engine

@@ -9,6 +9,9 @@ public:
     void setSize(const Vec3& s);
     ColliderShape shape() const override;
     static void describe(Description<BoxCollider>& d);
+
+private:
+    void check(ReadContext& ctx);
 };
 
 }  // namespace engine

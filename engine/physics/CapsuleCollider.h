@@ -11,6 +11,9 @@ public:
     void setSize(float r, float h);
     ColliderShape shape() const override;
     static void describe(Description<CapsuleCollider>& d);
+
+private:
+    void check(ReadContext& ctx);
 };
 
 }  // namespace engine

@@ -3,12 +3,16 @@
 #include "engine/core/Math.h"
 #include "engine/data/Description.h"
 #include "engine/physics/BodyId.h"
+#include "engine/physics/ColliderBody.h"
 
 namespace engine {
 
 /// Makes the colliders on its object and below it move as one simulated body. A kinematic body
-/// follows its transform; a dynamic one moves the transform after each step.
-class RigidBody : public Component {
+/// follows its transform; a dynamic one moves the transform after each fixed step (and is
+/// teleported when other code moves the transform). While disabled it follows its transform
+/// like a kinematic body. Velocities, forces and impulses are in world axes; they reach only a
+/// dynamic body that is active and enabled.
+class RigidBody : public Component, public ColliderBody {
 public:
     float mass = 1;
     bool isKinematic = false;
@@ -23,16 +27,18 @@ public:
     void addForce(const Vec3& force);
     /// World-axis impulse: changes the velocity at once.
     void addImpulse(const Vec3& impulse);
-    BodyId id() const { return id_; }
+    BodyId id() const { return bodyId(); }
+    /// Dynamic: simulated, not kinematic, and active and enabled.
+    bool isSimulated() const { return !isKinematic && isActiveAndEnabled(); }
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
     static void describe(Description<RigidBody>& d);
 
 private:
-    friend class PhysicsSystem;
-    BodyId id_;
+    void check(ReadContext& ctx);
 };
 
 }  // namespace engine

@@ -9,6 +9,9 @@ public:
     void setRadius(float r);
     ColliderShape shape() const override;
     static void describe(Description<SphereCollider>& d);
+
+private:
+    void check(ReadContext& ctx);
 };
 
 }  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void SphereCollider::describe(Description<SphereCollider>& d) {
+    d.base<Collider>().field("radius", &SphereCollider::radius).validate(&SphereCollider::check);
+}
+
+void SphereCollider::check(ReadContext& ctx) {
+    if (!(radius > 0)) ctx.fieldError("radius", "must be above zero");
+}
+
+void SphereCollider::setRadius(float r) {
+    radius = r;
+    shapeChanged();
+}
+
+ColliderShape SphereCollider::shape() const {
+    // A sphere stays round: the largest scale axis wins.
+    const Vec3 s = glm::abs(transform().lossyScale());
+    return ColliderShape::sphere(radius * std::max({s.x, s.y, s.z}));
+}
+
+}  // namespace engine
