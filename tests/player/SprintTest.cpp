@@ -9,8 +9,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/data/Registry.h"
 #include "engine/ui/Image.h"
 #include "player/Controller3DExample.h"
+#include "player/PlayerComponents.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -30,7 +32,8 @@ std::shared_ptr<const AnimationData> sprintAnimation() {
 // Tells when the sprint button's first child is switched off and on.
 class ChildProbe : public Component {
 public:
-    Journal* journal = nullptr;
+    explicit ChildProbe(Journal& j) : journal(&j) {}
+    Journal* journal;
     void onEnable() override { journal->add("child enabled"); }
     void onDisable() override { journal->add("child disabled"); }
 };
@@ -38,6 +41,8 @@ public:
 // A player, a stamina bar, the camera's animator and the sprint button. Frames last one physics
 // step (0.02 s), so each frame starts exactly one FillBar.
 struct SprintRig {
+    // The timed sprint ends through a delayed call by name.
+    bool registered = (registerPlayerComponents(Registry::global()), true);
     World world;
     SceneObject& player = world.createObject("Player");
     Controller3DExample& controller = player.addComponent<Controller3DExample>();
@@ -162,11 +167,10 @@ TEST(Sprint, TimedSprintFreezesTheBarForItsDuration) {
 }
 
 TEST(Sprint, TutorialButtonOnlyRestartsItsFirstChild) {
+    Journal journal;  // outlives the rig, whose teardown disables the probe
     SprintRig rig(0.5f);
-    Journal journal;
     rig.sprint.isSprintTutorial = true;
-    ChildProbe& probe = rig.button.createChild("Hand").addComponent<ChildProbe>();
-    probe.journal = &journal;
+    ChildProbe& probe = rig.button.createChild("Hand").addComponent<ChildProbe>(journal);
     journal.clear();
     rig.world.time().setTimeScale(0);
 
