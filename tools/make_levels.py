@@ -71,7 +71,8 @@ def stop(name, spot, wait, speed, on_reach, to_reach="Walk", watch=True):
         {"type": "WayPoint", "waitTime": wait, "navAgentSpeedToReach": speed,
          "animationToReach": to_reach, "animationOnReach": on_reach,
          "playerDetection": "detect" if watch else "notDetect"},
-        box_collider((1.0, 2.0, 1.0), (0, 1.0, 0), trigger=True),
+        # Small, so he is nearly on the spot when his body touches it and the pose starts.
+        box_collider((0.4, 2.0, 0.4), (0, 1.0, 0), trigger=True),
     ])
 
 

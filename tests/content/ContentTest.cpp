@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/EnemyAnimationController.h"
 #include "ai/Enemy_States.h"
 #include "ai/WayPoint.h"
+#include "ai/WayPointMovement.h"
 #include "app/GameComponents.h"
 #include "core/Constant.h"
 #include "core/LevelData.h"
@@ -218,6 +220,72 @@ TEST_F(Content, WalkableAreaJoinsThePlayerStartToEveryStop) {
                 EXPECT_LT(flatDistance(path.corners.back(), stop), 0.15f);
             }
         }
+        world.destroy(*level);
+        world.step();
+    }
+}
+
+// The neighbour as a gameplay scene sets him up: agent, patrol, animation switch, and the body
+// prefab with the animator and the collider that enters the waypoint volumes.
+constexpr const char* kNeighbourScene = R"({"objects": [{
+    "name": "Neighbour", "tag": "Enemy", "active": false,
+    "components": [
+      {"type": "NavAgent", "radius": 0.3, "speed": 1.5},
+      {"type": "EnemyAnimationController", "animatorController": "Neighbour/Body"},
+      {"type": "NeighbourController", "enemyAnimationController": "Neighbour",
+       "EnemyAnimator": "Neighbour/Body"},
+      {"type": "WayPointMovement", "Obj": "Neighbour/Body"}],
+    "children": [{"template": "prefabs/neighbour_body.json", "name": "Body"}]}]})";
+
+const char* stateName(Enemy_States s) {
+    for (const auto& e : EnumNames<Enemy_States>::entries)
+        if (e.value == s) return e.name;
+    return "?";
+}
+
+TEST_F(Content, NeighbourWalksTheWholeRouteAndShowsEachStop) {
+    Constant::survivalMode = false;
+    for (const LevelCase& c : kLevels) {
+        SCOPED_TRACE(c.path);
+        SceneObject* level = instantiate(c.path);
+        ASSERT_TRUE(level);
+        const auto* data = level->getComponent<LevelData>();
+        ASSERT_TRUE(data && data->NeighbourStartPosition);
+        const SceneLoader loader(world);
+        auto built = loader.buildSceneFromText(kNeighbourScene, "neighbour");
+        ASSERT_TRUE(built.ok()) << built.error;
+        SceneObject& neighbour = *built.roots.front();
+        loader.adopt(std::move(built));
+        neighbour.transform().setPosition(data->NeighbourStartPosition->position());
+        neighbour.transform().setRotation(data->NeighbourStartPosition->rotation());
+        neighbour.setActive(true);
+        auto* patrol = neighbour.getComponent<WayPointMovement>();
+        auto* switcher = neighbour.getComponent<EnemyAnimationController>();
+        ASSERT_TRUE(patrol && switcher && switcher->animatorController);
+        const auto& route = data->levelWayPoints;
+        patrol->Init(route, data->NeighborWaitBefore1stMove, data->LoopMovement);
+
+        // An arrival disarms the stop's volume; record each one with what he shows there.
+        std::vector<std::string> seen, expected;
+        for (const WayPoint* wp : route)
+            expected.push_back(wp->object().name() + " " + stateName(wp->animationOnReach));
+        expected.push_back(expected.front());  // the route loops
+        int last = -1;
+        for (int frame = 0; frame < 60 * 300 && seen.size() < expected.size(); ++frame) {
+            world.step();
+            const int at = patrol->nextLocation;
+            if (at < 0 || at == last || route[static_cast<size_t>(at)]->volume()->enabled())
+                continue;
+            last = at;
+            const WayPoint& wp = *route[static_cast<size_t>(at)];
+            world.step();  // the state is applied in this frame's animation step
+            seen.push_back(wp.object().name() + " " + switcher->animatorController->stateName());
+            EXPECT_LT(flatDistance(neighbour.transform().position(), wp.transform().position()),
+                      0.8f)
+                << wp.object().name();
+        }
+        EXPECT_EQ(seen, expected);
+        world.destroy(neighbour);
         world.destroy(*level);
         world.step();
     }
