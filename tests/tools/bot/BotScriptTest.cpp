@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "tools/bot/BotScript.h"
+
+TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
+    std::string error;
+    auto script = BotScript::parse(
+        "# approach\nwait 1.5\nwalk 2 -3   # into the hall\nrun -4.5 6\ntap HideButton\nsay hello "
+        "there\n\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& c = script->commands();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].kind, BotScript::Kind::Wait);
+    EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
+    EXPECT_EQ(c[1].kind, BotScript::Kind::Walk);
+    EXPECT_FLOAT_EQ(c[1].z, -3);
+    EXPECT_EQ(c[1].line, 3);
+    EXPECT_EQ(c[2].kind, BotScript::Kind::Run);
+    EXPECT_FLOAT_EQ(c[2].x, -4.5f);
+    EXPECT_EQ(c[3].text, "HideButton");
+    EXPECT_EQ(c[4].text, "hello there");
+}
+
+TEST(BotScript, BadLinesNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"jump 1 2", "line 1: unknown command 'jump'"},
+        {"wait\n", "line 1: wait takes a number of seconds"},
+        {"wait 1\nwalk 3", "line 2: walk takes the x and z of a point"},
+        {"walk 1 2 3", "line 1: unexpected '3'"},
+        {"wait -2", "line 1: wait takes a number of seconds"},
+        {"tap", "line 1: tap takes the name of a button"},
+    };
+    for (auto [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(BotScript::parse(text, error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+}

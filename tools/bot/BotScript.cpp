@@ -1,0 +1,42 @@
+#include "tools/bot/BotScript.h"
+
+#include <sstream>
+
+std::optional<BotScript> BotScript::parse(std::string_view text, std::string& error) {
+    BotScript script;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb)) continue;
+        Command c{Kind::Wait};
+        c.line = lineNo;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return std::nullopt;
+        };
+        if (verb == "wait") {
+            if (!(words >> c.seconds) || c.seconds < 0)
+                return fail("wait takes a number of seconds");
+        } else if (verb == "walk" || verb == "run") {
+            c.kind = verb == "walk" ? Kind::Walk : Kind::Run;
+            if (!(words >> c.x >> c.z)) return fail(verb + " takes the x and z of a point");
+        } else if (verb == "tap") {
+            c.kind = Kind::Tap;
+            if (!(words >> c.text)) return fail("tap takes the name of a button");
+        } else if (verb == "say") {
+            c.kind = Kind::Say;
+            std::getline(words >> std::ws, c.text);
+        } else {
+            return fail("unknown command '" + verb + "'");
+        }
+        std::string extra;
+        if (c.kind != Kind::Say && (words >> extra)) return fail("unexpected '" + extra + "'");
+        script.commands_.push_back(std::move(c));
+    }
+    return script;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A scripted player's plan: one command a line, '#' starts a comment.
+///   wait S          stand still for S seconds
+///   walk X Z        walk to the point (x, z) with a finger on the movement joystick
+///   run X Z         the same while holding the sprint button
+///   tap NAME        tap the on-screen button whose object is named NAME
+///   say TEXT        print TEXT with the time
+class BotScript {
+public:
+    enum class Kind { Wait, Walk, Run, Tap, Say };
+    struct Command {
+        Kind kind;
+        float x = 0, z = 0, seconds = 0;
+        std::string text;
+        int line = 0;
+    };
+
+    /// Parses a script; on a bad line returns nothing and sets `error` ("line N: ...").
+    static std::optional<BotScript> parse(std::string_view text, std::string& error);
+    const std::vector<Command>& commands() const { return commands_; }
+
+private:
+    std::vector<Command> commands_;
+};

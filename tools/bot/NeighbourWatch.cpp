@@ -1,0 +1,60 @@
+#include "tools/bot/NeighbourWatch.h"
+
+#include <cstdio>
+
+#include "ai/AlertComponent.h"
+#include "ai/NeighbourController.h"
+#include "ai/WayPointMovement.h"
+#include "core/Constant.h"
+#include "engine/core/World.h"
+#include "player/HUD.h"
+
+void NeighbourWatch::say(const std::string& text) const {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "t=%.2f ", world().time().time());
+    if (report) report(stamp + text);
+}
+
+void NeighbourWatch::lateUpdate() {
+    auto* controller = world().findObjectOfType<NeighbourController>();
+    if (!controller) return;
+    auto* patrol = controller->object().getComponent<WayPointMovement>();
+    auto* alert = controller->object().getComponent<AlertComponent>();
+
+    if (patrol) {
+        if (patrol->nextLocation != heading_) {
+            heading_ = patrol->nextLocation;
+            const auto& route = patrol->wayPointsData;
+            const bool known =
+                heading_ >= 0 && heading_ < static_cast<int>(route.size()) && route[heading_];
+            say("neighbour: heading to waypoint " + std::to_string(heading_) +
+                (known ? " (" + route[heading_]->object().name() + ")" : ""));
+        }
+        if (patrol->enabled() != patrolOn_) {
+            patrolOn_ = patrol->enabled();
+            say(patrolOn_ ? "neighbour: patrol resumed" : "neighbour: patrol suspended");
+        }
+    }
+    if (alert && alert->foundPlayer != found_) {
+        found_ = alert->foundPlayer;
+        say(found_ ? "neighbour: sees the player" : "neighbour: lost sight of the player");
+    }
+    if (controller->isAlert != alert_) {
+        alert_ = controller->isAlert;
+        say(alert_ ? "neighbour: alert, chasing" : "neighbour: gave up the chase, player escaped");
+    }
+    if (AlertComponent::hidePlayer != hidden_) {
+        hidden_ = AlertComponent::hidePlayer;
+        say(hidden_ ? "player: hidden" : "player: out of hiding");
+    }
+    const bool slow = world().time().timeScale() < 0.5f && world().time().timeScale() > 0;
+    if (slow != slow_) {
+        slow_ = slow;
+        say(slow_ ? "game: slow motion" : "game: normal speed");
+    }
+    if (Constant::LevelWinFailDone && !ended_) {
+        ended_ = true;
+        auto* hud = world().findObjectOfType<HUD>();
+        say(hud && hud->isLevelWon ? "game: level won" : "game: level lost, caught");
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+
+class NeighbourController;
+class WayPointMovement;
+class AlertComponent;
+class HUD;
+
+/// Reports the neighbour's state changes with their game times: where his patrol heads, the
+/// sighting, the chase, slow motion, the player hiding, the catch or the escape.
+class NeighbourWatch : public engine::Component {
+public:
+    std::function<void(const std::string&)> report;
+    void lateUpdate() override;
+
+private:
+    void say(const std::string& text) const;
+
+    bool seen_ = false;
+    int heading_ = -2;
+    bool patrolOn_ = true;
+    bool alert_ = false;
+    bool found_ = false;
+    bool hidden_ = false;
+    bool slow_ = false;
+    bool ended_ = false;
+};

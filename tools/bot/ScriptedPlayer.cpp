@@ -1,0 +1,141 @@
+#include "tools/bot/ScriptedPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+constexpr float kArrived = 0.35f;
+
+engine::Vec2 screenCentre(const engine::SceneObject& o) {
+    if (auto* rect = o.getComponent<engine::RectTransform>()) return rect->screenRect().center();
+    return {0, 0};
+}
+
+}  // namespace
+
+void ScriptedPlayer::say(const std::string& text) const {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "t=%.2f ", world().time().time());
+    if (report) report(stamp + text);
+}
+
+engine::SceneObject* ScriptedPlayer::findButton(const std::string& name) const {
+    return world().find(name);
+}
+
+void ScriptedPlayer::update() {
+    engine::Input& input = engine::Input::of(world());
+    if (tapDown_) {
+        input.touchUp(kTap, tapAt_);
+        tapDown_ = false;
+    }
+    const auto& commands = script_.commands();
+    while (true) {
+        if (!active_) {
+            if (next_ >= commands.size()) return;
+            startedAt_ = world().time().unscaledTime();
+            active_ = true;
+            if (!begin(commands[next_])) {
+                active_ = false;
+                ++next_;
+                continue;
+            }
+        }
+        if (!step(commands[next_])) return;
+        releaseFingers();
+        active_ = false;
+        ++next_;
+    }
+}
+
+bool ScriptedPlayer::begin(const BotScript::Command& c) {
+    using Kind = BotScript::Kind;
+    switch (c.kind) {
+        case Kind::Say:
+            say("bot: " + c.text);
+            return false;
+        case Kind::Tap: {
+            engine::SceneObject* button = findButton(c.text);
+            if (!button || !button->activeInHierarchy()) {
+                say("bot: no active button named " + c.text);
+                return false;
+            }
+            tapAt_ = screenCentre(*button);
+            engine::Input::of(world()).touchDown(kTap, tapAt_);
+            tapDown_ = true;
+            say("bot: tap " + c.text);
+            return false;
+        }
+        case Kind::Walk:
+        case Kind::Run: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "bot: %s to (%.1f, %.1f)",
+                          c.kind == Kind::Walk ? "walk" : "run", c.x, c.z);
+            say(buf);
+            if (c.kind == Kind::Run)
+                if (engine::SceneObject* sprint = findButton("SprintButton")) {
+                    sprintAt_ = screenCentre(*sprint);
+                    engine::Input::of(world()).touchDown(kSprint, sprintAt_);
+                    sprintDown_ = true;
+                }
+            return true;
+        }
+        case Kind::Wait:
+            return true;
+    }
+    return false;
+}
+
+bool ScriptedPlayer::step(const BotScript::Command& c) {
+    const double elapsed = world().time().unscaledTime() - startedAt_;
+    if (c.kind == BotScript::Kind::Wait) return elapsed >= c.seconds;
+    if (!player) return true;
+
+    const engine::Vec3 at = player->transform().position();
+    engine::Vec3 to{c.x - at.x, 0, c.z - at.z};
+    const float distance = glm::length(to);
+    if (distance < kArrived) return true;
+    if (elapsed > 60) {
+        say("bot: gave up walking, stuck");
+        return true;
+    }
+    auto* stick = world().findObjectOfType<engine::Joystick>();
+    engine::Camera* camera = engine::Camera::main(world());
+    if (!stick || !camera) {
+        say("bot: no joystick or camera to walk with");
+        return true;
+    }
+    // The joystick's up is the camera's forward on the ground.
+    engine::Vec3 forward = camera->transform().forward();
+    forward.y = 0;
+    if (glm::length(forward) < 1e-4f) forward = {0, 0, 1};
+    forward = glm::normalize(forward);
+    const engine::Vec3 right{forward.z, 0, -forward.x};
+    to /= distance;
+    const engine::Vec2 local{glm::dot(to, right), glm::dot(to, forward)};
+    const auto* rect = stick->object().getComponent<engine::RectTransform>();
+    const engine::Vec2 centre = screenCentre(stick->object());
+    const float reach = rect ? 0.9f * stick->radius * rect->screenScale().x : 50.0f;
+    engine::Input& input = engine::Input::of(world());
+    if (!stickDown_) {
+        input.touchDown(kStick, centre);
+        stickDown_ = true;
+    }
+    stickAt_ = centre + local * reach;
+    input.touchMove(kStick, stickAt_);
+    return false;
+}
+
+void ScriptedPlayer::releaseFingers() {
+    engine::Input& input = engine::Input::of(world());
+    if (stickDown_) input.touchUp(kStick, stickAt_);
+    if (sprintDown_) input.touchUp(kSprint, sprintAt_);
+    stickDown_ = sprintDown_ = false;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "tools/bot/BotScript.h"
+
+namespace engine {
+class Joystick;
+}
+
+/// Plays a BotScript the way a person would: fingers on the screen. The movement joystick is
+/// dragged toward the target (relative to the main camera, as the player's movement reads it)
+/// and buttons are pressed by touching their rectangles. Times are real (unscaled) seconds, as a
+/// person's are, so slow motion does not slow the script down.
+class ScriptedPlayer : public engine::Component {
+public:
+    engine::SceneObject* player = nullptr;
+    /// Where commands and their outcomes are reported.
+    std::function<void(const std::string&)> report;
+
+    void setScript(BotScript script) { script_ = std::move(script); }
+    bool finished() const { return next_ >= script_.commands().size() && !active_; }
+    void update() override;
+
+private:
+    enum Finger { kStick = 1, kSprint = 2, kTap = 3 };
+    bool begin(const BotScript::Command& c);
+    bool step(const BotScript::Command& c);
+    void releaseFingers();
+    engine::SceneObject* findButton(const std::string& name) const;
+    void say(const std::string& text) const;
+
+    BotScript script_;
+    size_t next_ = 0;
+    bool active_ = false;
+    double startedAt_ = 0;
+    bool stickDown_ = false;
+    bool sprintDown_ = false;
+    bool tapDown_ = false;
+    engine::Vec2 tapAt_{0};
+    engine::Vec2 stickAt_{0};
+    engine::Vec2 sprintAt_{0};
+};
