@@ -192,6 +192,35 @@ struct FieldTraits<Transform*> {
     }
 };
 
+namespace detail {
+/// Reads a component reference: `set` gets the first component of type T (or deriving from T)
+/// on the object at the path once the tree is built; an object without one is an error.
+template <class T, class Set>
+void readComponentPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
+    if (!j.is_string()) {
+        ctx.error(std::string("expected an object path, got ") + jsonTypeName(j));
+        return;
+    }
+    const std::string path = j.get<std::string>();
+    ctx.resolveObject(path, [set, &ctx, path](SceneObject& o) {
+        if (T* t = o.getComponent<T>()) {
+            set(t);
+            return;
+        }
+        const TypeInfo* info = TypeSlot<T>::info;
+        ctx.error("object '" + (path.empty() ? std::string(".") : path) + "' has no " +
+                  (info ? info->name : std::string("component of the field's type")));
+    });
+}
+
+/// The copy of a component reference: the copy's own component when the target is inside the
+/// copied tree, the target itself otherwise.
+template <class T>
+T* mapComponent(T* src, const CopyContext& ctx) {
+    return src ? dynamic_cast<T*>(ctx.map(static_cast<Component*>(src))) : nullptr;
+}
+}  // namespace detail
+
 /// Component references: the first component of type T (or deriving from T) on the object at
 /// the path; an object without one is an error.
 template <class T>
@@ -199,22 +228,25 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void read(T*& out, const nlohmann::json& j, ReadContext& ctx) {
         out = nullptr;
         if (j.is_null()) return;
-        if (!j.is_string()) {
-            ctx.error(std::string("expected an object path, got ") + detail::jsonTypeName(j));
-            return;
-        }
-        const std::string path = j.get<std::string>();
-        ctx.resolveObject(path, [&out, &ctx, path](SceneObject& o) {
-            out = o.getComponent<T>();
-            if (!out) {
-                const TypeInfo* info = TypeSlot<T>::info;
-                ctx.error("object '" + (path.empty() ? std::string(".") : path) + "' has no " +
-                          (info ? info->name : std::string("component of the field's type")));
-            }
-        });
+        // `out` lives in a component of the tree being built, which outlives the resolution.
+        detail::readComponentPath<T>(j, ctx, [&out](T* t) { out = t; });
     }
     static void copy(T* const& src, T*& dst, const CopyContext& ctx) {
-        dst = src ? dynamic_cast<T*>(ctx.map(static_cast<Component*>(src))) : nullptr;
+        dst = detail::mapComponent(src, ctx);
+    }
+};
+
+/// Weak component references, read and copied like plain ones; they read as null once the
+/// target is destroyed.
+template <class T>
+struct FieldTraits<WeakRef<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void read(WeakRef<T>& out, const nlohmann::json& j, ReadContext& ctx) {
+        out = WeakRef<T>();
+        if (j.is_null()) return;
+        detail::readComponentPath<T>(j, ctx, [&out](T* t) { out = WeakRef<T>(t); });
+    }
+    static void copy(const WeakRef<T>& src, WeakRef<T>& dst, const CopyContext& ctx) {
+        dst = WeakRef<T>(detail::mapComponent(src.get(), ctx));
     }
 };
 

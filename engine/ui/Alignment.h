@@ -1,9 +1,8 @@
 #pragma once
-#include <array>
 #include <cstdint>
 
 #include "engine/core/Math.h"
-#include "engine/ui/EnumField.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine {
 
@@ -27,14 +26,15 @@ inline Vec2 alignmentFactor(Alignment a) {
 }
 
 template <>
-struct FieldTraits<Alignment> {
-    static void read(Alignment& out, const nlohmann::json& j, ReadContext& ctx) {
-        static constexpr std::array<const char*, 9> kNames = {
-            "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
-            "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
-        readEnumByName(out, j, ctx, kNames);
-    }
-    static void copy(const Alignment& src, Alignment& dst, const CopyContext&) { dst = src; }
+struct EnumNames<Alignment> {
+    static constexpr const char* typeName = "Alignment";
+    static constexpr EnumEntry<Alignment> entries[] = {
+        {Alignment::UpperLeft, "UpperLeft"},       {Alignment::UpperCenter, "UpperCenter"},
+        {Alignment::UpperRight, "UpperRight"},     {Alignment::MiddleLeft, "MiddleLeft"},
+        {Alignment::MiddleCenter, "MiddleCenter"}, {Alignment::MiddleRight, "MiddleRight"},
+        {Alignment::LowerLeft, "LowerLeft"},       {Alignment::LowerCenter, "LowerCenter"},
+        {Alignment::LowerRight, "LowerRight"},
+    };
 };
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #pragma once
-#include <array>
 #include <memory>
 
-#include "engine/ui/EnumField.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Sprite.h"
@@ -35,23 +34,23 @@ public:
 };
 
 template <>
-struct FieldTraits<ImageType> {
-    static void read(ImageType& out, const nlohmann::json& j, ReadContext& ctx) {
-        readEnumByName(out, j, ctx, std::array<const char*, 2>{"Simple", "Filled"});
-    }
-    static void copy(const ImageType& src, ImageType& dst, const CopyContext&) { dst = src; }
+struct EnumNames<ImageType> {
+    static constexpr const char* typeName = "ImageType";
+    static constexpr EnumEntry<ImageType> entries[] = {
+        {ImageType::Simple, "Simple"},
+        {ImageType::Filled, "Filled"},
+    };
 };
 
 template <>
-struct FieldTraits<FillDirection> {
-    static void read(FillDirection& out, const nlohmann::json& j, ReadContext& ctx) {
-        readEnumByName(
-            out, j, ctx,
-            std::array<const char*, 4>{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
-    }
-    static void copy(const FillDirection& src, FillDirection& dst, const CopyContext&) {
-        dst = src;
-    }
+struct EnumNames<FillDirection> {
+    static constexpr const char* typeName = "FillDirection";
+    static constexpr EnumEntry<FillDirection> entries[] = {
+        {FillDirection::LeftToRight, "LeftToRight"},
+        {FillDirection::RightToLeft, "RightToLeft"},
+        {FillDirection::BottomToTop, "BottomToTop"},
+        {FillDirection::TopToBottom, "TopToBottom"},
+    };
 };
 
 }  // namespace engine

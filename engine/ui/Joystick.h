@@ -3,7 +3,6 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiControl.h"
-#include "engine/ui/UiRef.h"
 
 namespace engine {
 
@@ -23,7 +22,7 @@ public:
     float radius = 100;
     float deadZone = 0.1f;
     bool useKeyboard = true;
-    UiRef<RectTransform> handle;
+    WeakRef<RectTransform> handle;
 
     Vec2 value() const { return value_; }
     float horizontal() const { return value_.x; }

@@ -5,7 +5,6 @@
 #include "engine/ui/UiBinding.h"
 #include "engine/ui/UiControl.h"
 #include "engine/ui/UiEvent.h"
-#include "engine/ui/UiRef.h"
 
 namespace engine {
 
@@ -26,8 +25,8 @@ public:
     bool vertical = true;
     bool inertia = true;
     float decelerationRate = 0.135f;
-    UiRef<RectTransform> content;
-    UiRef<RectTransform> viewport;
+    WeakRef<RectTransform> content;
+    WeakRef<RectTransform> viewport;
     std::vector<UiBinding> onValueChanged;
 
     UiEvent<const PointerEvent&>& beginDrag() { return beginDrag_; }

@@ -20,6 +20,7 @@ public:
     SceneObject* eye = nullptr;
     Transform* pivot = nullptr;
     Guard* buddy = nullptr;
+    WeakRef<Guard> lookout;
     std::vector<SceneObject*> route;
     int runtimeOnly = 0;  // not a configured field: not copied
 
@@ -30,6 +31,7 @@ public:
             .field("eye", &Guard::eye)
             .field("pivot", &Guard::pivot)
             .field("buddy", &Guard::buddy)
+            .field("lookout", &Guard::lookout)
             .field("route", &Guard::route);
     }
 };
@@ -70,10 +72,12 @@ TEST(Cloner, CopyRemapsInnerReferencesAndKeepsOuterOnes) {
     g.eye = &eye;
     g.pivot = &eye.transform();
     g.buddy = &eyeGuard;
+    g.lookout = &eyeGuard;
     g.route = {&eye, &outside, nullptr};
     g.runtimeOnly = 7;
     g.setEnabled(false);
     eyeGuard.buddy = &outsider;
+    eyeGuard.lookout = &outsider;
     journal.clear();
 
     SceneObject& copy = Cloner::instantiate(t.world, guard);
@@ -94,8 +98,10 @@ TEST(Cloner, CopyRemapsInnerReferencesAndKeepsOuterOnes) {
     EXPECT_EQ(cg->eye, copyEye);
     EXPECT_EQ(cg->pivot, &copyEye->transform());
     EXPECT_EQ(cg->buddy, copyEye->getComponent<Guard>());
+    EXPECT_EQ(cg->lookout.get(), copyEye->getComponent<Guard>());
     EXPECT_EQ(cg->route, (std::vector<SceneObject*>{copyEye, &outside, nullptr}));
     EXPECT_EQ(copyEye->getComponent<Guard>()->buddy, &outsider) << "outer references are kept";
+    EXPECT_EQ(copyEye->getComponent<Guard>()->lookout.get(), &outsider);
     EXPECT_EQ(g.eye, &eye) << "the original is untouched";
 
     // Awake before the call returns (the inactive child waits); start comes with the frame.

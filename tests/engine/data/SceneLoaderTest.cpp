@@ -40,6 +40,7 @@ public:
     SceneObject* target = nullptr;
     Transform* pivot = nullptr;
     Door* partner = nullptr;
+    WeakRef<Door> watcher;
     std::vector<SceneObject*> stops;
     std::shared_ptr<const Template> prefab;
 
@@ -54,6 +55,7 @@ public:
             .field("target", &Door::target)
             .field("pivot", &Door::pivot)
             .field("partner", &Door::partner)
+            .field("watcher", &Door::watcher)
             .field("stops", &Door::stops)
             .field("prefab", &Door::prefab)
             .op("Open", &Door::Open);
@@ -102,6 +104,7 @@ TEST(SceneLoader, BuildsObjectsFieldsAndReferencesOfAScene) {
         "components": [ { "type": "TestDoor", "speed": 2.5, "count": 3, "label": "front",
                           "mood": "Grumpy", "moods": ["Furious", "Calm"],
                           "target": "House/Door1", "pivot": "Garden", "partner": "House/Door1",
+                          "watcher": "House/Door1",
                           "stops": ["House", "Garden", null], "prefab": "prefabs/cat.json",
                           "enabled": false } ],
         "children": [
@@ -139,6 +142,7 @@ TEST(SceneLoader, BuildsObjectsFieldsAndReferencesOfAScene) {
     EXPECT_EQ(d->target, door1);
     EXPECT_EQ(d->pivot, &garden->transform());
     EXPECT_EQ(d->partner, door1->getComponent<Door>());
+    EXPECT_EQ(d->watcher.get(), door1->getComponent<Door>());
     EXPECT_EQ(d->stops, (std::vector<SceneObject*>{house, garden, nullptr}));
     ASSERT_NE(d->prefab, nullptr);
     EXPECT_EQ(d->prefab->root().name(), "Cat");
@@ -264,6 +268,11 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
          {{"scenes/case.json", R"({ "objects": [ { "name": "House",
              "components": [ { "type": "TestDoor", "partner": "Shed" } ] }, { "name": "Shed" } ] })"}},
          {"scenes/case.json: /objects/0/components/0/partner", "object 'House'", "field 'partner'",
+          "'Shed' has no TestDoor"}},
+        {"weak reference to an object without the component",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "House",
+             "components": [ { "type": "TestDoor", "watcher": "Shed" } ] }, { "name": "Shed" } ] })"}},
+         {"scenes/case.json: /objects/0/components/0/watcher", "object 'House'", "field 'watcher'",
           "'Shed' has no TestDoor"}},
         {"unknown operation name",
          {{"scenes/case.json", R"({ "objects": [
