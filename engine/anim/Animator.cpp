@@ -55,26 +55,6 @@ bool argumentFits(const Operation& op, const Value& arg) {
     }
 }
 
-const char* argumentName(ArgKind k) {
-    switch (k) {
-        case ArgKind::Int:
-            return "an int";
-        case ArgKind::Float:
-            return "a float";
-        case ArgKind::Bool:
-            return "a bool";
-        case ArgKind::String:
-            return "a string";
-        case ArgKind::Vec2:
-        case ArgKind::Vec3:
-            return "a vector";
-        case ArgKind::Object:
-            return "an object";
-        case ArgKind::None:
-            break;
-    }
-    return "nothing";
-}
 }  // namespace
 
 void Animator::describe(Description<Animator>& d) {
@@ -432,7 +412,7 @@ void Animator::check(ReadContext& ctx) {
                 ctx.error("data: " + where + ": no component of this object has that operation");
                 reported.push_back(event.op);
             } else if (!fits) {
-                ctx.error("data: " + where + ": the operation takes " + argumentName(found->arg) +
+                ctx.error("data: " + where + ": the operation takes " + argKindName(found->arg) +
                           ", which the event does not give");
                 reported.push_back(event.op);
             }

@@ -18,6 +18,10 @@ class CopyContext;
 
 /// The kind of argument a named operation takes.
 enum class ArgKind { None, Int, Float, Bool, String, Vec2, Vec3, Object };
+/// The kind of a value given to an operation (None for no value).
+ArgKind argKindOfValue(const Value& v);
+/// "an int", "a 2D vector", ...: for messages about arguments.
+const char* argKindName(ArgKind k);
 
 /// An operation reachable by name: delayed calls, animation events, button bindings, routines.
 struct Operation {

@@ -34,10 +34,6 @@ struct UiBinding {
     bool hasArg() const { return !std::holds_alternative<std::monostate>(arg); }
 };
 
-/// The argument kind a binding's static value has (None without one).
-ArgKind argKindOfValue(const Value& v);
-const char* argKindName(ArgKind k);
-
 /// Points `b` at the operation on `object` (the component named by `b.component`, or the first
 /// that has the operation); `eventArg` is the kind of value the event itself passes. Returns
 /// false with `error` set when the name, component or argument does not fit.
