@@ -52,7 +52,10 @@ void InvokeQueue::runDue() {
         }
         if (e.repeat > 0) {
             // Re-queued before the call so a cancel inside the call also cancels the repeat.
-            heap_.push_back({e.time + e.repeat, seq_++, frame, e.target, e.op, e.repeat, false});
+            // Never behind the clock: a repeat faster than the frames runs once a frame, and
+            // a due time left in the past would keep it at the top, ahead of every other call.
+            const double next = std::max(e.time + e.repeat, now);
+            heap_.push_back({next, seq_++, frame, e.target, e.op, e.repeat, false});
             std::push_heap(heap_.begin(), heap_.end(), Later{});
         } else {
             --e.target->pendingInvokes_;

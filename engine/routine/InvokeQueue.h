@@ -16,7 +16,7 @@ public:
     explicit InvokeQueue(World& world) : world_(world) {}
 
     /// Calls `op` on `target` once `delay` scaled seconds have passed (never in this frame),
-    /// then every `repeatRate` seconds when it is positive.
+    /// then every `repeatRate` seconds when it is positive (at most once a frame).
     void add(Component& target, const Operation& op, float delay, float repeatRate = 0);
     /// Cancels the pending calls of `target`, of one operation or (name empty) all of them.
     void cancel(const Component& target, std::string_view name);

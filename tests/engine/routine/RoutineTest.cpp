@@ -159,6 +159,15 @@ TEST_F(Routines, DelayedCallsSurviveDeactivationCancelAndRepeat) {
     EXPECT_TRUE(world.log().contains("no operation named 'Unknown'"));
 }
 
+TEST_F(Routines, ARepeatFasterThanTheFrameRateRunsOnceAFrameAndHoldsNoOtherCallBack) {
+    Ticker& other = world.createObject("other").addComponent<Ticker>();
+    ticker->invokeRepeating("Ping", 0, 0.001f);
+    other.invoke("Ping", 0.05f);
+    world.runFrames(10);
+    EXPECT_EQ(ticker->calls, 10);
+    EXPECT_EQ(other.calls, 1) << "due at frame 4 (t = 0.0667)";
+}
+
 TEST_F(Routines, DelayedCallsDieWithTheirComponent) {
     ticker->invoke("Ping", 0.1f);
     world.destroy(*ticker);
