@@ -105,6 +105,8 @@ private:
     const TypeInfo* type_ = &TypeInfo::anonymous();
     int32_t slot_[3] = {-1, -1, -1};
     uint32_t pendingInvokes_ = 0;
+    /// The frame-hook pass that last called it (see World::runHooks).
+    uint64_t hookPass_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     mutable std::shared_ptr<bool> alive_;
 };

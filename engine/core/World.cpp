@@ -248,9 +248,13 @@ void World::runHooks() {
     auto& items = hooks_[L].items;
     // Only started components are listed, so no check is needed here. Indexing, not iterators:
     // hooks may start components, which appends to the list.
+    // A component taken off the list and put back during the pass (disabled and enabled again,
+    // or its object re-activated) sits at the end again: the pass stamp keeps it to one call.
+    const uint64_t pass = ++hookPass_;
     for (size_t i = 0; i < items.size(); ++i) {
         Component* c = items[i];
-        if (!c) continue;
+        if (!c || c->hookPass_ == pass) continue;
+        c->hookPass_ = pass;
         if constexpr (L == kUpdate)
             c->update();
         else if constexpr (L == kLate)

@@ -156,6 +156,7 @@ private:
     std::vector<Component*> startScratch_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
+    uint64_t hookPass_ = 0;
     std::vector<std::function<void()>> frameEnd_;
     // Atomic: detached trees of background loads are built on a worker thread.
     std::atomic<uint64_t> creationCounter_{0};

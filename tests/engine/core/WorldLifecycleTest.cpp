@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
 #include "support/Journal.h"
@@ -147,6 +149,58 @@ TEST_F(Lifecycle, ComponentEnabledMidFrameStartsBeforeItsFirstHook) {
     world.step();
     ASSERT_TRUE(p.started());
     EXPECT_LT(journal.at("p.start"), journal.at("p.update"));
+}
+
+// Runs `act` from its update: a component that restarts another one mid-frame.
+class Restarter : public Component {
+public:
+    std::function<void()> act;
+    void update() override {
+        if (act) act();
+    }
+};
+
+TEST_F(Lifecycle, FrameHooksReachAComponentOncePerFrameWhenItIsRestartedMidFrame) {
+    struct Case {
+        const char* name;
+        bool targetFirst;  // the target's update has run when it is restarted
+        bool toggleObject;
+    };
+    const Case cases[] = {
+        {"re-enabled after its update", true, false},
+        {"re-enabled before its update", false, false},
+        {"object re-activated after its update", true, true},
+        {"object re-activated before its update", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        World w;
+        // Hooks run in the order components started, here the order they were made.
+        SceneObject* target = nullptr;
+        Probe* p = nullptr;
+        Restarter* restarter = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            if ((i == 0) == c.targetFirst) {
+                target = &w.createObject("target");
+                p = &target->addComponent<Probe>("p");
+            } else {
+                restarter = &w.createObject("restarter").addComponent<Restarter>();
+            }
+        }
+        restarter->act = [&] {
+            if (c.toggleObject) {
+                target->setActive(false);
+                target->setActive(true);
+            } else {
+                p->setEnabled(false);
+                p->setEnabled(true);
+            }
+        };
+        w.runFrames(3);
+        EXPECT_EQ(journal.count("p.update"), 3);
+        EXPECT_EQ(journal.count("p.lateUpdate"), 3);
+    }
 }
 
 TEST_F(Lifecycle, DestroyHappensAtFrameEnd) {
