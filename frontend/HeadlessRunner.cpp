@@ -8,6 +8,7 @@
 #include "core/LevelSpawner.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
+#include "frontend/ScriptedRun.h"
 #include "player/HintManager.h"
 
 namespace {
@@ -58,6 +59,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
         out << " " << (wp ? wp->object().name() : "(none)");
     out << (level->LoopMovement ? " (loops)" : "") << "\n";
     if (spawner->hintManager) out << "hint: " << spawner->hintManager->shownHint << "\n";
+    if (options_.script) return ScriptedRun(options_).run(world, *spawner, out, err);
 
     world.runFrames(options_.frames - 1);
     out << "ran " << options_.frames << " frames (" << world.time().time() << " s of game time)\n";

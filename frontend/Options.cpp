@@ -81,6 +81,10 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
             o.contentDir = *v;
+        } else if (a == "--script") {
+            const std::string* v = value("a script file");
+            if (!v) return std::nullopt;
+            o.script = *v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -92,7 +96,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
 const char* Options::usage() {
     return "usage: tiptoe [--headless] [--level N] [--frames N] [--seed S]\n"
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
-           "              [--data-dir DIR] [--content DIR]\n"
+           "              [--data-dir DIR] [--content DIR] [--script FILE]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed)\n"
@@ -105,5 +109,7 @@ const char* Options::usage() {
            "  --bench-render  render the gameplay level offscreen and print frame times\n"
            "  --seed S        seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/tiptoe)\n"
-           "  --content DIR   the game's content folder\n";
+           "  --content DIR   the game's content folder\n"
+           "  --script FILE   with --headless: play a bot script on the level and print the\n"
+           "                  neighbour's state changes, until the script ends plus 2 s\n";
 }

@@ -21,6 +21,8 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
+    /// A bot script to play headless on the built level (--script).
+    std::optional<std::string> script;
     unsigned seed = 1;
 
     /// Parses argv; on a bad argument returns nothing and sets `error`.

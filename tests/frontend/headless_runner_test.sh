@@ -11,8 +11,14 @@ check() {  # name, condition
     if eval "$2"; then echo "ok - $1"; else echo "not ok - $1"; fail=1; fi
 }
 
-out="$("$tiptoe" --headless --frames 120 --data-dir "$data" --seed 3 2>&1)"; rc=$?
-check "runs the test level" '[ $rc -eq 0 ] && grep -q "level 1: TestLevel" <<<"$out" && grep -q "route: Kitchen Sofa Bed" <<<"$out"'
+out="$("$tiptoe" --headless --level 3 --frames 120 --data-dir "$data" --seed 3 2>&1)"; rc=$?
+check "runs the test level" '[ $rc -eq 0 ] && grep -q "level 3: TestLevel" <<<"$out" && grep -q "route: Kitchen Sofa Bed" <<<"$out"'
+
+out="$("$tiptoe" --headless --frames 60 --data-dir "$data" 2>&1)"; rc=$?
+check "a fresh start plays the house" '[ $rc -eq 0 ] && grep -q "level 1: Level1" <<<"$out"'
+
+out="$("$tiptoe" --headless --level 2 --frames 60 --data-dir "$data" 2>&1)"; rc=$?
+check "level 2 is the demo house" '[ $rc -eq 0 ] && grep -q "level 2: LevelDemo" <<<"$out"'
 
 out="$("$tiptoe" --headless --level 4 --frames 10 --data-dir "$data" 2>&1)"; rc=$?
 check "a level without a template fails" '[ $rc -ne 0 ] && grep -q "no level was built for level 4" <<<"$out"'

@@ -13,7 +13,8 @@ std::optional<BotScript> BotScript::parse(std::string_view text, std::string& er
         std::istringstream words(line);
         std::string verb;
         if (!(words >> verb)) continue;
-        Command c{Kind::Wait};
+        Command c;
+        c.kind = Kind::Wait;
         c.line = lineNo;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(lineNo) + ": " + why;
