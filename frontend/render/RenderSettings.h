@@ -5,7 +5,7 @@
 /// light, the night fog (its colour is each camera's clear colour, so far things fade into the
 /// sky) and the mini-map.
 struct RenderSettings {
-    engine::Vec3 ambient{0.10f, 0.11f, 0.16f};
+    engine::Vec3 ambient{0.13f, 0.14f, 0.2f};
     /// Exponential-squared fog per world unit; 0 turns fog off.
     float fogDensity = 0.045f;
     /// Drawn when the scene has at least one enabled mini-map marker.

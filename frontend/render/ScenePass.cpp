@@ -43,9 +43,8 @@ void ScenePass::init(const ShaderLibrary& shaders, TextureCache& textures, engin
     for (size_t i = 0; i < primitives_.size(); ++i)
         primitives_[i].upload(PrimitiveMeshBuilder::build(static_cast<engine::PrimitiveShape>(i)));
 
-    for (int p = 0; p < 2; ++p) {
-        const ShaderProgram& prog =
-            shaders.program(p == 0 ? ShaderLibrary::Lit : ShaderLibrary::Unlit);
+    for (int p = 0; p < ShaderLibrary::kMeshPrograms; ++p) {
+        const ShaderProgram& prog = shaders.mesh(p);
         MeshUniforms& u = uniforms_[static_cast<size_t>(p)];
         u.viewProjection = prog.uniform("uViewProjection");
         u.model = prog.uniform("uModel");
@@ -57,10 +56,8 @@ void ScenePass::init(const ShaderLibrary& shaders, TextureCache& textures, engin
         u.ambient = prog.uniform("uAmbient");
         u.dirToLight = prog.uniform("uDirToLight");
         u.dirColor = prog.uniform("uDirColor");
-        u.pointCount = prog.uniform("uPointCount");
         u.pointPosRange = prog.uniform("uPointPosRange");
         u.pointColor = prog.uniform("uPointColor");
-        u.spotCount = prog.uniform("uSpotCount");
         u.spotPosRange = prog.uniform("uSpotPosRange");
         u.spotDirCos = prog.uniform("uSpotDirCos");
         u.spotColor = prog.uniform("uSpotColor");
@@ -120,11 +117,14 @@ void ScenePass::gatherLights(std::span<engine::Light* const> lights, const Vec3&
     for (engine::Light* l : candidates_) {
         const Vec3 p = l->transform().position();
         if (l->lightType() == engine::LightType::Point && pointCount_ < kMaxPointLights) {
-            pointPosRange_[static_cast<size_t>(pointCount_)] = Vec4(p, l->range());
+            pointRange_[static_cast<size_t>(pointCount_)] = l->range();
+            pointPosRange_[static_cast<size_t>(pointCount_)] =
+                Vec4(p, 1 / (l->range() * l->range()));
             pointColor_[static_cast<size_t>(pointCount_++)] = rgb(l->color(), l->intensity());
         } else if (l->lightType() == engine::LightType::Spot && spotCount_ < kMaxSpotLights) {
             const float halfAngle = glm::radians(l->spotAngle() * 0.5f);
-            spotPosRange_[static_cast<size_t>(spotCount_)] = Vec4(p, l->range());
+            spotRange_[static_cast<size_t>(spotCount_)] = l->range();
+            spotPosRange_[static_cast<size_t>(spotCount_)] = Vec4(p, 1 / (l->range() * l->range()));
             spotDirCos_[static_cast<size_t>(spotCount_)] =
                 Vec4(glm::normalize(l->transform().forward()), std::cos(halfAngle));
             spotColor_[static_cast<size_t>(spotCount_++)] = rgb(l->color(), l->intensity());
@@ -151,25 +151,51 @@ void ScenePass::setViewUniforms(int program, const ViewParams& view, const Mat4&
     glUniform3fv(u.cameraPos, 1, &view.position[0]);
     glUniform4f(u.fog, view.fogColor.r, view.fogColor.g, view.fogColor.b, view.fogDensity);
     glUniform1i(u.texture, 0);
-    if (program != 0) return;
+    if (program == ShaderLibrary::kUnlitMesh) return;
     glUniform3fv(u.ambient, 1, &view.ambient[0]);
-    if (view.planView) {
-        const Vec3 down(0, 1, 0), plan(0.35f);
-        glUniform3fv(u.dirToLight, 1, &down[0]);
-        glUniform3fv(u.dirColor, 1, &plan[0]);
-        glUniform1i(u.pointCount, 0);
-        glUniform1i(u.spotCount, 0);
-        return;
+    const Vec3 down(0, 1, 0), plan(0.35f);
+    glUniform3fv(u.dirToLight, 1, view.planView ? &down[0] : &dirToLight_[0]);
+    glUniform3fv(u.dirColor, 1, view.planView ? &plan[0] : &dirColor_[0]);
+}
+
+void ScenePass::chooseLights(Draw& d, const engine::BoundingBox& box, bool planView) const {
+    d.points = d.spots = 0;
+    if (planView) return;
+    // A light reaches the mesh when its sphere of range touches the mesh's bounds.
+    auto reaches = [&box](const Vec4& posRange, float range) {
+        const Vec3 p(posRange);
+        const Vec3 closest = glm::clamp(p, box.min, box.max);
+        const Vec3 d = p - closest;
+        return glm::dot(d, d) < range * range;
+    };
+    for (int i = 0; i < pointCount_ && d.points < ShaderLibrary::kMaxPointLights; ++i)
+        if (reaches(pointPosRange_[static_cast<size_t>(i)], pointRange_[static_cast<size_t>(i)]))
+            d.point[d.points++] = static_cast<uint8_t>(i);
+    for (int i = 0; i < spotCount_ && d.spots < ShaderLibrary::kMaxSpotLights; ++i)
+        if (reaches(spotPosRange_[static_cast<size_t>(i)], spotRange_[static_cast<size_t>(i)]))
+            d.spot[d.spots++] = static_cast<uint8_t>(i);
+}
+
+void ScenePass::setDrawLights(const Draw& d) {
+    const MeshUniforms& u = uniforms_[d.program];
+    if (d.points > 0) {
+        for (int i = 0; i < d.points; ++i) {
+            drawVec4a_[static_cast<size_t>(i)] = pointPosRange_[d.point[static_cast<size_t>(i)]];
+            drawVec3_[static_cast<size_t>(i)] = pointColor_[d.point[static_cast<size_t>(i)]];
+        }
+        glUniform4fv(u.pointPosRange, d.points, &drawVec4a_[0][0]);
+        glUniform3fv(u.pointColor, d.points, &drawVec3_[0][0]);
     }
-    glUniform3fv(u.dirToLight, 1, &dirToLight_[0]);
-    glUniform3fv(u.dirColor, 1, &dirColor_[0]);
-    glUniform1i(u.pointCount, pointCount_);
-    glUniform4fv(u.pointPosRange, kMaxPointLights, &pointPosRange_[0][0]);
-    glUniform3fv(u.pointColor, kMaxPointLights, &pointColor_[0][0]);
-    glUniform1i(u.spotCount, spotCount_);
-    glUniform4fv(u.spotPosRange, kMaxSpotLights, &spotPosRange_[0][0]);
-    glUniform4fv(u.spotDirCos, kMaxSpotLights, &spotDirCos_[0][0]);
-    glUniform3fv(u.spotColor, kMaxSpotLights, &spotColor_[0][0]);
+    if (d.spots > 0) {
+        for (int i = 0; i < d.spots; ++i) {
+            drawVec4a_[static_cast<size_t>(i)] = spotPosRange_[d.spot[static_cast<size_t>(i)]];
+            drawVec4b_[static_cast<size_t>(i)] = spotDirCos_[d.spot[static_cast<size_t>(i)]];
+            drawVec3_[static_cast<size_t>(i)] = spotColor_[d.spot[static_cast<size_t>(i)]];
+        }
+        glUniform4fv(u.spotPosRange, d.spots, &drawVec4a_[0][0]);
+        glUniform4fv(u.spotDirCos, d.spots, &drawVec4b_[0][0]);
+        glUniform3fv(u.spotColor, d.spots, &drawVec3_[0][0]);
+    }
 }
 
 void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
@@ -187,10 +213,16 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
         d.material = m;
         d.mesh = meshFor(*r, d.bounds);
         d.texture = textures_->get(m->texture(), log_);
-        d.program = m->shader() == "unlit" ? 1 : 0;
+        if (m->shader() == "unlit") {
+            d.program = ShaderLibrary::kUnlitMesh;
+            d.points = d.spots = 0;
+        } else {
+            chooseLights(d, box, view.planView);
+            d.program = static_cast<uint8_t>(ShaderLibrary::litIndex(d.points, d.spots));
+        }
         const float dist = glm::length(box.center() - view.position);
         const auto depth = static_cast<uint64_t>(
-            std::clamp(dist / std::max(view.farClip, 1.0f), 0.0f, 1.0f) * float((1u << 23) - 1));
+            std::clamp(dist / std::max(view.farClip, 1.0f), 0.0f, 1.0f) * float((1u << 21) - 1));
         const bool transparent = m->color().a < 0.999f;
         const auto meshIndex = static_cast<uint64_t>(d.mesh - primitives_.data()) & 7;
         const uint64_t materialBits = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
@@ -208,7 +240,11 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
+    // The plan view cuts through walls; their insides show where they stand.
+    if (view.planView)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
@@ -219,7 +255,7 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
     const GpuMesh* mesh = nullptr;
     GLuint texture = 0;
     bool blending = false;
-    bool viewSet[2] = {false, false};
+    uint32_t viewSet = 0;
     for (const Draw& d : draws_) {
         const bool transparent = (d.key >> 63) != 0;
         if (transparent != blending) {
@@ -232,11 +268,10 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
         }
         if (d.program != program) {
             program = d.program;
-            glUseProgram(
-                shaders_->program(program == 0 ? ShaderLibrary::Lit : ShaderLibrary::Unlit).id());
-            if (!viewSet[program]) {
+            glUseProgram(shaders_->mesh(program).id());
+            if (!(viewSet & (1u << program))) {
                 setViewUniforms(program, view, viewProjection);
-                viewSet[program] = true;
+                viewSet |= 1u << program;
             }
             material = nullptr;
         }
@@ -260,6 +295,7 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
             const engine::BoundingBox local = d.renderer->localBounds();
             model = glm::scale(glm::translate(model, local.center()), local.size());
         }
+        setDrawLights(d);
         const Mat3 normal = glm::transpose(glm::inverse(Mat3(model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);

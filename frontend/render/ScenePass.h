@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/BoundingBox.h"
 #include "frontend/render/GpuMesh.h"
 #include "frontend/render/ParticleSimulator.h"
 #include "frontend/render/ShaderLibrary.h"
@@ -24,10 +25,11 @@ class MeshRenderer;
 class TextureCache;
 
 /// Draws mesh renderers and particles into one view with forward lighting: the first
-/// directional light, and the point and spot lights nearest the view's focus. Draws are sorted
-/// by a key (opaque before transparent; opaque by program, texture, material and mesh, then
-/// front to back; transparent back to front) so state changes stay few. All per-frame storage
-/// is reused.
+/// directional light, and of the point and spot lights nearest the view's focus those whose
+/// range reaches each mesh's bounds (a few per draw, each count its own program). Draws are
+/// sorted by a key (opaque before transparent; opaque by program, texture, material and mesh,
+/// then front to back; transparent back to front) so state changes stay few. All per-frame
+/// storage is reused.
 class ScenePass {
 public:
     static constexpr int kMaxPointLights = 8;
@@ -57,6 +59,9 @@ private:
         const GpuMesh* mesh;
         GLuint texture;
         uint8_t program;
+        uint8_t points, spots;
+        std::array<uint8_t, ShaderLibrary::kMaxPointLights> point;
+        std::array<uint8_t, ShaderLibrary::kMaxSpotLights> spot;
         bool bounds;
     };
     struct MeshUniforms {
@@ -66,13 +71,15 @@ private:
     };
 
     void setViewUniforms(int program, const ViewParams& view, const engine::Mat4& viewProjection);
+    void setDrawLights(const Draw& d);
+    void chooseLights(Draw& d, const engine::BoundingBox& box, bool planView) const;
     const GpuMesh* meshFor(const engine::MeshRenderer& r, bool& bounds);
 
     const ShaderLibrary* shaders_ = nullptr;
     TextureCache* textures_ = nullptr;
     engine::Log* log_ = nullptr;
     std::array<GpuMesh, 5> primitives_;
-    std::array<MeshUniforms, 2> uniforms_{};
+    std::array<MeshUniforms, ShaderLibrary::kMeshPrograms> uniforms_{};
     std::vector<Draw> draws_;
     std::vector<engine::Light*> candidates_;
     std::unordered_map<std::string, bool> warnedMeshes_;
@@ -81,6 +88,11 @@ private:
     engine::Vec3 dirColor_{0};
     int pointCount_ = 0, spotCount_ = 0;
     std::array<engine::Vec4, kMaxPointLights> pointPosRange_{};
+    std::array<float, kMaxPointLights> pointRange_{};
+    std::array<float, kMaxSpotLights> spotRange_{};
+    // One draw's lights, gathered for upload.
+    std::array<engine::Vec4, kMaxPointLights> drawVec4a_{}, drawVec4b_{};
+    std::array<engine::Vec3, kMaxPointLights> drawVec3_{};
     std::array<engine::Vec3, kMaxPointLights> pointColor_{};
     std::array<engine::Vec4, kMaxSpotLights> spotPosRange_{};
     std::array<engine::Vec4, kMaxSpotLights> spotDirCos_{};

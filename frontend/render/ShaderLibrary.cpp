@@ -4,14 +4,30 @@
 
 bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialect,
                          std::string& error) {
-    for (size_t i = 0; i < kFiles.size(); ++i) {
-        const auto vs = ShaderSource::load(folder / kFiles[i].vertex, dialect, error);
-        if (!vs) return false;
-        const auto fs = ShaderSource::load(folder / kFiles[i].fragment, dialect, error);
-        if (!fs) return false;
-        if (!programs_[i].build(kFiles[i].name, *vs, *fs, error)) return false;
-    }
-    return true;
+    auto read = [&](const char* file, std::string& out) {
+        auto text = ShaderSource::load(folder / file, dialect, error);
+        if (!text) return false;
+        out = std::move(*text);
+        return true;
+    };
+    std::string meshVert, lit, unlit, particleVert, particleFrag, uiVert, uiFrag;
+    if (!read("mesh.vert", meshVert) || !read("lit.frag", lit) || !read("unlit.frag", unlit) ||
+        !read("particle.vert", particleVert) || !read("particle.frag", particleFrag) ||
+        !read("ui.vert", uiVert) || !read("ui.frag", uiFrag))
+        return false;
+    for (int p = 0; p <= kMaxPointLights; ++p)
+        for (int s = 0; s <= kMaxSpotLights; ++s) {
+            const std::string defines = "#define POINT_LIGHTS " + std::to_string(p) +
+                                        "\n#define SPOT_LIGHTS " + std::to_string(s) + "\n";
+            const std::string name =
+                "lit (" + std::to_string(p) + " point, " + std::to_string(s) + " spot)";
+            if (!meshes_[static_cast<size_t>(litIndex(p, s))].build(
+                    name, meshVert, ShaderSource::withDefines(lit, defines), error))
+                return false;
+        }
+    return meshes_[kUnlitMesh].build("unlit", meshVert, unlit, error) &&
+           others_[Particle].build("particle", particleVert, particleFrag, error) &&
+           others_[Ui].build("ui", uiVert, uiFrag, error);
 }
 
 std::filesystem::path ShaderLibrary::defaultFolder(const std::filesystem::path& programDir) {

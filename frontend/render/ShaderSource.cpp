@@ -13,6 +13,15 @@ std::string ShaderSource::withVersion(std::string_view body, GlslDialect dialect
     return out;
 }
 
+std::string ShaderSource::withDefines(const std::string& source, std::string_view defines) {
+    const size_t eol = source.find('\n');
+    if (eol == std::string::npos) return source + "\n" + std::string(defines);
+    std::string out = source.substr(0, eol + 1);
+    out += defines;
+    out += source.substr(eol + 1);
+    return out;
+}
+
 std::optional<std::string> ShaderSource::load(const std::filesystem::path& file,
                                               GlslDialect dialect, std::string& error) {
     std::ifstream in(file, std::ios::binary);
