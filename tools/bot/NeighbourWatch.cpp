@@ -7,6 +7,7 @@
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
 #include "player/HUD.h"
 
 void NeighbourWatch::say(const std::string& text) const {
@@ -41,7 +42,11 @@ void NeighbourWatch::lateUpdate() {
     }
     if (controller->isAlert != alert_) {
         alert_ = controller->isAlert;
-        say(alert_ ? "neighbour: alert, chasing" : "neighbour: gave up the chase, player escaped");
+        // The catch ends the chase too, but stops his agent; giving up leaves it running.
+        const bool caught = controller->NavAgent && !controller->NavAgent->enabled();
+        say(alert_   ? "neighbour: alert, chasing"
+            : caught ? "neighbour: caught the player"
+                     : "neighbour: gave up the chase, player escaped");
     }
     if (AlertComponent::hidePlayer != hidden_) {
         hidden_ = AlertComponent::hidePlayer;

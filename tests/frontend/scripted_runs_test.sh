@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Scripted headless runs on the demo house: each must print the neighbour's state changes in
+# the expected order. Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
+set -u
+tiptoe="$1"
+scripts="$2"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+fail=0
+
+# in_order <output> <pattern>...: every pattern matches a line, each after the previous one.
+in_order() {
+    local out="$1"
+    shift
+    local line=0 found
+    for pattern in "$@"; do
+        found="$(tail -n +$((line + 1)) <<<"$out" | grep -n -m1 -- "$pattern" | cut -d: -f1)"
+        if [ -z "$found" ]; then
+            echo "   missing, in order: $pattern"
+            return 1
+        fi
+        line=$((line + found))
+    done
+}
+
+run() {  # name, script, patterns...
+    local name="$1" script="$2"
+    shift 2
+    local out rc
+    out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
+    rc=$?
+    grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
+    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q "level lost" <<<"$out"; then
+        echo "ok - $name"
+    else
+        echo "not ok - $name (exit $rc)"
+        tail -n 5 <<<"$out"
+        fail=1
+    fi
+}
+
+run "chased, then escapes" chase_escape.txt \
+    "neighbour: sees the player" "neighbour: alert, chasing" \
+    "neighbour: gave up the chase, player escaped"
+run "hides from the chase" hide_from_chase.txt \
+    "neighbour: sees the player" "neighbour: alert, chasing" "player: hidden" \
+    "neighbour: gave up the chase, player escaped" "player: out of hiding"
+exit $fail
