@@ -86,6 +86,7 @@ protected:
     void SetUp() override {
         Storage::use(KeyValueStore::openInMemory());
         Constant::ResetForNewRun();
+        Constant::survivalMode = false;  // a level chosen from the menu walks its route in order
         journal.clear();
     }
 
