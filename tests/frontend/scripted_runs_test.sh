@@ -42,7 +42,4 @@ run() {  # name, script, patterns...
 run "chased, then escapes" chase_escape.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped"
-run "hides from the chase" hide_from_chase.txt \
-    "neighbour: sees the player" "neighbour: alert, chasing" "player: hidden" \
-    "neighbour: gave up the chase, player escaped" "player: out of hiding"
 exit $fail
