@@ -273,7 +273,10 @@ DEMO_ROUTE = [
 
 def level_demo():
     furniture = {room: [DEMO[n] for n in names] for room, names in DEMO_ROOMS.items()}
-    props = [Piece("gift", "GiftBox", 0.2, 0.5, -15, y=0.425)]
+    props = [Piece("gift", "GiftBox", 0.2, 0.5, -15, y=0.425),
+             # A garden shed to hide in once out of the front entrance, out of sight of it.
+             Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
+                   extra=hiding_place())]
     return level("LevelDemo", DEMO_PLAN, furniture, [moon()],
                  marks=((0.0, -5.0, 0), (-3.0, -2.0, 0)),
                  route=DEMO_ROUTE, wait_first=2,

@@ -30,7 +30,7 @@ run() {  # name, script, patterns...
     out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
-    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q "level lost" <<<"$out"; then
+    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "level lost|caught the player|gave up walking|no joystick" <<<"$out"; then
         echo "ok - $name"
     else
         echo "not ok - $name (exit $rc)"
@@ -42,4 +42,8 @@ run() {  # name, script, patterns...
 run "chased, then escapes" chase_escape.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped"
+run "hides from the chase" hide_from_chase.txt \
+    "neighbour: sees the player" "neighbour: alert, chasing" \
+    "neighbour: gave up the chase, player escaped" "bot: tap HideButton" "player: hidden" \
+    "player: out of hiding" "bot: walk to (0.0, -12.0)"
 exit $fail
