@@ -64,6 +64,8 @@ void ScenePass::init(const ShaderLibrary& shaders, TextureCache& textures, engin
         u.fog = prog.uniform("uFog");
     }
 
+    depthViewProjection_ = shaders.program(ShaderLibrary::Depth).uniform("uViewProjection");
+    depthModel_ = shaders.program(ShaderLibrary::Depth).uniform("uModel");
     const ShaderProgram& particles = shaders.program(ShaderLibrary::Particle);
     particleViewProjection_ = particles.uniform("uViewProjection");
     particleRight_ = particles.uniform("uCameraRight");
@@ -198,6 +200,33 @@ void ScenePass::setDrawLights(const Draw& d) {
     }
 }
 
+Mat4 ScenePass::modelOf(const Draw& d) {
+    Mat4 model = d.renderer->transform().localToWorld();
+    if (d.bounds) {
+        const engine::BoundingBox local = d.renderer->localBounds();
+        model = glm::scale(glm::translate(model, local.center()), local.size());
+    }
+    return model;
+}
+
+void ScenePass::depthPrepass(const Mat4& viewProjection) {
+    glUseProgram(shaders_->program(ShaderLibrary::Depth).id());
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    const GpuMesh* mesh = nullptr;
+    for (const Draw& d : draws_) {
+        if (d.key >> 63) break;  // transparent draws come last and lay no depth
+        if (d.mesh != mesh) {
+            mesh = d.mesh;
+            mesh->bind();
+        }
+        const Mat4 model = modelOf(d);
+        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &model[0][0]);
+        d.mesh->draw();
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
                            const ViewParams& view) {
     const Mat4 viewProjection = view.projection * view.view;
@@ -249,6 +278,14 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
+    // Lighting is the expensive part: with the nearest depth laid first, it runs once a pixel
+    // however the material order overlaps. The plan view is small and skips it.
+    const bool prepass = !view.planView;
+    if (prepass) {
+        depthPrepass(viewProjection);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    }
 
     int program = -1;
     const engine::Material* material = nullptr;
@@ -290,11 +327,7 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
             mesh = d.mesh;
             mesh->bind();
         }
-        Mat4 model = d.renderer->transform().localToWorld();
-        if (d.bounds) {
-            const engine::BoundingBox local = d.renderer->localBounds();
-            model = glm::scale(glm::translate(model, local.center()), local.size());
-        }
+        const Mat4 model = modelOf(d);
         setDrawLights(d);
         const Mat3 normal = glm::transpose(glm::inverse(Mat3(model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
@@ -302,10 +335,9 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
         mesh->draw();
         ++drawCalls_;
     }
-    if (blending) {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
+    if (blending) glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glBindVertexArray(0);
 }
 

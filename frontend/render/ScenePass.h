@@ -72,6 +72,8 @@ private:
 
     void setViewUniforms(int program, const ViewParams& view, const engine::Mat4& viewProjection);
     void setDrawLights(const Draw& d);
+    static engine::Mat4 modelOf(const Draw& d);
+    void depthPrepass(const engine::Mat4& viewProjection);
     void chooseLights(Draw& d, const engine::BoundingBox& box, bool planView) const;
     const GpuMesh* meshFor(const engine::MeshRenderer& r, bool& bounds);
 
@@ -98,6 +100,7 @@ private:
     std::array<engine::Vec4, kMaxSpotLights> spotDirCos_{};
     std::array<engine::Vec3, kMaxSpotLights> spotColor_{};
 
+    GLint depthViewProjection_ = -1, depthModel_ = -1;
     GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
     size_t particleCapacity_ = 0;
     GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1,

@@ -10,10 +10,11 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
         out = std::move(*text);
         return true;
     };
-    std::string meshVert, lit, unlit, particleVert, particleFrag, uiVert, uiFrag;
+    std::string meshVert, lit, unlit, depth, particleVert, particleFrag, uiVert, uiFrag;
     if (!read("mesh.vert", meshVert) || !read("lit.frag", lit) || !read("unlit.frag", unlit) ||
-        !read("particle.vert", particleVert) || !read("particle.frag", particleFrag) ||
-        !read("ui.vert", uiVert) || !read("ui.frag", uiFrag))
+        !read("depth.frag", depth) || !read("particle.vert", particleVert) ||
+        !read("particle.frag", particleFrag) || !read("ui.vert", uiVert) ||
+        !read("ui.frag", uiFrag))
         return false;
     for (int p = 0; p <= kMaxPointLights; ++p)
         for (int s = 0; s <= kMaxSpotLights; ++s) {
@@ -27,7 +28,8 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
         }
     return meshes_[kUnlitMesh].build("unlit", meshVert, unlit, error) &&
            others_[Particle].build("particle", particleVert, particleFrag, error) &&
-           others_[Ui].build("ui", uiVert, uiFrag, error);
+           others_[Ui].build("ui", uiVert, uiFrag, error) &&
+           others_[Depth].build("depth", meshVert, depth, error);
 }
 
 std::filesystem::path ShaderLibrary::defaultFolder(const std::filesystem::path& programDir) {

@@ -18,7 +18,7 @@ public:
     static constexpr int kUnlitMesh = kLitVariants;
     static constexpr int kMeshPrograms = kLitVariants + 1;
 
-    enum Program { Particle, Ui, kOtherPrograms };
+    enum Program { Particle, Ui, Depth, kOtherPrograms };
 
     /// Builds every program; false with `error` on the first that fails. Needs a current context.
     bool load(const std::filesystem::path& folder, GlslDialect dialect, std::string& error);

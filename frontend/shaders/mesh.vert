@@ -8,6 +8,9 @@ uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 
+// The depth pre-pass and the lit pass must put every vertex at exactly the same depth.
+invariant gl_Position;
+
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
