@@ -110,26 +110,44 @@ SceneObject* World::find(std::string_view name, bool includeInactive) const {
 
 // ---------------------------------------------------------------------------------- lifecycle
 
-void World::activateTree(SceneObject& root) {
-    activateTrees({&root});
+std::vector<SceneObject*>& World::borrowList() {
+    if (listsInUse_ == lists_.size())
+        lists_.push_back(std::make_unique<std::vector<SceneObject*>>());
+    std::vector<SceneObject*>& list = *lists_[listsInUse_++];
+    list.clear();
+    return list;
 }
 
-void World::activateTrees(const std::vector<SceneObject*>& roots) {
-    // Snapshot first: hooks may change the tree while we walk it.
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack;
-    for (SceneObject* root : roots) {
-        stack.push_back(root);
-        while (!stack.empty()) {
-            SceneObject* o = stack.back();
-            stack.pop_back();
-            if (!o->activeSelf_) continue;
-            o->activeInHierarchy_ = true;
-            order.push_back(o);
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-                stack.push_back(it->get());
-        }
+template <class Visit>
+void World::walk(SceneObject& root, std::vector<SceneObject*>& order, const Visit& visit) {
+    // Document order: an object, then its children front to back. No hooks run here.
+    walkStack_.clear();
+    walkStack_.push_back(&root);
+    while (!walkStack_.empty()) {
+        SceneObject* o = walkStack_.back();
+        walkStack_.pop_back();
+        if (!visit(*o)) continue;
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            walkStack_.push_back(it->get());
     }
+}
+
+void World::activateTree(SceneObject& root) {
+    SceneObject* r = &root;
+    activateTrees({&r, 1});
+}
+
+void World::activateTrees(std::span<SceneObject* const> roots) {
+    // Snapshot first: hooks may change the tree while we walk it.
+    const BorrowedList borrowed(*this);
+    std::vector<SceneObject*>& order = borrowed.list;
+    for (SceneObject* root : roots)
+        walk(*root, order, [](SceneObject& o) {
+            if (!o.activeSelf_) return false;
+            o.activeInHierarchy_ = true;
+            return true;
+        });
     for (SceneObject* o : order) {
         if (!o->activeInHierarchy_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -147,17 +165,13 @@ void World::activateTrees(const std::vector<SceneObject*>& roots) {
 }
 
 void World::deactivateTree(SceneObject& root) {
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        o->activeInHierarchy_ = false;
-        order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-            stack.push_back(it->get());
-    }
+    const BorrowedList borrowed(*this);
+    std::vector<SceneObject*>& order = borrowed.list;
+    walk(root, order, [](SceneObject& o) {
+        if (!o.activeInHierarchy_) return false;
+        o.activeInHierarchy_ = false;
+        return true;
+    });
     for (SceneObject* o : order) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -365,20 +379,26 @@ void World::destroy(Component& component) {
 }
 
 void World::processDestroys() {
+    // A hook that unloads the scene while we destroy only queues; this loop takes it in.
+    if (destroying_) return;
+    destroying_ = true;
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        auto comps = std::move(destroyComponents_);
-        destroyComponents_.clear();
-        for (Component* c : comps)
+        // Swapped, not moved: both lists keep their room for the next frame.
+        destroyComponentsScratch_.swap(destroyComponents_);
+        for (Component* c : destroyComponentsScratch_)
             if (!queuedForDestruction(c->object_)) destroyComponentNow(*c);
+        destroyComponentsScratch_.clear();
 
-        auto objects = std::move(destroyObjects_);
-        destroyObjects_.clear();
-        std::vector<SceneObject*> tops;
-        for (SceneObject* o : objects)
+        destroyObjectsScratch_.swap(destroyObjects_);
+        const BorrowedList borrowed(*this);
+        std::vector<SceneObject*>& tops = borrowed.list;
+        for (SceneObject* o : destroyObjectsScratch_)
             if (!queuedForDestruction(o->parent_)) tops.push_back(o);
+        destroyObjectsScratch_.clear();
         for (SceneObject* o : tops)
             destroyTree(*o);
     }
+    destroying_ = false;
 }
 
 void World::releaseComponent(Component& c) {
@@ -410,15 +430,9 @@ void World::destroyComponentNow(Component& c) {
 void World::destroyTree(SceneObject& root) {
     root.destroyQueued_ = true;
     if (root.activeInHierarchy_) deactivateTree(root);
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-            stack.push_back(it->get());
-    }
+    const BorrowedList borrowed(*this);
+    std::vector<SceneObject*>& order = borrowed.list;
+    walk(root, order, [](SceneObject&) { return true; });
     for (SceneObject* o : order)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];

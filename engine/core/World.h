@@ -2,6 +2,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -121,9 +122,24 @@ private:
     uint64_t nextCreationIndex() {
         return creationCounter_.fetch_add(1, std::memory_order_relaxed);
     }
+    /// A scratch list for one walk of a tree; walks nest when hooks change the tree.
+    struct BorrowedList {
+        explicit BorrowedList(World& w) : world(w), list(w.borrowList()) {}
+        BorrowedList(const BorrowedList&) = delete;
+        BorrowedList& operator=(const BorrowedList&) = delete;
+        ~BorrowedList() { --world.listsInUse_; }
+        World& world;
+        std::vector<SceneObject*>& list;
+    };
+    std::vector<SceneObject*>& borrowList();
+    /// Appends `root` and its descendants in document order to `order`, skipping the subtree
+    /// of each object `visit` turns down.
+    template <class Visit>
+    void walk(SceneObject& root, std::vector<SceneObject*>& order, const Visit& visit);
+
     void registerLive(SceneObject& o);
     void activateTree(SceneObject& root);
-    void activateTrees(const std::vector<SceneObject*>& roots);
+    void activateTrees(std::span<SceneObject* const> roots);
     void deactivateTree(SceneObject& root);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
@@ -156,11 +172,19 @@ private:
     std::vector<Component*> startScratch_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
+    std::vector<SceneObject*> destroyObjectsScratch_;
+    std::vector<Component*> destroyComponentsScratch_;
+    // Reused by tree walks, so activating, deactivating and destroying allocate nothing once
+    // warm. Unique pointers: a nested walk may grow the pool while an outer one holds a list.
+    std::vector<std::unique_ptr<std::vector<SceneObject*>>> lists_;
+    size_t listsInUse_ = 0;
+    std::vector<SceneObject*> walkStack_;
     uint64_t hookPass_ = 0;
     std::vector<std::function<void()>> frameEnd_;
     // Atomic: detached trees of background loads are built on a worker thread.
     std::atomic<uint64_t> creationCounter_{0};
     bool tearingDown_ = false;
+    bool destroying_ = false;
 };
 
 template <class T>
