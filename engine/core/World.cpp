@@ -173,7 +173,9 @@ void World::deactivateTree(SceneObject& root) {
         return true;
     });
     for (SceneObject* o : order) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
+        // A hook may have made it active again (moved out to an active parent, or activated
+        // anew); its components then stay as they are.
+        for (size_t i = 0; i < o->components_.size() && !o->activeInHierarchy_; ++i) {
             Component& c = *o->components_[i];
             if (c.onEnabled_) disableComponent(c);
             c.stopAllRoutines();
@@ -430,14 +432,23 @@ void World::destroyComponentNow(Component& c) {
 void World::destroyTree(SceneObject& root) {
     root.destroyQueued_ = true;
     if (root.activeInHierarchy_) deactivateTree(root);
+    // Hooks may move objects out of the tree (they live on) or give it new children (they go
+    // with it), so the release walks the tree as the hooks left it.
+    {
+        const BorrowedList borrowed(*this);
+        std::vector<SceneObject*>& order = borrowed.list;
+        walk(root, order, [](SceneObject&) { return true; });
+        for (SceneObject* o : order) {
+            if (o != &root && !o->isDescendantOf(root)) continue;
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.awakened_ && !c.destroyed_) c.onDestroy();
+            }
+        }
+    }
     const BorrowedList borrowed(*this);
     std::vector<SceneObject*>& order = borrowed.list;
     walk(root, order, [](SceneObject&) { return true; });
-    for (SceneObject* o : order)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.awakened_ && !c.destroyed_) c.onDestroy();
-        }
     for (SceneObject* o : order) {
         for (auto& c : o->components_)
             if (!c->destroyed_) releaseComponent(*c);

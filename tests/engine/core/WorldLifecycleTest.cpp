@@ -203,6 +203,62 @@ TEST_F(Lifecycle, FrameHooksReachAComponentOncePerFrameWhenItIsRestartedMidFrame
     }
 }
 
+// Drops the object it carries at the scene root, from onDisable or from onDestroy.
+class Carrier : public Component {
+public:
+    SceneObject* item = nullptr;
+    bool onDisableHook = false;
+    void onDisable() override {
+        if (onDisableHook) item->setParent(nullptr);
+    }
+    void onDestroy() override {
+        if (!onDisableHook) item->setParent(nullptr);
+    }
+};
+
+TEST_F(Lifecycle, ObjectMovedOutOfADyingTreeByItsHooksLivesOn) {
+    for (const bool onDisableHook : {true, false}) {
+        SCOPED_TRACE(onDisableHook ? "moved in onDisable" : "moved in onDestroy");
+        journal.clear();
+        World w;
+        SceneObject& carrier = w.createObject("carrier");
+        SceneObject& item = carrier.createChild("item");
+        Probe& p = item.addComponent<Probe>("item");
+        Carrier& hands = carrier.addComponent<Carrier>();
+        hands.item = &item;
+        hands.onDisableHook = onDisableHook;
+        w.step();
+        w.destroy(carrier);
+        w.step();
+        EXPECT_EQ(w.find("item"), &item);
+        EXPECT_EQ(item.parent(), nullptr);
+        EXPECT_FALSE(p.destroyed());
+        EXPECT_FALSE(journal.has("item.onDestroy"));
+        journal.clear();
+        w.step();
+        EXPECT_TRUE(journal.has("item.update")) << "still active and enabled";
+    }
+}
+
+// Gives its own object a new child while it is being destroyed.
+class SpawnOnDestroy : public Component {
+public:
+    std::shared_ptr<bool>* spawned = nullptr;
+    void onDestroy() override { *spawned = object().createChild("spawned").lifeToken(); }
+};
+
+TEST_F(Lifecycle, ChildCreatedByAHookOfADyingObjectGoesWithIt) {
+    SceneObject& o = world.createObject("o");
+    std::shared_ptr<bool> spawned;
+    o.addComponent<SpawnOnDestroy>().spawned = &spawned;
+    world.step();
+    world.destroy(o);
+    world.step();
+    ASSERT_TRUE(spawned);
+    EXPECT_FALSE(*spawned);
+    EXPECT_EQ(world.find("spawned", true), nullptr) << "no object the world has freed is listed";
+}
+
 TEST_F(Lifecycle, DestroyHappensAtFrameEnd) {
     SceneObject& o = world.createObject("o");
     o.createChild("kid").addComponent<Probe>("kid");
