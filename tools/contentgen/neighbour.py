@@ -199,8 +199,8 @@ def clips():
     c["sleep"] = (4.0, True, loop(4.0, pose(hips=(0, 0.72, -BED_BACK), Head=(0, 0, 0), **lie),
                                   pose(hips=(0, 0.74, -BED_BACK), Head=(-4, 0, 0), **lie)))
     scrub = mirror_arms(ArmL=(-40, 30, -20), ElbowL=(-100, 0, 0))
-    c["bath"] = (2.4, True, loop(2.4, seated(0.26, TUB_BACK, knee=30, **ARMS_DOWN),
-                                 seated(0.26, TUB_BACK, knee=30, Head=(-10, 0, 0), **scrub)))
+    c["bath"] = (2.4, True, loop(2.4, seated(0.3, TUB_BACK, knee=30, **ARMS_DOWN),
+                                 seated(0.3, TUB_BACK, knee=30, Head=(-10, 0, 0), **scrub)))
 
     # Standing work.
     wipe_a = dict(Body=(22, 0, 0), ArmR=(-55, 20, 0), ElbowR=(-30, 0, 0), ArmL=(-30, 0, -8),
