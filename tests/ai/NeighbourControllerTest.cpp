@@ -15,8 +15,9 @@ bool slowMotion(NeighbourLevel& level) {
     return level.world.time().timeScale() == 0.15f;
 }
 
+// Within a few degrees: the head turns after the camera was aimed, taking the face mark along.
 bool looksAt(const Transform& t, const Vec3& point) {
-    return glm::dot(t.forward(), glm::normalize(point - t.position())) > 0.999f;
+    return glm::dot(t.forward(), glm::normalize(point - t.position())) > 0.99f;
 }
 
 // One chase cycle runs inside Alert. With the agent off the neighbour stands where he is, so
@@ -116,16 +117,20 @@ TEST(NeighbourController, EscapeResumesThePatrolFiveSecondsLaterPastTheOldTarget
     struct Case {
         const char* name;
         Enemy_States seenDuring;
+        float wp0Wait;
         int resumeAt;
     };
     const Case cases[] = {
-        {"heading for wp1", Enemy_States::Walk, 2},
-        {"waiting at wp0, the wait runs out during the chase", Enemy_States::Sit, 1},
+        {"heading for wp1", Enemy_States::Walk, 1, 2},
+        {"waiting at wp0, the wait runs out during the chase", Enemy_States::Sit, 1, 1},
+        // The restart replaces the wait at wp0, which would otherwise move him on early.
+        {"waiting at wp0, the wait outlasts the escape", Enemy_States::Sit, 7, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NeighbourLevel level;
         level.controller->StoppingDistanceForPlayer = 3;  // no reach, no slow motion
+        level.route[0]->waitTime = c.wp0Wait;
         level.startPatrol();
         ASSERT_TRUE(level.runUntil([&] { return level.anim->Curr_State == Enemy_States::Sit; }, 5));
         if (c.seenDuring == Enemy_States::Walk) {

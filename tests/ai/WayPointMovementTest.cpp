@@ -118,7 +118,7 @@ TEST(WayPointMovement, SurvivalModePicksAtRandomAndNeverStops) {
     for (uint32_t s = 1; s < 100 && !seed; ++s) {
         Random reference(s);
         picks.clear();
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 40; ++i)
             picks.push_back(reference.range(0, 3));
         for (int i = 1; i < 4; ++i)
             if (picks[static_cast<size_t>(i)] == picks[static_cast<size_t>(i - 1)]) seed = s;
@@ -150,7 +150,8 @@ TEST(WayPointMovement, DistractionPointCountsAsArrivalAndReplacesThePendingWait)
     ASSERT_TRUE(
         level.runUntil([&] { return level.anim->Curr_State == Enemy_States::Searching; }, 3));
     const double arrived = level.world.time().time();
-    EXPECT_LT(glm::distance(level.neighbour->transform().position(), point), 0.6f);
+    // Arrival is his capsule (radius 0.3) entering the volume (half width 0.5).
+    EXPECT_LT(glm::distance(level.neighbour->transform().position(), point), 0.81f);
     EXPECT_FALSE(level.patrol->distracted());
     EXPECT_FALSE(volumeArmed(level.temp));
 
@@ -204,6 +205,7 @@ TEST(WayPointMovement, DeactivatedOrDisabledPatrolNeitherMovesOnNorArrives) {
             level.startPatrol();
             ASSERT_TRUE(
                 level.runUntil([&] { return level.anim->Curr_State == Enemy_States::Sit; }, 5));
+            level.seconds(0.5f);  // he walks on to the waypoint's centre and stands
             c.stop(*level.patrol);
             const Vec3 at = level.neighbour->transform().position();
             level.seconds(3);
@@ -249,13 +251,12 @@ TEST(WayPointMovement, WaypointWithoutDetectionStopsTheScanUntilOneWithDetection
     level.route[0]->playerDetection = Enemy_States_Detection::notDetect;
     level.startPatrol();
     ASSERT_TRUE(level.runUntil([&] { return level.anim->Curr_State == Enemy_States::Sit; }, 5));
-    // In plain sight 3 units from wp0, and 6 from wp1.
+    // In plain sight 3 units from wp0, and 6 from wp1; he sees him only on reaching wp1.
     level.placePlayer({-6, 0, -7});
-    ASSERT_TRUE(level.runUntil([&] { return level.anim->Curr_State == Enemy_States::Eating; }, 5));
-    EXPECT_FALSE(level.alert->foundPlayer) << "no scan while he stayed at wp0 and walked on";
-    level.seconds(0.1f);
-    EXPECT_TRUE(level.alert->foundPlayer) << "wp1 started the scan again";
-    EXPECT_TRUE(level.controller->isAlert);
+    ASSERT_TRUE(level.runUntil([&] { return level.controller->isAlert; }, 6));
+    EXPECT_EQ(level.patrol->nextLocation, 1);
+    // Seen any earlier, the patrol would have been off when he reached wp1's volume.
+    EXPECT_FALSE(volumeArmed(level.route[1])) << "he had arrived at wp1";
 }
 
 TEST(WayPointMovement, RedirectionSendsHimToTheSingleTargetAndStopsThere) {
@@ -271,8 +272,9 @@ TEST(WayPointMovement, RedirectionSendsHimToTheSingleTargetAndStopsThere) {
     ASSERT_TRUE(
         level.runUntil([&] { return level.anim->Curr_State == Enemy_States::Searching; }, 4));
     EXPECT_EQ(level.patrol->nextLocation, 2);
+    level.seconds(0.5f);
     const Vec3 at = level.neighbour->transform().position();
-    EXPECT_LT(glm::distance(at, level.temp->transform().position()), 0.6f);
+    EXPECT_LT(glm::distance(at, level.temp->transform().position()), 0.1f);
     level.seconds(3);
     EXPECT_EQ(level.anim->Curr_State, Enemy_States::Searching) << "the last index: he stays";
     EXPECT_LT(glm::distance(level.neighbour->transform().position(), at), 0.01f);
