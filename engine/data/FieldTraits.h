@@ -156,6 +156,36 @@ struct FieldTraits<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<
     }
 };
 
+namespace detail {
+/// Reads an object path (relative to the file's root, "" or "." being the root itself):
+/// `set(object, path)` runs once the whole tree is built. The field it fills lives in a
+/// component of that tree, which outlives the resolution.
+template <class Set>
+void readObjectPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
+    if (!j.is_string()) {
+        ctx.error(std::string("expected an object path, got ") + jsonTypeName(j));
+        return;
+    }
+    const std::string path = j.get<std::string>();
+    ctx.resolveObject(path, [set, path](SceneObject& o) { set(o, path); });
+}
+
+/// Reads a component reference: `set` gets the first component of type T (or deriving from T)
+/// on the object at the path; an object without one is an error.
+template <class T, class Set>
+void readComponentPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
+    readObjectPath(j, ctx, [set, &ctx](SceneObject& o, const std::string& path) {
+        if (T* t = o.getComponent<T>()) {
+            set(t);
+            return;
+        }
+        const TypeInfo* info = TypeSlot<T>::info;
+        ctx.error("object '" + (path.empty() ? std::string(".") : path) + "' has no " +
+                  (info ? info->name : std::string("component of the field's type")));
+    });
+}
+}  // namespace detail
+
 /// Object references read from a path of names relative to the file's root ("" or "." is the
 /// root itself, null is no reference). The pointer is set once the whole tree is built.
 template <>
@@ -163,12 +193,7 @@ struct FieldTraits<SceneObject*> {
     static void read(SceneObject*& out, const nlohmann::json& j, ReadContext& ctx) {
         out = nullptr;
         if (j.is_null()) return;
-        if (!j.is_string()) {
-            ctx.error(std::string("expected an object path, got ") + detail::jsonTypeName(j));
-            return;
-        }
-        // `out` lives in a component of the tree being built, which outlives the resolution.
-        ctx.resolveObject(j.get<std::string>(), [&out](SceneObject& o) { out = &o; });
+        detail::readObjectPath(j, ctx, [&out](SceneObject& o, const std::string&) { out = &o; });
     }
     static void copy(SceneObject* const& src, SceneObject*& dst, const CopyContext& ctx) {
         dst = src ? ctx.map(src) : nullptr;
@@ -181,11 +206,8 @@ struct FieldTraits<Transform*> {
     static void read(Transform*& out, const nlohmann::json& j, ReadContext& ctx) {
         out = nullptr;
         if (j.is_null()) return;
-        if (!j.is_string()) {
-            ctx.error(std::string("expected an object path, got ") + detail::jsonTypeName(j));
-            return;
-        }
-        ctx.resolveObject(j.get<std::string>(), [&out](SceneObject& o) { out = &o.transform(); });
+        detail::readObjectPath(
+            j, ctx, [&out](SceneObject& o, const std::string&) { out = &o.transform(); });
     }
     static void copy(Transform* const& src, Transform*& dst, const CopyContext& ctx) {
         dst = src ? &ctx.map(&src->object())->transform() : nullptr;
@@ -193,26 +215,6 @@ struct FieldTraits<Transform*> {
 };
 
 namespace detail {
-/// Reads a component reference: `set` gets the first component of type T (or deriving from T)
-/// on the object at the path once the tree is built; an object without one is an error.
-template <class T, class Set>
-void readComponentPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
-    if (!j.is_string()) {
-        ctx.error(std::string("expected an object path, got ") + jsonTypeName(j));
-        return;
-    }
-    const std::string path = j.get<std::string>();
-    ctx.resolveObject(path, [set, &ctx, path](SceneObject& o) {
-        if (T* t = o.getComponent<T>()) {
-            set(t);
-            return;
-        }
-        const TypeInfo* info = TypeSlot<T>::info;
-        ctx.error("object '" + (path.empty() ? std::string(".") : path) + "' has no " +
-                  (info ? info->name : std::string("component of the field's type")));
-    });
-}
-
 /// The copy of a component reference: the copy's own component when the target is inside the
 /// copied tree, the target itself otherwise.
 template <class T>
@@ -228,7 +230,6 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void read(T*& out, const nlohmann::json& j, ReadContext& ctx) {
         out = nullptr;
         if (j.is_null()) return;
-        // `out` lives in a component of the tree being built, which outlives the resolution.
         detail::readComponentPath<T>(j, ctx, [&out](T* t) { out = t; });
     }
     static void copy(T* const& src, T*& dst, const CopyContext& ctx) {
