@@ -15,23 +15,17 @@
 #include "app/GameComponents.h"
 #include "core/Constant.h"
 #include "core/LevelData.h"
-#include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationData.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/Template.h"
-#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UiComponents.h"
 
 using namespace engine;
 
@@ -64,14 +58,8 @@ float flatDistance(const Vec3& a, const Vec3& b) {
 class Content : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Registry& r = Registry::global();
-        registerGameComponents(r);
-        registerRenderComponents(r);
-        registerAnimComponents(r);
-        registerPhysicsComponents(r);
-        registerNavComponents(r);
-        registerAudioComponents(r);
-        registerUiComponents(r);
+        // The engine's components come with the game's, as for the running game.
+        registerGameComponents(Registry::global());
         AssetCache::global().setRoot(kContent);
     }
     void SetUp() override { Constant::ResetForNewRun(); }
