@@ -104,6 +104,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
             err << "tiptoe: " << error << "\n";
             return 1;
         }
+        renderer.settings().renderScale = options_.renderScale.value_or(settings.renderScale);
         world.system<engine::RenderSystem>().setBackend(&renderer);
         OpenAlAudioBackend audio;
         if (audio.open(error))

@@ -24,6 +24,7 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
         err << "tiptoe: cannot render offscreen: " << error << "\n";
         return 1;
     }
+    if (options_.renderScale) offscreen.renderer()->settings().renderScale = *options_.renderScale;
     const int frames = options_.framesGiven ? options_.frames : 30;
     session.world().runFrames(frames < 1 ? 1 : frames);
     std::vector<uint8_t> rgb;
@@ -52,6 +53,7 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
         err << "tiptoe: cannot render offscreen: " << error << "\n";
         return 1;
     }
+    if (options_.renderScale) offscreen.renderer()->settings().renderScale = *options_.renderScale;
     const int frames = options_.framesGiven ? options_.frames : 600;
     engine::World& world = session.world();
     // A few frames first: textures, glyphs and shader variants settle before timing.

@@ -1,6 +1,7 @@
 #include "frontend/Options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -59,6 +60,16 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             o.screenshot = *v;
         } else if (a == "--bench-render") {
             o.benchRender = true;
+        } else if (a == "--render-scale") {
+            const std::string* v = value("a fraction from 0.25 to 1");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const float f = std::strtof(v->c_str(), &end);
+            if (v->empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f)) {
+                error = "--render-scale takes a fraction from 0.25 to 1, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.renderScale = f;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--size") {
@@ -96,6 +107,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
 const char* Options::usage() {
     return "usage: tiptoe [--headless] [--level N] [--frames N] [--seed S]\n"
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
+           "              [--render-scale F]\n"
            "              [--data-dir DIR] [--content DIR] [--script FILE]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
@@ -107,6 +119,7 @@ const char* Options::usage() {
            "  --size WxH      window or image size in pixels (default 1280x720)\n"
            "  --fullscreen    start the window fullscreen (F11 toggles it)\n"
            "  --bench-render  render the gameplay level offscreen and print frame times\n"
+           "  --render-scale F  draw the 3D view at F (0.25..1) of the resolution\n"
            "  --seed S        seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/tiptoe)\n"
            "  --content DIR   the game's content folder\n"

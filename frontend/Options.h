@@ -19,6 +19,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    /// Fraction of the resolution the 3D view is drawn at (--render-scale), when given.
+    std::optional<float> renderScale;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     /// A bot script to play headless on the built level (--script).

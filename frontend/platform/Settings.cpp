@@ -52,6 +52,8 @@ Settings Settings::parse(const std::string& text, const std::string& name,
             flag(s.fullscreen);
         else if (key == "mouseSensitivity")
             number(s.mouseSensitivity, 0.001f, 10.0f);
+        else if (key == "renderScale")
+            number(s.renderScale, 0.25f, 1.0f);
         else if (key == "masterVolume")
             number(s.masterVolume, 0.0f, 1.0f);
         else

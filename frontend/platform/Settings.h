@@ -7,7 +7,7 @@
 /// The player's desktop settings, read from $XDG_CONFIG_HOME/tiptoe/settings.json (or
 /// ~/.config/tiptoe/settings.json). Every key is optional:
 ///   { "mouseLook": true, "mouseSensitivity": 0.15, "masterVolume": 0.8, "vsync": true,
-///     "fullscreen": false }
+///     "fullscreen": false, "renderScale": 1 }
 struct Settings {
     /// Capture the mouse and turn the view with it (else drag on the look area).
     bool mouseLook = false;
@@ -16,6 +16,8 @@ struct Settings {
     float masterVolume = 1;
     bool vsync = true;
     bool fullscreen = false;
+    /// Fraction of the window's resolution the 3D view is drawn at (0.25..1).
+    float renderScale = 1;
 
     /// The default settings file, or empty when no home or config folder is known.
     static std::filesystem::path defaultFile();

@@ -76,9 +76,25 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     scene_.gatherLights(frame.lights, focus ? focus->transform().position() : Vec3(0));
     particles_.update(frame.emitters, world_.time().deltaTime());
 
+    // Below full scale the views go to a smaller framebuffer, then up into the target.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const float scale = std::clamp(settings_.renderScale, 0.1f, 1.0f);
+    const bool reduced = scale < 0.999f;
+    const int rw = std::max(1, static_cast<int>(screen.x * scale));
+    const int rh = std::max(1, static_cast<int>(screen.y * scale));
+    if (reduced) {
+        if (scaled_.width() != rw || scaled_.height() != rh) scaled_.create(rw, rh);
+        scaled_.bind();
+        glViewport(0, 0, rw, rh);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const Vec2 viewScreen = reduced ? Vec2(static_cast<float>(rw), static_cast<float>(rh)) : screen;
+
     glEnable(GL_SCISSOR_TEST);
     for (const engine::Camera* camera : frame.cameras) {
-        const Vec4 r = camera->pixelRect(screen);
+        const Vec4 r = camera->pixelRect(viewScreen);
         const GLint x = static_cast<GLint>(std::round(r.x)),
                     y = static_cast<GLint>(std::round(r.y));
         const auto w = static_cast<GLsizei>(std::round(r.x + r.z)) - x;
@@ -93,6 +109,13 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
         const ViewParams view = cameraView(*camera, Vec4(r.x, r.y, float(w), float(h)));
         scene_.drawMeshes(frame.renderers, view);
         scene_.drawParticles(particles_.instances(), view);
+    }
+    if (reduced) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glEnable(GL_SCISSOR_TEST);
     }
     if (main && settings_.miniMap && !frame.markers.empty()) drawMiniMap(frame, *main);
     glDisable(GL_SCISSOR_TEST);

@@ -7,6 +7,7 @@
 #include "frontend/render/FontAtlas.h"
 #include "frontend/render/ParticleSimulator.h"
 #include "frontend/render/RenderSettings.h"
+#include "frontend/render/RenderTarget.h"
 #include "frontend/render/ScenePass.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "frontend/render/TextureCache.h"
@@ -51,6 +52,7 @@ private:
     ParticleSimulator particles_;
     UiBatch batch_;
     UiPass ui_;
+    RenderTarget scaled_;
     GLuint vao_ = 0;
     size_t lastDrawCalls_ = 0;
     bool ready_ = false;

@@ -8,6 +8,9 @@ struct RenderSettings {
     engine::Vec3 ambient{0.13f, 0.14f, 0.2f};
     /// Exponential-squared fog per world unit; 0 turns fog off.
     float fogDensity = 0.045f;
+    /// The 3D views are drawn at this fraction of the screen's resolution and scaled up (the
+    /// UI and the mini-map stay sharp); below 1 trades detail for speed on slow GPUs.
+    float renderScale = 1;
     /// Drawn when the scene has at least one enabled mini-map marker.
     bool miniMap = true;
     /// Side of the square mini-map as a fraction of the screen height.

@@ -4,9 +4,10 @@
 
 TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     std::string error;
-    const auto o = Options::parse({"--headless", "--screenshot", "out.png", "--size", "640x360",
-                                   "--frames", "12", "--bench-render", "--fullscreen"},
-                                  error);
+    const auto o =
+        Options::parse({"--headless", "--screenshot", "out.png", "--size", "640x360", "--frames",
+                        "12", "--bench-render", "--fullscreen", "--render-scale", "0.5"},
+                       error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->screenshot, "out.png");
@@ -16,6 +17,7 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     EXPECT_TRUE(o->framesGiven);
     EXPECT_TRUE(o->benchRender);
     EXPECT_TRUE(o->fullscreen);
+    EXPECT_EQ(o->renderScale, 0.5f);
 
     const auto defaults = Options::parse({}, error);
     ASSERT_TRUE(defaults);
@@ -30,6 +32,11 @@ TEST(Options, RefusesBadSizesWithAMessage) {
         std::string error;
         EXPECT_FALSE(Options::parse({"--size", size}, error)) << size;
         EXPECT_NE(error.find("--size"), std::string::npos) << size << ": " << error;
+    }
+    for (const char* scale : {"0.1", "2", "half", ""}) {
+        std::string error;
+        EXPECT_FALSE(Options::parse({"--render-scale", scale}, error)) << scale;
+        EXPECT_NE(error.find("--render-scale"), std::string::npos) << scale << ": " << error;
     }
     std::string error;
     EXPECT_FALSE(Options::parse({"--screenshot"}, error));
