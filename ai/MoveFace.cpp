@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 
 void MoveFace::start() {
+    // The animator on this object; a body model below it serves as well.
     animator = getComponent<engine::Animator>();
+    if (!animator) animator = object().getComponentInChildren<engine::Animator>();
     engine::SceneObject* head = animator ? animator->bone("Head") : nullptr;
     face = head ? &head->transform() : nullptr;
     engine::SceneObject* camera = world().findWithTag(Constant::TAG::PLAYER_CAM);

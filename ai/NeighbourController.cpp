@@ -38,6 +38,8 @@ void NeighbourController::start() {
 }
 
 void NeighbourController::Alert(engine::SceneObject* pTarget) {
+    // A sighting in the very first frame can come before this component's own start.
+    world().ensureStarted(*this);
     if (isAlert) return;
     isAlert = true;
     Target = pTarget;

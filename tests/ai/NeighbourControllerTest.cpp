@@ -190,6 +190,15 @@ TEST(NeighbourController, ScanRunsAgainRightAfterAnEscape) {
     EXPECT_EQ(level.patrol->nextLocation, 0);
 }
 
+TEST(NeighbourController, SightingInTheFirstFrameFindsThePatrolAndAgent) {
+    // The vision starts before the controller and sees the player at once.
+    NeighbourLevel level({}, {-8, 0, -4});
+    ASSERT_TRUE(level.controller->isAlert);
+    EXPECT_FALSE(level.patrol->enabled());
+    EXPECT_EQ(level.agent->speed, 3);
+    EXPECT_EQ(level.agent->stoppingDistance, level.controller->StoppingDistanceForPlayer);
+}
+
 TEST(NeighbourController, ChaseIgnoresASecondSightingAndHiding) {
     NeighbourLevel level;
     level.controller->StoppingDistanceForPlayer = 3;

@@ -61,7 +61,7 @@ WayPoint& wayPoint(SceneObject& parent, const std::string& name, const Vec3& at,
 
 }  // namespace
 
-NeighbourLevel::NeighbourLevel(const std::function<void(World&)>& extras) {
+NeighbourLevel::NeighbourLevel(const std::function<void(World&)>& extras, const Vec3& playerStart) {
     Constant::ResetForNewRun();
     Constant::survivalMode = false;
     Constant::CurrLevel = 2;
@@ -93,7 +93,7 @@ NeighbourLevel::NeighbourLevel(const std::function<void(World&)>& extras) {
 
     player = &level->createChild("Player");
     player->setTag(Constant::TAG::PLAYER);
-    player->transform().setLocalPosition(kPlayerStart);
+    player->transform().setLocalPosition(playerStart);
     auto& mover = player->addComponent<CharacterMover>();
     mover.center = {0, 0.9f, 0};
     movement = &player->addComponent<Controller3DExample>();

@@ -31,7 +31,8 @@ class NeighbourLevel {
 public:
     /// Builds the level (live, started) with the patrol not yet started; `extras` adds objects
     /// to the world first.
-    explicit NeighbourLevel(const std::function<void(engine::World&)>& extras = {});
+    explicit NeighbourLevel(const std::function<void(engine::World&)>& extras = {},
+                            const engine::Vec3& playerStart = kPlayerStart);
 
     /// Frames of 1/60 s of real time, whatever the time scale.
     void seconds(float s);
