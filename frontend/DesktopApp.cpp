@@ -11,11 +11,14 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/LookArea.h"
+#include "engine/ui/RectTransform.h"
 #include "frontend/GameSession.h"
 #include "frontend/PreviewController.h"
 #include "frontend/audio/OpenAlAudioBackend.h"
 #include "frontend/platform/SdlInputMapper.h"
 #include "frontend/platform/Settings.h"
+#include "frontend/platform/VirtualLookFinger.h"
 #include "frontend/render/GlRenderer.h"
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/RenderTarget.h"
@@ -114,6 +117,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         world.system<engine::AudioSystem>().setMasterVolume(settings.masterVolume);
 
         SdlInputMapper input(engine::Input::of(world));
+        VirtualLookFinger lookFinger(engine::Input::of(world));
         input.setMouseLook(settings.mouseLook, settings.mouseSensitivity);
         if (settings.mouseLook) SDL_SetRelativeMouseMode(SDL_TRUE);
         engine::Vec2 drawable = drawableSize(sdl.window);
@@ -127,7 +131,10 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         auto setPaused = [&](bool on) {
             if (on == paused) return;
             paused = on;
-            if (on) engine::Input::of(world).releaseAll();
+            if (on) {
+                lookFinger.release();
+                engine::Input::of(world).releaseAll();
+            }
             world.applicationPause(on);
         };
         for (int frame = 1; running; ++frame) {
@@ -179,7 +186,16 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
             }
             input.tick(dt);
             const engine::Vec2 look = input.takeLook();
-            if (PreviewController* walker = session.previewController()) walker->addLook(look);
+            if (PreviewController* walker = session.previewController()) {
+                walker->addLook(look);
+            } else if (auto* area = look != engine::Vec2(0) || lookFinger.down()
+                                        ? world.findObjectOfType<engine::LookArea>()
+                                        : nullptr;
+                       area && area->isActiveAndEnabled() && area->rectTransform()) {
+                // Degrees at the default sensitivity back to pixels of finger travel.
+                lookFinger.feed(look / 0.15f * engine::Vec2(1, -1),
+                                area->rectTransform()->screenRect(), dt);
+            }
 
             const engine::Vec2 size = drawableSize(sdl.window);
             if (size != drawable) {

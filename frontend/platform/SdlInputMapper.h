@@ -53,8 +53,9 @@ private:
     engine::Vec2 look_{0};
     engine::Vec2 rightStick_{0};
     engine::Vec2 leftStick_{0};
-    std::array<SDL_FingerID, 10> fingers_{};
-    std::array<bool, 10> fingerUsed_{};
+    // Nine: the tenth touch id is the virtual look finger's.
+    std::array<SDL_FingerID, 9> fingers_{};
+    std::array<bool, 9> fingerUsed_{};
     // Per key, which controller inputs hold it (bits), so two of them release it only together.
     std::array<uint8_t, static_cast<size_t>(engine::Key::Count)> held_{};
 };

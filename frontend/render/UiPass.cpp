@@ -68,10 +68,14 @@ void UiPass::build(engine::World& world, UiBatch& batch, TextureCache& textures,
             nested = p->getComponent<engine::Canvas>() != nullptr;
         if (!nested) canvases_.push_back(c);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) {
-                         return a->sortOrder < b->sortOrder;
-                     });
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        engine::Canvas* c = canvases_[i];
+        size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortOrder > c->sortOrder; --j)
+            canvases_[j] = canvases_[j - 1];
+        canvases_[j] = c;
+    }
     for (engine::Canvas* c : canvases_)
         drawObject(c->object(), 1);
 }
