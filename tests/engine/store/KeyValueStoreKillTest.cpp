@@ -211,7 +211,13 @@ TEST(KeyValueStore, OpensCleanlyAfterAKillWhileCreatingTheFile) {
         const fs::path file = dir / ("new-" + std::to_string(round)) / "progress.db";
         Reported reported;
         reported.fill(-1);
-        const std::chrono::microseconds lifetime(lifetimeUs(random));
+        // The first round dies before the file exists and the last one after its first commit,
+        // whatever the machine's load did to the calibration; the rest fall in between.
+        std::chrono::microseconds lifetime(lifetimeUs(random));
+        if (round == 0) lifetime = std::chrono::microseconds(0);
+        if (round == kRounds - 1)
+            lifetime =
+                std::max(creation * 4, std::chrono::microseconds(std::chrono::milliseconds(200)));
         if (writeUntilKilled(file, 0, lifetime, reported)) ++roundsWithCommits;
         expectNothingLost(file, reported);
         for (const auto& entry : fs::directory_iterator(file.parent_path())) {
