@@ -36,7 +36,9 @@ TEST(VirtualLookFinger, DragsTheGamesLookAreaAndLiftsAfterARest) {
         finger.feed({40, 0}, rt.screenRect(), dt);
         world.step();
         const engine::Touch* t = engine::Input::of(world).touch(VirtualLookFinger::kFinger);
-        if (t) ASSERT_TRUE(rt.screenRect().contains(t->position)) << "frame " << i;
+        if (t) {
+            ASSERT_TRUE(rt.screenRect().contains(t->position)) << "frame " << i;
+        }
     }
     for (int i = 0; i < 12; ++i) {
         finger.feed({0, 0}, rt.screenRect(), dt);
