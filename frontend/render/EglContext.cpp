@@ -6,7 +6,8 @@ EglContext::~EglContext() {
     if (display_ == EGL_NO_DISPLAY) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // No eglTerminate: the display is one per process and the next context reuses it, and
+    // terminating unloads the driver, whose still-held allocations then look like leaks.
 }
 
 bool EglContext::create(Api api, std::string& error) {

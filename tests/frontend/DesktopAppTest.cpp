@@ -60,10 +60,13 @@ TEST(DesktopApp, WindowUnderXvfbMatchesTheOffscreenLayout) {
     const std::string tiptoe = TIPTOE_BINARY;
     const std::string common = " --level 1 --size 640x360 --frames 20 --data-dir " + dir.string();
     const auto window = dir / "window.png", offscreen = dir / "offscreen.png";
-    ASSERT_EQ(
-        run("SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x720x24' " + tiptoe + common +
-            " --screenshot " + window.string() + " > " + (dir / "window.log").string() + " 2>&1"),
-        0)
+    // The X and D-Bus client libraries hold allocations to the end; in sanitizer builds that is
+    // not this test's subject.
+    ASSERT_EQ(run("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 "
+                  "1280x720x24' " +
+                  tiptoe + common + " --screenshot " + window.string() + " > " +
+                  (dir / "window.log").string() + " 2>&1"),
+              0)
         << "see " << (dir / "window.log");
     ASSERT_EQ(run(tiptoe + " --headless" + common + " --screenshot " + offscreen.string() +
                   " > /dev/null 2>&1"),
