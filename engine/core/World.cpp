@@ -218,6 +218,9 @@ void World::addHooks(Component& c) {
 void World::removeHooks(Component& c) {
     for (int l = 0; l < 3; ++l) {
         if (c.slot_[l] < 0) continue;
+        // Taken off during a pass after (or during) its call: remember that it had its call.
+        if (hooks_[l].pass && static_cast<size_t>(c.slot_[l]) <= hooks_[l].cursor)
+            c.hookPass_ = hooks_[l].pass;
         hooks_[l].items[static_cast<size_t>(c.slot_[l])] = nullptr;
         hooks_[l].dirty = true;
         c.slot_[l] = -1;
@@ -261,16 +264,23 @@ void World::flushStarts() {
 template <int L>
 void World::runHooks() {
     if (hooks_[L].dirty) compact(L);
-    auto& items = hooks_[L].items;
+    HookList& list = hooks_[L];
+    auto& items = list.items;
     // Only started components are listed, so no check is needed here. Indexing, not iterators:
     // hooks may start components, which appends to the list.
-    // A component taken off the list and put back during the pass (disabled and enabled again,
-    // or its object re-activated) sits at the end again: the pass stamp keeps it to one call.
+    // A component taken off the list after its call and put back during the pass (disabled and
+    // enabled again, or its object re-activated) sits at the end again; removeHooks stamps it
+    // with the pass, and entries appended during the pass are checked against the stamp, so it
+    // gets one call a pass while the entries that were there at the start cost nothing extra.
     const uint64_t pass = ++hookPass_;
+    const size_t listed = items.size();
+    list.pass = pass;
     for (size_t i = 0; i < items.size(); ++i) {
         Component* c = items[i];
-        if (!c || c->hookPass_ == pass) continue;
-        c->hookPass_ = pass;
+        if (!c) continue;
+        if (i >= listed && c->hookPass_ == pass) [[unlikely]]
+            continue;
+        list.cursor = i;
         if constexpr (L == kUpdate)
             c->update();
         else if constexpr (L == kLate)
@@ -278,6 +288,7 @@ void World::runHooks() {
         else
             c->fixedUpdate();
     }
+    list.pass = 0;
 }
 
 // ---------------------------------------------------------------------------------- the frame

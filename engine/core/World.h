@@ -117,6 +117,9 @@ private:
     struct HookList {
         std::vector<Component*> items;
         bool dirty = false;
+        /// The pass running over the list (0: none) and the index it has reached.
+        uint64_t pass = 0;
+        size_t cursor = 0;
     };
 
     uint64_t nextCreationIndex() {
