@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "frontend/FrameTimeStats.h"
 #include "frontend/GameSession.h"
 #include "frontend/render/OffscreenRenderer.h"
@@ -71,9 +72,19 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
     out << "bench-render: " << frames << " frames at " << options_.width << "x" << options_.height
-        << " on " << EglContext::rendererName()
-        << " (LP_NUM_THREADS=" << (threads ? threads : "unset") << "), "
-        << offscreen.renderer()->lastDrawCalls() << " draw calls a frame\n";
+        << " (3D views at " << offscreen.renderer()->settings().renderScale << " of that) on "
+        << EglContext::rendererName() << " (LP_NUM_THREADS=" << (threads ? threads : "unset")
+        << "), " << offscreen.renderer()->lastDrawCalls() << " draw calls a frame\n";
     out << "frame time (world step + render + glFinish): " << stats.summary() << "\n";
+    // The same frames without drawing, so the renderer's share can be told apart.
+    world.system<engine::RenderSystem>().setBackend(nullptr);
+    FrameTimeStats engineOnly(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = Clock::now();
+        world.step();
+        engineOnly.add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    world.system<engine::RenderSystem>().setBackend(offscreen.renderer());
+    out << "world step alone: " << engineOnly.summary() << "\n";
     return 0;
 }
