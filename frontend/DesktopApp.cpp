@@ -204,7 +204,9 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
             }
             input.setWindowSize(windowSize(sdl.window), drawable);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            world.step(dt);
+            // A screenshot shows frame N of the fixed frame time, the same frame offscreen
+            // rendering gives; play uses the measured time.
+            world.step(options_.screenshot ? world.time().fixedFrameTime() : dt);
 
             if (options_.screenshot && frame >= shotFrame) {
                 // Read before the swap: the back buffer holds this frame.
