@@ -12,20 +12,27 @@
 #include "frontend/render/OffscreenRenderer.h"
 #include "frontend/render/PngWriter.h"
 
-int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
-    GameSession session(options_);
+bool OffscreenRunner::begin(GameSession& session, OffscreenRenderer& offscreen,
+                            std::ostream& err) const {
     std::string error;
     if (!session.start(error)) {
         err << error << "\n";
-        return 1;
+        return false;
     }
-    OffscreenRenderer offscreen;
     if (!offscreen.create(options_.width, options_.height, error) ||
         !offscreen.attach(session.world(), shaders_, error)) {
         err << "tiptoe: cannot render offscreen: " << error << "\n";
-        return 1;
+        return false;
     }
     if (options_.renderScale) offscreen.renderer()->settings().renderScale = *options_.renderScale;
+    return true;
+}
+
+int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
+    GameSession session(options_);
+    OffscreenRenderer offscreen;
+    std::string error;
+    if (!begin(session, offscreen, err)) return 1;
     const int frames = options_.framesGiven ? options_.frames : 30;
     session.world().runFrames(frames < 1 ? 1 : frames);
     std::vector<uint8_t> rgb;
@@ -43,18 +50,8 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
 
 int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     GameSession session(options_);
-    std::string error;
-    if (!session.start(error)) {
-        err << error << "\n";
-        return 1;
-    }
     OffscreenRenderer offscreen;
-    if (!offscreen.create(options_.width, options_.height, error) ||
-        !offscreen.attach(session.world(), shaders_, error)) {
-        err << "tiptoe: cannot render offscreen: " << error << "\n";
-        return 1;
-    }
-    if (options_.renderScale) offscreen.renderer()->settings().renderScale = *options_.renderScale;
+    if (!begin(session, offscreen, err)) return 1;
     const int frames = options_.framesGiven ? options_.frames : 600;
     engine::World& world = session.world();
     // A few frames first: textures, glyphs and shader variants settle before timing.

@@ -4,6 +4,9 @@
 
 #include "frontend/Options.h"
 
+class GameSession;
+class OffscreenRenderer;
+
 /// The offscreen modes of the program: `--headless --screenshot FILE` renders the gameplay
 /// scene with EGL and saves the last frame; `--bench-render` renders it frame after frame and
 /// prints frame-time percentiles. Both need no display. Return the process exit code.
@@ -15,6 +18,10 @@ public:
     int bench(std::ostream& out, std::ostream& err);
 
 private:
+    /// Starts the gameplay scene and an offscreen renderer attached to it; reports and returns
+    /// false on failure.
+    bool begin(GameSession& session, OffscreenRenderer& offscreen, std::ostream& err) const;
+
     Options options_;
     std::filesystem::path shaders_;
 };
