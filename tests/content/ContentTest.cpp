@@ -24,8 +24,13 @@
 #include "engine/data/Template.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -106,6 +111,85 @@ TEST_F(Content, EveryFileLoads) {
         EXPECT_FALSE(files.empty()) << "no content in " << f.name;
         for (const std::string& path : files)
             EXPECT_EQ(f.load(loader, path), "") << path;
+    }
+}
+
+// The rectangle a UI element is laid out in: its nearest ancestor's rectangle, or the whole
+// canvas below a canvas.
+Rect parentRect(const RectTransform& r) {
+    for (const SceneObject* o = r.object().parent(); o; o = o->parent()) {
+        if (const Canvas* c = o->getComponent<Canvas>()) return {Vec2(0), c->size()};
+        if (const auto* p = o->getComponent<RectTransform>()) return p->canvasRect();
+    }
+    return {Vec2(0), r.world().system<UiSystem>().screenSize()};
+}
+
+std::string uiPath(const SceneObject& o) {
+    return o.parent() ? uiPath(*o.parent()) + "/" + o.name() : o.name();
+}
+
+TEST_F(Content, SceneUiElementsStayInsideTheirParents) {
+    // At the reference resolution, where a canvas is exactly 1280 x 720 units.
+    world.system<UiSystem>().setScreenSize({1280, 720});
+    const SceneLoader loader(world);
+    for (const std::string& file : filesIn("scenes")) {
+        SCOPED_TRACE(file);
+        auto built = loader.buildScene(file);
+        ASSERT_TRUE(built.ok()) << built.error;
+        for (const auto& root : built.roots)
+            for (const RectTransform* r : root->getComponentsInChildren<RectTransform>(true)) {
+                if (r->object().getComponent<Canvas>()) continue;
+                SCOPED_TRACE(uiPath(r->object()));
+                const Rect outer = parentRect(*r), inner = r->canvasRect();
+                EXPECT_GT(inner.width(), 0);
+                EXPECT_GT(inner.height(), 0);
+                EXPECT_TRUE(outer.contains(inner.min) && outer.contains(inner.max))
+                    << "(" << inner.min.x << ", " << inner.min.y << ")-(" << inner.max.x << ", "
+                    << inner.max.y << ") spills out of (" << outer.min.x << ", " << outer.min.y
+                    << ")-(" << outer.max.x << ", " << outer.max.y << ")";
+            }
+    }
+}
+
+TEST_F(Content, GameplayHudElementsCoverTheirPlannedAreas) {
+    world.system<UiSystem>().setScreenSize({1280, 720});
+    const SceneLoader loader(world);
+    auto built = loader.buildScene("scenes/GamePlay.json");
+    ASSERT_TRUE(built.ok()) << built.error;
+    auto find = [&built](const std::string& want) -> const RectTransform* {
+        for (const auto& root : built.roots)
+            for (const RectTransform* r : root->getComponentsInChildren<RectTransform>(true))
+                if (uiPath(r->object()) == want) return r;
+        return nullptr;
+    };
+    // Canvas units, origin bottom-left, on the 1280 x 720 reference canvas.
+    struct Area {
+        const char* path;
+        Rect rect;
+    };
+    const Area areas[] = {
+        {"HUD/HUDITems", {{0, 0}, {1280, 720}}},
+        {"HUD/HUDITems/LookArea", {{640, 0}, {1280, 720}}},
+        {"HUD/HUDITems/Joystick", {{60, 60}, {300, 300}}},
+        {"HUD/HUDITems/SprintButton", {{1060, 100}, {1180, 220}}},
+        // The fill covers the bar exactly, so a full fill is a full bar.
+        {"HUD/HUDITems/StaminaBar", {{490, 672}, {790, 688}}},
+        {"HUD/HUDITems/StaminaBar/Fill", {{490, 672}, {790, 688}}},
+        {"HUD/LevelWinScreen", {{0, 0}, {1280, 720}}},
+        {"HUD/LevelFailScreen", {{0, 0}, {1280, 720}}},
+        {"HUD/PauseScreen", {{0, 0}, {1280, 720}}},
+        {"HintManager/Hintbar", {{256, 612}, {1024, 684}}},
+        {"HintManager/Hintbar/HintText", {{256, 612}, {1024, 684}}},
+    };
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.path);
+        const RectTransform* r = find(a.path);
+        ASSERT_TRUE(r);
+        const Rect got = r->canvasRect();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(got.min[i], a.rect.min[i], 0.01f);
+            EXPECT_NEAR(got.max[i], a.rect.max[i], 0.01f);
+        }
     }
 }
 
@@ -208,6 +292,106 @@ TEST_F(Content, WalkableAreaJoinsThePlayerStartToEveryStop) {
                 EXPECT_LT(flatDistance(path.corners.back(), stop), 0.15f);
             }
         }
+        world.destroy(*level);
+        world.step();
+    }
+}
+
+// Where each level lets the player in: the doorway he starts outside of.
+struct EntranceCase {
+    const char* path;
+    const char* door;
+};
+
+const EntranceCase kEntrances[] = {
+    {"levels/level1.json", "House/Doors/FrontDoor"},
+    {"levels/level_demo.json", "House/Doors/Entrance"},
+};
+
+TEST_F(Content, PlayerStartsOnTheYardFacingTheEntrance) {
+    for (const EntranceCase& c : kEntrances) {
+        SCOPED_TRACE(c.path);
+        SceneObject* level = instantiate(c.path);
+        ASSERT_TRUE(level);
+        const auto* data = level->getComponent<LevelData>();
+        ASSERT_TRUE(data && data->PlayerStartPosition);
+        const SceneObject* door = level->findChild(c.door);
+        ASSERT_TRUE(door);
+        world.step();
+
+        const Transform& start = *data->PlayerStartPosition;
+        RaycastHit hit;
+        ASSERT_TRUE(world.system<PhysicsSystem>().raycast(start.position() + Vec3(0, 1, 0),
+                                                          {0, -1, 0}, 3, hit));
+        // The house's floors and the yard are separate slabs, so the ground says which it is.
+        EXPECT_EQ(hit.collider->object().name().rfind("Yard", 0), 0u)
+            << "stands on " << hit.collider->object().path();
+        const Vec3 toDoor = door->transform().position() - start.position();
+        EXPECT_LT(flatDistance(door->transform().position(), start.position()), 4.0f);
+        EXPECT_GT(glm::dot(glm::normalize(Vec3(toDoor.x, 0, toDoor.z)), start.forward()), 0.9f);
+        world.destroy(*level);
+        world.step();
+    }
+}
+
+// A capsule the size of the player's, moved by the physics as the player's controller moves
+// it, walks the walkable area's paths from the start to every stop of the route in turn. The
+// walkable area ignores door leaves and other non-blocking solids; the player does not.
+TEST_F(Content, PlayerWalksInThroughTheEntranceToEveryStop) {
+    constexpr float kDt = 1.0f / 60, kSpeed = 3, kFall = 9.8f;
+    for (const EntranceCase& c : kEntrances) {
+        SCOPED_TRACE(c.path);
+        SceneObject* level = instantiate(c.path);
+        ASSERT_TRUE(level);
+        const auto* data = level->getComponent<LevelData>();
+        ASSERT_TRUE(data && data->PlayerStartPosition);
+        const SceneObject* door = level->findChild(c.door);
+        ASSERT_TRUE(door);
+        SceneObject& player = world.createObject("Walker");
+        player.setTag(Constant::TAG::PLAYER);
+        auto& mover = player.addComponent<CharacterMover>();
+        mover.radius = 0.3f;
+        mover.height = 1.8f;
+        mover.center = {0, 0.9f, 0};
+        player.transform().setPosition(data->PlayerStartPosition->position());
+        world.step();
+
+        NavigationSystem& nav = world.system<NavigationSystem>();
+        bool throughDoor = false;
+        NavPath path;
+        for (const WayPoint* wp : data->levelWayPoints) {
+            SCOPED_TRACE(wp->object().name());
+            const Vec3 stop = wp->transform().position();
+            ASSERT_TRUE(nav.findPath(player.transform().position(), stop, path));
+            for (size_t i = 0; i < path.corners.size(); ++i) {
+                const Vec3& corner = path.corners[i];
+                // Some stops are on furniture he sits or lies on, which the player bumps into.
+                const float reach = i + 1 < path.corners.size() ? 0.2f : 0.8f;
+                const Vec3 from = player.transform().position();
+                // Generous time to the corner, so only a blocked way runs out of it.
+                const int frames =
+                    static_cast<int>((flatDistance(from, corner) / kSpeed + 2) / kDt);
+                for (int f = 0;
+                     f < frames && flatDistance(player.transform().position(), corner) > 0.05f;
+                     ++f) {
+                    const Vec3 at = player.transform().position();
+                    Vec3 d{corner.x - at.x, 0, corner.z - at.z};
+                    const float left = glm::length(d);
+                    d *= std::min(kSpeed * kDt, left) / left;
+                    mover.move({d.x, -kFall * kDt, d.z});
+                    world.step();
+                    if (flatDistance(player.transform().position(), door->transform().position()) <
+                        0.3f)
+                        throughDoor = true;
+                }
+                ASSERT_LT(flatDistance(player.transform().position(), corner), reach)
+                    << "stuck at (" << player.transform().position().x << ", "
+                    << player.transform().position().z << ") on the way to (" << corner.x << ", "
+                    << corner.z << ")";
+            }
+        }
+        EXPECT_TRUE(throughDoor) << "the way in does not pass " << c.door;
+        world.destroy(player);
         world.destroy(*level);
         world.step();
     }
