@@ -4,7 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -54,7 +56,26 @@ const char* DesktopApp::noDisplayHelp() {
            "offscreen), or in a virtual display with `xvfb-run -a tiptoe`";
 }
 
+bool DesktopApp::desktopSessionFor(const char* display, const char* waylandDisplay,
+                                   const char* videoDriver) {
+    auto set = [](const char* v) { return v && *v; };
+    // A driver chosen by hand (kmsdrm, offscreen...) is the user's to try; X11 and Wayland need
+    // their display. Without this, SDL falls through to whatever other driver it finds.
+    if (set(videoDriver)) {
+        const std::string driver = videoDriver;
+        if (driver == "x11") return set(display);
+        if (driver == "wayland") return set(waylandDisplay);
+        return true;
+    }
+    return set(display) || set(waylandDisplay);
+}
+
 int DesktopApp::run(std::ostream& out, std::ostream& err) {
+    if (!desktopSessionFor(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                           std::getenv("SDL_VIDEODRIVER"))) {
+        err << "tiptoe: no display to open a window on; " << noDisplayHelp() << "\n";
+        return 1;
+    }
     std::vector<std::string> warnings;
     const Settings settings = Settings::load(Settings::defaultFile(), warnings);
     for (const auto& w : warnings)
@@ -108,6 +129,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
             return 1;
         }
         renderer.settings().renderScale = options_.renderScale.value_or(settings.renderScale);
+        renderer.settings().lighting = options_.lighting.value_or(settings.lighting);
         world.system<engine::RenderSystem>().setBackend(&renderer);
         OpenAlAudioBackend audio;
         if (audio.open(error))

@@ -16,6 +16,9 @@ public:
 
     /// The one line printed when no window can be opened.
     static const char* noDisplayHelp();
+    /// Whether a window can be asked for, from $DISPLAY, $WAYLAND_DISPLAY and $SDL_VIDEODRIVER.
+    static bool desktopSessionFor(const char* display, const char* waylandDisplay,
+                                  const char* videoDriver);
 
 private:
     Options options_;

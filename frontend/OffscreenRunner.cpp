@@ -11,6 +11,7 @@
 #include "frontend/GameSession.h"
 #include "frontend/render/OffscreenRenderer.h"
 #include "frontend/render/PngWriter.h"
+#include "frontend/render/StaticBatches.h"
 
 bool OffscreenRunner::begin(GameSession& session, OffscreenRenderer& offscreen,
                             std::ostream& err) const {
@@ -25,6 +26,7 @@ bool OffscreenRunner::begin(GameSession& session, OffscreenRenderer& offscreen,
         return false;
     }
     if (options_.renderScale) offscreen.renderer()->settings().renderScale = *options_.renderScale;
+    if (options_.lighting) offscreen.renderer()->settings().lighting = *options_.lighting;
     return true;
 }
 
@@ -54,8 +56,9 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     if (!begin(session, offscreen, err)) return 1;
     const int frames = options_.framesGiven ? options_.frames : 600;
     engine::World& world = session.world();
-    // A few frames first: textures, glyphs and shader variants settle before timing.
-    for (int i = 0; i < 10; ++i)
+    // A few frames first: textures, glyphs and shader variants settle and the level's static
+    // geometry is merged before timing.
+    for (int i = 0; i < 2 * static_cast<int>(StaticBatches::kSettleFrames); ++i)
         world.step();
     glFinish();
     FrameTimeStats stats(static_cast<size_t>(frames));
@@ -71,7 +74,10 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     out << "bench-render: " << frames << " frames at " << options_.width << "x" << options_.height
         << " (3D views at " << offscreen.renderer()->settings().renderScale << " of that) on "
         << EglContext::rendererName() << " (LP_NUM_THREADS=" << (threads ? threads : "unset")
-        << "), " << offscreen.renderer()->lastDrawCalls() << " draw calls a frame\n";
+        << "), lit per "
+        << (offscreen.renderer()->lighting() == LightingMode::PerVertex ? "vertex" : "pixel")
+        << ", " << offscreen.renderer()->lastDrawCalls() << " draw calls a frame ("
+        << offscreen.renderer()->batchCount() << " merged meshes)\n";
     out << "frame time (world step + render + glFinish): " << stats.summary() << "\n";
     // The same frames without drawing, so the renderer's share can be told apart.
     world.system<engine::RenderSystem>().setBackend(nullptr);

@@ -70,6 +70,14 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.renderScale = f;
+        } else if (a == "--lighting") {
+            const std::string* v = value("auto, pixel or vertex");
+            if (!v) return std::nullopt;
+            o.lighting = lightingModeNamed(*v);
+            if (!o.lighting) {
+                error = "--lighting takes auto, pixel or vertex, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--size") {
@@ -107,7 +115,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
 const char* Options::usage() {
     return "usage: tiptoe [--headless] [--level N] [--frames N] [--seed S]\n"
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
-           "              [--render-scale F]\n"
+           "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--script FILE]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
@@ -120,6 +128,8 @@ const char* Options::usage() {
            "  --fullscreen    start the window fullscreen (F11 toggles it)\n"
            "  --bench-render  render the gameplay level offscreen and print frame times\n"
            "  --render-scale F  draw the 3D view at F (0.25..1) of the resolution\n"
+           "  --lighting M    light surfaces per pixel or per vertex (default auto: per vertex\n"
+           "                  on a software rasteriser)\n"
            "  --seed S        seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/tiptoe)\n"
            "  --content DIR   the game's content folder\n"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/render/RenderSettings.h"
+
 /// The command line of the tiptoe program.
 struct Options {
     bool headless = false;
@@ -21,6 +23,7 @@ struct Options {
     bool fullscreen = false;
     /// Fraction of the resolution the 3D view is drawn at (--render-scale), when given.
     std::optional<float> renderScale;
+    std::optional<LightingMode> lighting;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     /// A bot script to play headless on the built level (--script).

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/render/RenderSettings.h"
+
 /// The player's desktop settings, read from $XDG_CONFIG_HOME/tiptoe/settings.json (or
 /// ~/.config/tiptoe/settings.json). Every key is optional:
 ///   { "mouseLook": true, "mouseSensitivity": 0.15, "masterVolume": 0.8, "vsync": true,
-///     "fullscreen": false, "renderScale": 1 }
+///     "fullscreen": false, "renderScale": 1, "lighting": "auto" }
 struct Settings {
     /// Capture the mouse and turn the view with it (else drag on the look area).
     bool mouseLook = false;
@@ -18,6 +20,8 @@ struct Settings {
     bool fullscreen = false;
     /// Fraction of the window's resolution the 3D view is drawn at (0.25..1).
     float renderScale = 1;
+    /// "pixel", "vertex", or "auto" (per vertex on a software rasteriser).
+    LightingMode lighting = LightingMode::Auto;
 
     /// The default settings file, or empty when no home or config folder is known.
     static std::filesystem::path defaultFile();

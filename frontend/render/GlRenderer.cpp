@@ -1,6 +1,7 @@
 #include "frontend/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -30,8 +31,35 @@ bool GlRenderer::init(const std::filesystem::path& shaderFolder, GlslDialect dia
     scene_.init(shaders_, textures_, &world_.log());
     batch_.init();
     glGenVertexArrays(1, &vao_);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (name && std::strstr(name, soft)) softwareRasteriser_ = true;
     ready_ = true;
     return true;
+}
+
+LightingMode GlRenderer::lighting() const {
+    if (settings_.lighting != LightingMode::Auto) return settings_.lighting;
+    return softwareRasteriser_ ? LightingMode::PerVertex : LightingMode::PerPixel;
+}
+
+void GlRenderer::drawPlan(const Vec3& eye) {
+    // North up: screen right is world +x, screen up is world +z, looking down -y.
+    const float e = settings_.miniMapExtent;
+    const float height = 100;
+    ViewParams v;
+    v.position = Vec3(eye.x, eye.y + height, eye.z);
+    v.view = engine::Mat4(1, 0, 0, 0,   // column 0: world x -> view x
+                          0, 0, -1, 0,  // column 1: world y -> view -z
+                          0, 1, 0, 0,   // column 2: world z -> view y
+                          -eye.x, -eye.z, eye.y + height, 1);
+    v.projection = glm::orthoLH_NO(-e, e, -e, e, height - settings_.miniMapCutAbove, height + 50);
+    v.right = Vec3(1, 0, 0);
+    v.up = Vec3(0, 0, 1);
+    v.farClip = height + 50;
+    v.ambient = Vec3(0.65f);
+    v.planView = true;
+    scene_.drawMeshes(v);
 }
 
 ViewParams GlRenderer::cameraView(const engine::Camera& camera, const Vec4& rect) const {
@@ -62,13 +90,22 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     const Vec2 screen = frame.screenSize;
     const auto sw = static_cast<GLsizei>(screen.x), sh = static_cast<GLsizei>(screen.y);
     scene_.resetStats();
+    scene_.setVertexLighting(lighting() == LightingMode::PerVertex);
+    scene_.prepare(frame.renderers);
     batch_.clear();
     glBindVertexArray(vao_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sw, sh);
+    // What no camera covers is black; a camera over the whole screen clears it anyway.
+    bool covered = false;
+    for (const engine::Camera* camera : frame.cameras) {
+        const Vec4 r = camera->pixelRect(screen);
+        covered =
+            covered || (r.x <= 0 && r.y <= 0 && r.x + r.z >= screen.x && r.y + r.w >= screen.y);
+    }
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     engine::Camera* main = engine::Camera::main(world_);
     const engine::Camera* focus =
@@ -107,7 +144,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const ViewParams view = cameraView(*camera, Vec4(r.x, r.y, float(w), float(h)));
-        scene_.drawMeshes(frame.renderers, view);
+        scene_.drawMeshes(view);
         scene_.drawParticles(particles_.instances(), view);
     }
     if (reduced) {
@@ -131,28 +168,33 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
     const auto x = static_cast<GLint>(r.min.x), y = static_cast<GLint>(r.min.y);
     const auto side = static_cast<GLsizei>(r.width());
     if (side <= 4) return;
-    glViewport(x, y, side, side);
-    glScissor(x, y, side, side);
-    glClearColor(0.05f, 0.06f, 0.09f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // North up: screen right is world +x, screen up is world +z, looking down -y.
-    const Vec3 eye = main.transform().position();
+    // The plan is drawn into its own target a few times a second and copied every frame; the
+    // markers and the viewer are placed each frame against the eye the plan was drawn from.
+    const Vec3 now = main.transform().position();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (miniMap_.width() != side || miniMapAge_ >= kMiniMapInterval ||
+        std::abs(now.y - miniMapEye_.y) > 0.25f) {
+        if (miniMap_.width() != side) miniMap_.create(side, side);
+        miniMap_.bind();
+        glViewport(0, 0, side, side);
+        glScissor(0, 0, side, side);
+        glClearColor(0.05f, 0.06f, 0.09f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawPlan(now);
+        miniMapEye_ = now;
+        miniMapAge_ = 0;
+    }
+    ++miniMapAge_;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, miniMap_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, side, side, x, y, x + side, y + side, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glEnable(GL_SCISSOR_TEST);
+    const Vec3 eye = miniMapEye_;
     const float e = settings_.miniMapExtent;
-    const float height = 100;
-    ViewParams v;
-    v.position = Vec3(eye.x, eye.y + height, eye.z);
-    v.view = engine::Mat4(1, 0, 0, 0,   // column 0: world x -> view x
-                          0, 0, -1, 0,  // column 1: world y -> view -z
-                          0, 1, 0, 0,   // column 2: world z -> view y
-                          -eye.x, -eye.z, eye.y + height, 1);
-    v.projection = glm::orthoLH_NO(-e, e, -e, e, height - settings_.miniMapCutAbove, height + 50);
-    v.right = Vec3(1, 0, 0);
-    v.up = Vec3(0, 0, 1);
-    v.farClip = height + 50;
-    v.ambient = Vec3(0.65f);
-    v.planView = true;
-    scene_.drawMeshes(frame.renderers, v);
 
     // Frame and markers go into the UI batch, under the canvases.
     const float border = std::max(2.0f, std::round(side * 0.012f));
@@ -184,11 +226,12 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
             batch_.quad({p - dot, p + dot}, kFullUv, m->color, UiBatch::Disc, white);
     }
     // The viewer: a white dot with a smaller one ahead of it showing where it faces.
+    const Vec2 viewer = place(now);
     const Vec3 f = main.transform().forward();
     Vec2 facing(f.x, f.z);
     facing = glm::length(facing) > 1e-4f ? glm::normalize(facing) : Vec2(0, 1);
-    batch_.quad({centre - dot, centre + dot}, kFullUv, {1, 1, 1, 1}, UiBatch::Disc, white);
-    const Vec2 ahead = centre + facing * dot * 1.9f;
+    batch_.quad({viewer - dot, viewer + dot}, kFullUv, {1, 1, 1, 1}, UiBatch::Disc, white);
+    const Vec2 ahead = viewer + facing * dot * 1.9f;
     batch_.quad({ahead - dot * 0.5f, ahead + dot * 0.5f}, kFullUv, {1, 1, 1, 1}, UiBatch::Disc,
                 white);
 }

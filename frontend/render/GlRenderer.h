@@ -36,12 +36,21 @@ public:
     RenderSettings& settings() { return settings_; }
     /// Mesh draw calls of the last frame (all views).
     size_t lastDrawCalls() const { return lastDrawCalls_; }
+    /// Merged meshes standing in for the renderers that stay put.
+    size_t batchCount() const { return scene_.batchCount(); }
+    /// The lighting in use: the setting, with Auto resolved for this GL implementation.
+    LightingMode lighting() const;
     /// The mini-map's rectangle on a screen of this size (pixels, origin bottom-left).
     engine::Rect miniMapRect(engine::Vec2 screen) const;
 
 private:
     ViewParams cameraView(const engine::Camera& camera, const engine::Vec4& rect) const;
     void drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main);
+    /// The top-down plan around `eye` into the bound framebuffer's viewport.
+    void drawPlan(const engine::Vec3& eye);
+
+    /// Frames between redraws of the mini-map's plan (it is copied in between).
+    static constexpr int kMiniMapInterval = 4;
 
     engine::World& world_;
     RenderSettings settings_;
@@ -53,7 +62,11 @@ private:
     UiBatch batch_;
     UiPass ui_;
     RenderTarget scaled_;
+    RenderTarget miniMap_;
+    engine::Vec3 miniMapEye_{0};
+    int miniMapAge_ = 0;
     GLuint vao_ = 0;
     size_t lastDrawCalls_ = 0;
     bool ready_ = false;
+    bool softwareRasteriser_ = false;
 };

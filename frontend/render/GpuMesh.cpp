@@ -21,7 +21,7 @@ void GpuMesh::upload(const MeshData& data) {
                  data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(MeshIndex)),
                  data.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);

@@ -14,7 +14,7 @@ public:
     void upload(const MeshData& data);
     void bind() const { glBindVertexArray(vao_); }
     /// Draws with the vertex array bound.
-    void draw() const { glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_SHORT, nullptr); }
+    void draw() const { glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr); }
     bool empty() const { return count_ == 0; }
 
 private:

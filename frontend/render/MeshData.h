@@ -11,8 +11,11 @@ struct MeshVertex {
     engine::Vec2 uv{0};
 };
 
+/// Meshes merged from many objects outgrow 16-bit indices.
+using MeshIndex = uint32_t;
+
 /// Triangles on the CPU side; front faces wind counter-clockwise as seen on screen.
 struct MeshData {
     std::vector<MeshVertex> vertices;
-    std::vector<uint16_t> indices;
+    std::vector<MeshIndex> indices;
 };

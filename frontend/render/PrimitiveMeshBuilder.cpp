@@ -1,5 +1,6 @@
 #include "frontend/render/PrimitiveMeshBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -12,11 +13,11 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-uint16_t index(const MeshData& m) {
-    return static_cast<uint16_t>(m.vertices.size());
+MeshIndex index(const MeshData& m) {
+    return static_cast<MeshIndex>(m.vertices.size());
 }
 
-void quad(MeshData& m, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+void quad(MeshData& m, MeshIndex a, MeshIndex b, MeshIndex c, MeshIndex d) {
     m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
 }
 
@@ -24,7 +25,7 @@ void quad(MeshData& m, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
 // each ring from bottom to top.
 template <class Profile>
 void lathe(MeshData& m, int segments, int rings, Profile profile) {
-    const uint16_t first = index(m);
+    const MeshIndex first = index(m);
     for (int r = 0; r <= rings; ++r) {
         const auto [radius, y, nr, ny] = profile(r);
         for (int s = 0; s <= segments; ++s) {
@@ -39,14 +40,14 @@ void lathe(MeshData& m, int segments, int rings, Profile profile) {
     const int row = segments + 1;
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            const auto i = static_cast<uint16_t>(first + r * row + s);
-            quad(m, i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + row + 1),
-                 static_cast<uint16_t>(i + row));
+            const auto i = static_cast<MeshIndex>(first + r * row + s);
+            quad(m, i, static_cast<MeshIndex>(i + 1), static_cast<MeshIndex>(i + row + 1),
+                 static_cast<MeshIndex>(i + row));
         }
 }
 
 void disc(MeshData& m, int segments, float y, float ny) {
-    const uint16_t centre = index(m);
+    const MeshIndex centre = index(m);
     m.vertices.push_back({Vec3(0, y, 0), Vec3(0, ny, 0), Vec2(0.5f)});
     for (int s = 0; s <= segments; ++s) {
         const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
@@ -54,8 +55,27 @@ void disc(MeshData& m, int segments, float y, float ny) {
                               Vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a))});
     }
     for (int s = 0; s < segments; ++s)
-        m.indices.insert(m.indices.end(), {centre, static_cast<uint16_t>(centre + 1 + s),
-                                           static_cast<uint16_t>(centre + 2 + s)});
+        m.indices.insert(m.indices.end(), {centre, static_cast<MeshIndex>(centre + 1 + s),
+                                           static_cast<MeshIndex>(centre + 2 + s)});
+}
+
+// One face of `nu` by `nv` quads: centre n / 2, spanning u and v (each -0.5..0.5 of its length),
+// facing n, uv 0..1 across it.
+void grid(MeshData& m, const Vec3& n, const Vec3& u, const Vec3& v, int nu, int nv) {
+    const MeshIndex first = index(m);
+    for (int j = 0; j <= nv; ++j)
+        for (int i = 0; i <= nu; ++i) {
+            const Vec2 t(static_cast<float>(i) / static_cast<float>(nu),
+                         static_cast<float>(j) / static_cast<float>(nv));
+            const Vec2 c = t * 2.0f - 1.0f;
+            m.vertices.push_back({0.5f * (n + c.x * u + c.y * v), n, t});
+        }
+    const int row = nu + 1;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            const auto a = static_cast<MeshIndex>(first + j * row + i);
+            quad(m, a, a + 1, static_cast<MeshIndex>(a + row + 1), static_cast<MeshIndex>(a + row));
+        }
 }
 
 }  // namespace
@@ -76,21 +96,17 @@ MeshData PrimitiveMeshBuilder::build(engine::PrimitiveShape shape) {
     return box();
 }
 
-MeshData PrimitiveMeshBuilder::box() {
+MeshData PrimitiveMeshBuilder::box(glm::ivec3 cells) {
+    cells = glm::max(cells, glm::ivec3(1));
     MeshData m;
-    m.vertices.reserve(24);
-    m.indices.reserve(36);
     for (int axis = 0; axis < 3; ++axis)
         for (int sign = -1; sign <= 1; sign += 2) {
             Vec3 n(0);
             n[axis] = static_cast<float>(sign);
             const Vec3 u = axis == 1 ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
             const Vec3 v = glm::cross(n, u);
-            const uint16_t first = index(m);
-            const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (const Vec2& c : corners)
-                m.vertices.push_back({0.5f * (n + c.x * u + c.y * v), n, c * 0.5f + 0.5f});
-            quad(m, first, first + 1, first + 2, first + 3);
+            // u runs along y (x for the top and bottom), v along z (x for the z faces).
+            grid(m, n, u, v, cells[axis == 1 ? 0 : 1], cells[axis == 2 ? 0 : 2]);
         }
     orientTriangles(m);
     return m;
@@ -133,12 +149,12 @@ MeshData PrimitiveMeshBuilder::capsule(int segments, int capRings) {
     return m;
 }
 
-MeshData PrimitiveMeshBuilder::plane() {
+MeshData PrimitiveMeshBuilder::plane(glm::ivec2 cells) {
     MeshData m;
-    const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const Vec2& c : corners)
-        m.vertices.push_back({Vec3(5 * c.x, 0, 5 * c.y), Vec3(0, 1, 0), c * 0.5f + 0.5f});
-    quad(m, 0, 1, 2, 3);
+    // The unit grid spans -0.5..0.5; the plane is ten times that.
+    grid(m, Vec3(0), Vec3(10, 0, 0), Vec3(0, 0, 10), std::max(cells.x, 1), std::max(cells.y, 1));
+    for (MeshVertex& v : m.vertices)
+        v.normal = Vec3(0, 1, 0);
     orientTriangles(m);
     return m;
 }

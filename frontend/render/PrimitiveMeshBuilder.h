@@ -8,11 +8,12 @@
 class PrimitiveMeshBuilder {
 public:
     static MeshData build(engine::PrimitiveShape shape);
-    static MeshData box();
-    static MeshData sphere(int segments = 24, int rings = 16);
-    static MeshData cylinder(int segments = 24);
-    static MeshData capsule(int segments = 24, int capRings = 8);
-    static MeshData plane();
+    /// `cells` quads along x, y and z on each face (finer faces light better per vertex).
+    static MeshData box(glm::ivec3 cells = glm::ivec3(1));
+    static MeshData sphere(int segments = 16, int rings = 10);
+    static MeshData cylinder(int segments = 16);
+    static MeshData capsule(int segments = 16, int capRings = 4);
+    static MeshData plane(glm::ivec2 cells = glm::ivec2(1));
 
     /// Orders every triangle so it faces the way its vertex normals point. World space is
     /// left-handed, so a face seen counter-clockwise from outside has

@@ -1,5 +1,21 @@
 #pragma once
+#include <optional>
+#include <string_view>
+
 #include "engine/core/Math.h"
+
+/// Where surfaces are lit. Per vertex costs a fraction of per pixel on software rasterisers
+/// (the level's large faces are cut into cells so lamp light still pools); Auto picks it there
+/// and per pixel on a GPU.
+enum class LightingMode { Auto, PerPixel, PerVertex };
+
+/// "auto", "pixel" or "vertex", as settings and options write it.
+inline std::optional<LightingMode> lightingModeNamed(std::string_view name) {
+    if (name == "auto") return LightingMode::Auto;
+    if (name == "pixel") return LightingMode::PerPixel;
+    if (name == "vertex") return LightingMode::PerVertex;
+    return std::nullopt;
+}
 
 /// Look of the frontend's renderer that the engine's scene does not carry yet: the ambient
 /// light, the night fog (its colour is each camera's clear colour, so far things fade into the
@@ -11,6 +27,7 @@ struct RenderSettings {
     /// The 3D views are drawn at this fraction of the screen's resolution and scaled up (the
     /// UI and the mini-map stay sharp); below 1 trades detail for speed on slow GPUs.
     float renderScale = 1;
+    LightingMode lighting = LightingMode::Auto;
     /// Drawn when the scene has at least one enabled mini-map marker.
     bool miniMap = true;
     /// Side of the square mini-map as a fraction of the screen height.

@@ -15,6 +15,7 @@ public:
     /// Makes (or remakes) the buffers; false when the framebuffer is incomplete.
     bool create(int width, int height);
     void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+    GLuint framebuffer() const { return fbo_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

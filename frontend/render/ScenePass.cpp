@@ -40,8 +40,8 @@ void ScenePass::init(const ShaderLibrary& shaders, TextureCache& textures, engin
     shaders_ = &shaders;
     textures_ = &textures;
     log_ = log;
-    for (size_t i = 0; i < primitives_.size(); ++i)
-        primitives_[i].upload(PrimitiveMeshBuilder::build(static_cast<engine::PrimitiveShape>(i)));
+    buildPrimitives();
+    batches_.emplace(fallbackMaterial_, 0.0f);
 
     for (int p = 0; p < ShaderLibrary::kMeshPrograms; ++p) {
         const ShaderProgram& prog = shaders.mesh(p);
@@ -96,6 +96,50 @@ void ScenePass::init(const ShaderLibrary& shaders, TextureCache& textures, engin
     glBindVertexArray(0);
 }
 
+void ScenePass::buildPrimitives() {
+    for (size_t i = 0; i < primitives_.size(); ++i) {
+        const auto shape = static_cast<engine::PrimitiveShape>(i);
+        // Lit per vertex, moving boxes and planes need vertices inside their faces too.
+        if (vertexLighting_ && shape == engine::PrimitiveShape::Box)
+            primitives_[i].upload(PrimitiveMeshBuilder::box(glm::ivec3(3)));
+        else if (vertexLighting_ && shape == engine::PrimitiveShape::Plane)
+            primitives_[i].upload(PrimitiveMeshBuilder::plane(glm::ivec2(10)));
+        else
+            primitives_[i].upload(PrimitiveMeshBuilder::build(shape));
+    }
+}
+
+void ScenePass::setVertexLighting(bool perVertex) {
+    if (perVertex == vertexLighting_ || !shaders_) return;
+    vertexLighting_ = perVertex;
+    buildPrimitives();
+    batches_.emplace(fallbackMaterial_, perVertex ? kVertexLightingCell : 0.0f);
+    batchMeshes_.clear();
+    batchGenerations_.clear();
+}
+
+size_t ScenePass::batchCount() const {
+    if (!batches_) return 0;
+    size_t n = 0;
+    for (const StaticBatches::Batch& b : batches_->batches())
+        n += b.members.empty() ? 0 : 1;
+    return n;
+}
+
+void ScenePass::prepare(std::span<engine::MeshRenderer* const> renderers) {
+    batches_->update(renderers);
+    const auto& batches = batches_->batches();
+    while (batchMeshes_.size() < batches.size()) {
+        batchMeshes_.push_back(std::make_unique<GpuMesh>());
+        batchGenerations_.push_back(0);
+    }
+    for (size_t i = 0; i < batches.size(); ++i) {
+        if (batchGenerations_[i] == batches[i].generation) continue;
+        batchGenerations_[i] = batches[i].generation;
+        batchMeshes_[i]->upload(batches[i].mesh);
+    }
+}
+
 void ScenePass::gatherLights(std::span<engine::Light* const> lights, const Vec3& focus) {
     dirColor_ = Vec3(0);
     bool haveDirectional = false;
@@ -134,17 +178,14 @@ void ScenePass::gatherLights(std::span<engine::Light* const> lights, const Vec3&
     }
 }
 
-const GpuMesh* ScenePass::meshFor(const engine::MeshRenderer& r, bool& bounds) {
-    bounds = false;
+const GpuMesh& ScenePass::meshFor(const engine::MeshRenderer& r) {
     if (!r.mesh().empty()) {
         // Mesh files have no format yet: draw their bounds so the object is still seen.
         auto [it, first] = warnedMeshes_.try_emplace(r.mesh(), true);
         if (first && log_)
             log_->warning("mesh file '" + r.mesh() + "' is drawn as its bounding box");
-        bounds = true;
-        return &primitives_[static_cast<size_t>(engine::PrimitiveShape::Box)];
     }
-    return &primitives_[static_cast<size_t>(r.shape())];
+    return primitives_[static_cast<size_t>(StaticBatches::drawnShape(r))];
 }
 
 void ScenePass::setViewUniforms(int program, const ViewParams& view, const Mat4& viewProjection) {
@@ -170,43 +211,46 @@ void ScenePass::chooseLights(Draw& d, const engine::BoundingBox& box, bool planV
         const Vec3 d = p - closest;
         return glm::dot(d, d) < range * range;
     };
-    for (int i = 0; i < pointCount_ && d.points < ShaderLibrary::kMaxPointLights; ++i)
+    const int maxPoints =
+        vertexLighting_ ? ShaderLibrary::kVertexPointLights : ShaderLibrary::kMaxPointLights;
+    const int maxSpots =
+        vertexLighting_ ? ShaderLibrary::kVertexSpotLights : ShaderLibrary::kMaxSpotLights;
+    for (int i = 0; i < pointCount_ && d.points < maxPoints; ++i)
         if (reaches(pointPosRange_[static_cast<size_t>(i)], pointRange_[static_cast<size_t>(i)]))
             d.point[d.points++] = static_cast<uint8_t>(i);
-    for (int i = 0; i < spotCount_ && d.spots < ShaderLibrary::kMaxSpotLights; ++i)
+    for (int i = 0; i < spotCount_ && d.spots < maxSpots; ++i)
         if (reaches(spotPosRange_[static_cast<size_t>(i)], spotRange_[static_cast<size_t>(i)]))
             d.spot[d.spots++] = static_cast<uint8_t>(i);
 }
 
 void ScenePass::setDrawLights(const Draw& d) {
     const MeshUniforms& u = uniforms_[d.program];
-    if (d.points > 0) {
+    // The per-vertex program reads every slot: the ones this draw does not use stay black.
+    const bool allSlots = d.program >= ShaderLibrary::kVertexLit;
+    const int points = allSlots ? ShaderLibrary::kVertexPointLights : d.points;
+    const int spots = allSlots ? ShaderLibrary::kVertexSpotLights : d.spots;
+    if (points > 0) {
         for (int i = 0; i < d.points; ++i) {
             drawVec4a_[static_cast<size_t>(i)] = pointPosRange_[d.point[static_cast<size_t>(i)]];
             drawVec3_[static_cast<size_t>(i)] = pointColor_[d.point[static_cast<size_t>(i)]];
         }
-        glUniform4fv(u.pointPosRange, d.points, &drawVec4a_[0][0]);
-        glUniform3fv(u.pointColor, d.points, &drawVec3_[0][0]);
+        for (int i = d.points; i < points; ++i)
+            drawVec3_[static_cast<size_t>(i)] = Vec3(0);
+        glUniform4fv(u.pointPosRange, points, &drawVec4a_[0][0]);
+        glUniform3fv(u.pointColor, points, &drawVec3_[0][0]);
     }
-    if (d.spots > 0) {
+    if (spots > 0) {
         for (int i = 0; i < d.spots; ++i) {
             drawVec4a_[static_cast<size_t>(i)] = spotPosRange_[d.spot[static_cast<size_t>(i)]];
             drawVec4b_[static_cast<size_t>(i)] = spotDirCos_[d.spot[static_cast<size_t>(i)]];
             drawVec3_[static_cast<size_t>(i)] = spotColor_[d.spot[static_cast<size_t>(i)]];
         }
-        glUniform4fv(u.spotPosRange, d.spots, &drawVec4a_[0][0]);
-        glUniform4fv(u.spotDirCos, d.spots, &drawVec4b_[0][0]);
-        glUniform3fv(u.spotColor, d.spots, &drawVec3_[0][0]);
+        for (int i = d.spots; i < spots; ++i)
+            drawVec3_[static_cast<size_t>(i)] = Vec3(0);
+        glUniform4fv(u.spotPosRange, spots, &drawVec4a_[0][0]);
+        glUniform4fv(u.spotDirCos, spots, &drawVec4b_[0][0]);
+        glUniform3fv(u.spotColor, spots, &drawVec3_[0][0]);
     }
-}
-
-Mat4 ScenePass::modelOf(const Draw& d) {
-    Mat4 model = d.renderer->transform().localToWorld();
-    if (d.bounds) {
-        const engine::BoundingBox local = d.renderer->localBounds();
-        model = glm::scale(glm::translate(model, local.center()), local.size());
-    }
-    return model;
 }
 
 void ScenePass::depthPrepass(const Mat4& viewProjection) {
@@ -220,48 +264,61 @@ void ScenePass::depthPrepass(const Mat4& viewProjection) {
             mesh = d.mesh;
             mesh->bind();
         }
-        const Mat4 model = modelOf(d);
-        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &d.model[0][0]);
         d.mesh->draw();
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
-                           const ViewParams& view) {
+void ScenePass::addDraw(const engine::Material* m, const GpuMesh& mesh, uint64_t meshKey,
+                        const Mat4& model, const engine::BoundingBox& box, const ViewParams& view) {
+    Draw d{};
+    d.model = model;
+    d.material = m;
+    d.mesh = &mesh;
+    d.texture = textures_->get(m->texture(), log_);
+    if (m->shader() == "unlit") {
+        d.program = ShaderLibrary::kUnlitMesh;
+    } else {
+        chooseLights(d, box, view.planView);
+        if (vertexLighting_)
+            d.program = m->texture().empty() ? ShaderLibrary::kVertexLit
+                                             : ShaderLibrary::kVertexLitTextured;
+        else
+            d.program = static_cast<uint8_t>(ShaderLibrary::litIndex(d.points, d.spots));
+    }
+    const float dist = glm::length(box.center() - view.position);
+    const auto depth = static_cast<uint64_t>(
+        std::clamp(dist / std::max(view.farClip, 1.0f), 0.0f, 1.0f) * float((1u << 21) - 1));
+    const bool transparent = m->color().a < 0.999f;
+    const uint64_t materialBits = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
+    // Opaque: program 58-62, texture 44-57, material 24-43, mesh 21-23, depth 0-20.
+    // Transparent: far to near 42-62, then program 37-41.
+    if (transparent)
+        d.key = (1ull << 63) | ((((1ull << 21) - 1) - depth) << 42) | (uint64_t(d.program) << 37);
+    else
+        d.key = (uint64_t(d.program) << 58) | ((uint64_t(d.texture) & 0x3FFF) << 44) |
+                (materialBits << 24) | ((meshKey & 7) << 21) | depth;
+    draws_.push_back(d);
+}
+
+void ScenePass::drawMeshes(const ViewParams& view) {
     const Mat4 viewProjection = view.projection * view.view;
     const engine::Frustum frustum = engine::Frustum::fromViewProjection(viewProjection);
-    static const engine::Material kDefault;
     draws_.clear();
-    for (const engine::MeshRenderer* r : renderers) {
+    const auto& batches = batches_->batches();
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const StaticBatches::Batch& b = batches[i];
+        if (b.members.empty() || !frustum.intersects(b.bounds)) continue;
+        addDraw(b.material, *batchMeshes_[i], 7, Mat4(1), b.bounds, view);
+    }
+    for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
         if (!frustum.intersects(box)) continue;
-        const engine::Material* m = r->material() ? r->material() : &kDefault;
-        Draw d{};
-        d.renderer = r;
-        d.material = m;
-        d.mesh = meshFor(*r, d.bounds);
-        d.texture = textures_->get(m->texture(), log_);
-        if (m->shader() == "unlit") {
-            d.program = ShaderLibrary::kUnlitMesh;
-            d.points = d.spots = 0;
-        } else {
-            chooseLights(d, box, view.planView);
-            d.program = static_cast<uint8_t>(ShaderLibrary::litIndex(d.points, d.spots));
-        }
-        const float dist = glm::length(box.center() - view.position);
-        const auto depth = static_cast<uint64_t>(
-            std::clamp(dist / std::max(view.farClip, 1.0f), 0.0f, 1.0f) * float((1u << 21) - 1));
-        const bool transparent = m->color().a < 0.999f;
-        const auto meshIndex = static_cast<uint64_t>(d.mesh - primitives_.data()) & 7;
-        const uint64_t materialBits = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
-        if (transparent)
-            d.key =
-                (1ull << 63) | ((((1ull << 23) - 1) - depth) << 40) | (uint64_t(d.program) << 37);
-        else
-            d.key = (uint64_t(d.program) << 60) | ((uint64_t(d.texture) & 0x3FFF) << 46) |
-                    (materialBits << 26) | (meshIndex << 23) | depth;
-        draws_.push_back(d);
+        const engine::Material* m = r->material() ? r->material() : &fallbackMaterial_;
+        const GpuMesh& mesh = meshFor(*r);
+        addDraw(m, mesh, static_cast<uint64_t>(&mesh - primitives_.data()),
+                StaticBatches::shapeMatrix(*r), box, view);
     }
     std::sort(draws_.begin(), draws_.end(),
               [](const Draw& a, const Draw& b) { return a.key < b.key; });
@@ -280,7 +337,7 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
     glActiveTexture(GL_TEXTURE0);
     // Lighting is the expensive part: with the nearest depth laid first, it runs once a pixel
     // however the material order overlaps. The plan view is small and skips it.
-    const bool prepass = !view.planView;
+    const bool prepass = !view.planView && !vertexLighting_;
     if (prepass) {
         depthPrepass(viewProjection);
         glDepthFunc(GL_LEQUAL);
@@ -327,10 +384,9 @@ void ScenePass::drawMeshes(std::span<engine::MeshRenderer* const> renderers,
             mesh = d.mesh;
             mesh->bind();
         }
-        const Mat4 model = modelOf(d);
         setDrawLights(d);
-        const Mat3 normal = glm::transpose(glm::inverse(Mat3(model)));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
+        const Mat3 normal = glm::transpose(glm::inverse(Mat3(d.model)));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
         mesh->draw();
         ++drawCalls_;

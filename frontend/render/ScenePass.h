@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -10,15 +12,16 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/BoundingBox.h"
+#include "engine/render/Material.h"
 #include "frontend/render/GpuMesh.h"
 #include "frontend/render/ParticleSimulator.h"
 #include "frontend/render/ShaderLibrary.h"
+#include "frontend/render/StaticBatches.h"
 #include "frontend/render/ViewParams.h"
 
 namespace engine {
 class Light;
 class Log;
-class Material;
 class MeshRenderer;
 }  // namespace engine
 
@@ -26,43 +29,56 @@ class TextureCache;
 
 /// Draws mesh renderers and particles into one view with forward lighting: the first
 /// directional light, and of the point and spot lights nearest the view's focus those whose
-/// range reaches each mesh's bounds (a few per draw, each count its own program). Draws are
-/// sorted by a key (opaque before transparent; opaque by program, texture, material and mesh,
-/// then front to back; transparent back to front) so state changes stay few. All per-frame
-/// storage is reused.
+/// range reaches each mesh's bounds. Lit per pixel, a few lights reach each draw (each count
+/// its own program) after a depth pre-pass; lit per vertex, one program takes them all and the
+/// pre-pass is skipped (shading costs little more than the depth test). Renderers that stay put
+/// are merged per material (StaticBatches). Draws are sorted by a key (opaque before
+/// transparent; opaque by program, texture, material and mesh, then front to back; transparent
+/// back to front) so state changes stay few. All per-frame storage is reused.
 class ScenePass {
 public:
     static constexpr int kMaxPointLights = 8;
     static constexpr int kMaxSpotLights = 4;
+    /// Lit per vertex, the merged level's faces are cut into cells about this big (metres):
+    /// fine enough for pools of lamp light, coarse enough to keep triangles few.
+    static constexpr float kVertexLightingCell = 1.0f;
 
     ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
     ~ScenePass();
 
-    /// Builds the primitive meshes once; needs a current context.
+    /// Builds the primitive meshes; needs a current context.
     void init(const ShaderLibrary& shaders, TextureCache& textures, engine::Log* log);
+    /// Switches between lighting per vertex and per pixel (rebuilding meshes on a change).
+    void setVertexLighting(bool perVertex);
+    bool vertexLighting() const { return vertexLighting_; }
+    /// Once a frame before the views: merges the renderers that stay put and uploads what
+    /// changed.
+    void prepare(std::span<engine::MeshRenderer* const> renderers);
     /// Chooses this frame's lights.
     void gatherLights(std::span<engine::Light* const> lights, const engine::Vec3& focus);
-    void drawMeshes(std::span<engine::MeshRenderer* const> renderers, const ViewParams& view);
+    /// Draws this frame's renderers as sorted by prepare().
+    void drawMeshes(const ViewParams& view);
     void drawParticles(const std::vector<ParticleSimulator::Instance>& particles,
                        const ViewParams& view);
     /// Mesh draw calls issued since the last call of resetStats().
     size_t drawCalls() const { return drawCalls_; }
+    /// Merged meshes drawn in place of renderers that stay put (with at least one member).
+    size_t batchCount() const;
     void resetStats() { drawCalls_ = 0; }
 
 private:
     struct Draw {
         uint64_t key;
-        const engine::MeshRenderer* renderer;
+        engine::Mat4 model;
         const engine::Material* material;
         const GpuMesh* mesh;
         GLuint texture;
         uint8_t program;
         uint8_t points, spots;
-        std::array<uint8_t, ShaderLibrary::kMaxPointLights> point;
-        std::array<uint8_t, ShaderLibrary::kMaxSpotLights> spot;
-        bool bounds;
+        std::array<uint8_t, kMaxPointLights> point;
+        std::array<uint8_t, kMaxSpotLights> spot;
     };
     struct MeshUniforms {
         GLint viewProjection, model, normalMatrix, color, texture, emission, cameraPos, ambient,
@@ -72,15 +88,22 @@ private:
 
     void setViewUniforms(int program, const ViewParams& view, const engine::Mat4& viewProjection);
     void setDrawLights(const Draw& d);
-    static engine::Mat4 modelOf(const Draw& d);
     void depthPrepass(const engine::Mat4& viewProjection);
     void chooseLights(Draw& d, const engine::BoundingBox& box, bool planView) const;
-    const GpuMesh* meshFor(const engine::MeshRenderer& r, bool& bounds);
+    const GpuMesh& meshFor(const engine::MeshRenderer& r);
+    void buildPrimitives();
+    void addDraw(const engine::Material* material, const GpuMesh& mesh, uint64_t meshKey,
+                 const engine::Mat4& model, const engine::BoundingBox& box, const ViewParams& view);
 
     const ShaderLibrary* shaders_ = nullptr;
     TextureCache* textures_ = nullptr;
     engine::Log* log_ = nullptr;
     std::array<GpuMesh, 5> primitives_;
+    bool vertexLighting_ = false;
+    engine::Material fallbackMaterial_;
+    std::optional<StaticBatches> batches_;
+    std::vector<std::unique_ptr<GpuMesh>> batchMeshes_;
+    std::vector<uint32_t> batchGenerations_;
     std::array<MeshUniforms, ShaderLibrary::kMeshPrograms> uniforms_{};
     std::vector<Draw> draws_;
     std::vector<engine::Light*> candidates_;
@@ -96,6 +119,7 @@ private:
     std::array<engine::Vec4, kMaxPointLights> drawVec4a_{}, drawVec4b_{};
     std::array<engine::Vec3, kMaxPointLights> drawVec3_{};
     std::array<engine::Vec3, kMaxPointLights> pointColor_{};
+    std::array<engine::Vec3, kMaxPointLights> black_{};
     std::array<engine::Vec4, kMaxSpotLights> spotPosRange_{};
     std::array<engine::Vec4, kMaxSpotLights> spotDirCos_{};
     std::array<engine::Vec3, kMaxSpotLights> spotColor_{};

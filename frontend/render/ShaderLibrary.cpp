@@ -1,6 +1,17 @@
 #include "frontend/render/ShaderLibrary.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string lightDefines(int points, int spots) {
+    return "#define POINT_LIGHTS " + std::to_string(points) + "\n#define SPOT_LIGHTS " +
+           std::to_string(spots) + "\n";
+}
+
+}  // namespace
 
 bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialect,
                          std::string& error) {
@@ -10,23 +21,38 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
         out = std::move(*text);
         return true;
     };
-    std::string meshVert, lit, unlit, depth, particleVert, particleFrag, uiVert, uiFrag;
-    if (!read("mesh.vert", meshVert) || !read("lit.frag", lit) || !read("unlit.frag", unlit) ||
+    std::string meshVert, lit, vertexLit, unlit, depth, particleVert, particleFrag, uiVert, uiFrag;
+    if (!read("mesh.vert", meshVert) || !read("lit.frag", lit) ||
+        !read("vertexlit.frag", vertexLit) || !read("unlit.frag", unlit) ||
         !read("depth.frag", depth) || !read("particle.vert", particleVert) ||
         !read("particle.frag", particleFrag) || !read("ui.vert", uiVert) ||
         !read("ui.frag", uiFrag))
         return false;
+    std::ifstream lightingFile(folder / kLightingFile, std::ios::binary);
+    if (!lightingFile) {
+        error = "cannot read shader " + (folder / kLightingFile).string();
+        return false;
+    }
+    std::ostringstream lighting;
+    lighting << lightingFile.rdbuf();
+
     for (int p = 0; p <= kMaxPointLights; ++p)
         for (int s = 0; s <= kMaxSpotLights; ++s) {
-            const std::string defines = "#define POINT_LIGHTS " + std::to_string(p) +
-                                        "\n#define SPOT_LIGHTS " + std::to_string(s) + "\n";
             const std::string name =
                 "lit (" + std::to_string(p) + " point, " + std::to_string(s) + " spot)";
-            if (!meshes_[static_cast<size_t>(litIndex(p, s))].build(
-                    name, meshVert, ShaderSource::withDefines(lit, defines), error))
+            const std::string frag =
+                ShaderSource::withDefines(lit, lightDefines(p, s) + lighting.str());
+            if (!meshes_[static_cast<size_t>(litIndex(p, s))].build(name, meshVert, frag, error))
                 return false;
         }
+    const std::string vertexLitVert = ShaderSource::withDefines(
+        meshVert, "#define VERTEX_LIGHTING\n" +
+                      lightDefines(kVertexPointLights, kVertexSpotLights) + lighting.str());
     return meshes_[kUnlitMesh].build("unlit", meshVert, unlit, error) &&
+           meshes_[kVertexLit].build("lit per vertex", vertexLitVert, vertexLit, error) &&
+           meshes_[kVertexLitTextured].build(
+               "lit per vertex, textured", vertexLitVert,
+               ShaderSource::withDefines(vertexLit, "#define TEXTURED\n"), error) &&
            others_[Particle].build("particle", particleVert, particleFrag, error) &&
            others_[Ui].build("ui", uiVert, uiFrag, error) &&
            others_[Depth].build("depth", meshVert, depth, error);

@@ -6,17 +6,25 @@
 #include "frontend/render/ShaderProgram.h"
 #include "frontend/render/ShaderSource.h"
 
-/// The renderer's programs, built from the files in the shader folder. Lit meshes have one
-/// program per number of point and spot lights reaching a draw (the counts are compile-time
-/// constants of the shader).
+/// The renderer's programs, built from the files in the shader folder; lighting.glsl is put in
+/// front of the stages that light. Lit meshes lit per pixel have one program per number of
+/// point and spot lights reaching a draw (the counts are compile-time constants of the shader);
+/// lit per vertex, one program takes every light (unused slots are black) with or without a
+/// texture.
 class ShaderLibrary {
 public:
+    static constexpr const char* kLightingFile = "lighting.glsl";
     static constexpr int kMaxPointLights = 4;
     static constexpr int kMaxSpotLights = 2;
+    static constexpr int kVertexPointLights = 8;
+    static constexpr int kVertexSpotLights = 4;
     static constexpr int kLitVariants = (kMaxPointLights + 1) * (kMaxSpotLights + 1);
-    /// Mesh programs: the lit variants first (see litIndex), then the unlit one.
+    /// Mesh programs: the per-pixel variants first (see litIndex), then the unlit one, then
+    /// the per-vertex ones without and with a texture.
     static constexpr int kUnlitMesh = kLitVariants;
-    static constexpr int kMeshPrograms = kLitVariants + 1;
+    static constexpr int kVertexLit = kLitVariants + 1;
+    static constexpr int kVertexLitTextured = kLitVariants + 2;
+    static constexpr int kMeshPrograms = kLitVariants + 3;
 
     enum Program { Particle, Ui, Depth, kOtherPrograms };
 

@@ -98,7 +98,7 @@ TEST(DesktopApp, SaysHowToRunWithoutADisplay) {
     const auto log = dir / "out.log";
     const std::string tiptoe = TIPTOE_BINARY;
     const int status =
-        run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + tiptoe +
+        run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + tiptoe +
             " --level 1 --data-dir " + dir.string() + " > " + log.string() + " 2>&1");
     EXPECT_NE(status, 0);
     std::ifstream in(log);
@@ -107,4 +107,21 @@ TEST(DesktopApp, SaysHowToRunWithoutADisplay) {
     EXPECT_NE(text.find("xvfb-run -a"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line:\n" << text;
     std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopApp, AsksForAWindowOnlyWithADesktopSession) {
+    struct Case {
+        const char *display, *wayland, *driver;
+        bool session;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false},   {"", "", nullptr, false},
+        {":0", nullptr, nullptr, true},       {nullptr, "wayland-0", nullptr, true},
+        {nullptr, "wayland-0", "x11", false}, {":0", nullptr, "wayland", false},
+        {nullptr, nullptr, "kmsdrm", true},   {":1", nullptr, "x11", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopApp::desktopSessionFor(c.display, c.wayland, c.driver), c.session)
+            << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " "
+            << (c.driver ? c.driver : "-");
 }

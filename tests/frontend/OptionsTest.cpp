@@ -4,10 +4,10 @@
 
 TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     std::string error;
-    const auto o =
-        Options::parse({"--headless", "--screenshot", "out.png", "--size", "640x360", "--frames",
-                        "12", "--bench-render", "--fullscreen", "--render-scale", "0.5"},
-                       error);
+    const auto o = Options::parse(
+        {"--headless", "--screenshot", "out.png", "--size", "640x360", "--frames", "12",
+         "--bench-render", "--fullscreen", "--render-scale", "0.5", "--lighting", "pixel"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->screenshot, "out.png");
@@ -18,6 +18,7 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     EXPECT_TRUE(o->benchRender);
     EXPECT_TRUE(o->fullscreen);
     EXPECT_EQ(o->renderScale, 0.5f);
+    EXPECT_EQ(o->lighting, LightingMode::PerPixel);
 
     const auto defaults = Options::parse({}, error);
     ASSERT_TRUE(defaults);
@@ -39,6 +40,8 @@ TEST(Options, RefusesBadSizesWithAMessage) {
         EXPECT_NE(error.find("--render-scale"), std::string::npos) << scale << ": " << error;
     }
     std::string error;
+    EXPECT_FALSE(Options::parse({"--lighting", "flat"}, error));
+    EXPECT_NE(error.find("--lighting"), std::string::npos) << error;
     EXPECT_FALSE(Options::parse({"--screenshot"}, error));
     EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
 }

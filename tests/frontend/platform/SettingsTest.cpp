@@ -6,23 +6,26 @@ TEST(Settings, ReadsKnownKeysAndWarnsAboutTheRest) {
     std::vector<std::string> warnings;
     const Settings s = Settings::parse(
         R"({ "mouseLook": true, "mouseSensitivity": 0.3, "masterVolume": 4, "vsync": false,
-             "fov": 90 })",
+             "lighting": "vertex", "fov": 90 })",
         "settings.json", warnings);
     EXPECT_TRUE(s.mouseLook);
     EXPECT_FLOAT_EQ(s.mouseSensitivity, 0.3f);
     EXPECT_FLOAT_EQ(s.masterVolume, 1.0f) << "volume is clamped to 0..1";
     EXPECT_FALSE(s.vsync);
+    EXPECT_EQ(s.lighting, LightingMode::PerVertex);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("fov"), std::string::npos) << warnings[0];
 }
 
 TEST(Settings, BadFilesFallBackToTheDefaults) {
-    const char* cases[] = {"not json", "[1, 2]", R"({ "mouseLook": "yes" })"};
+    const char* cases[] = {"not json", "[1, 2]", R"({ "mouseLook": "yes" })",
+                           R"({ "lighting": "fancy" })"};
     for (const char* text : cases) {
         std::vector<std::string> warnings;
         const Settings s = Settings::parse(text, "settings.json", warnings);
         EXPECT_FALSE(s.mouseLook) << text;
         EXPECT_TRUE(s.vsync) << text;
+        EXPECT_EQ(s.lighting, LightingMode::Auto) << text;
         ASSERT_EQ(warnings.size(), 1u) << text;
         EXPECT_EQ(warnings[0].rfind("settings.json: ", 0), 0u) << warnings[0];
     }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "frontend/render/EglContext.h"
 
@@ -28,6 +30,10 @@ TEST_P(ShaderLibraryTest, CompilesEveryShaderFileAndLinksEveryProgram) {
     if (!context.create(d.api, error)) GTEST_SKIP() << d.name << ": " << error;
 
     const auto folder = ShaderLibrary::defaultFolder();
+    // Files that light read the shared lighting code, put in front of them when built.
+    std::ifstream lightingFile(folder / ShaderLibrary::kLightingFile);
+    ASSERT_TRUE(lightingFile) << folder / ShaderLibrary::kLightingFile;
+    const std::string lighting((std::istreambuf_iterator<char>(lightingFile)), {});
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const auto ext = entry.path().extension();
@@ -35,8 +41,10 @@ TEST_P(ShaderLibraryTest, CompilesEveryShaderFileAndLinksEveryProgram) {
         ++files;
         const auto source = ShaderSource::load(entry.path(), d.dialect, error);
         ASSERT_TRUE(source) << error;
+        const bool lights = source->find("lightAt(") != std::string::npos;
         const GLuint shader =
-            ShaderProgram::compile(ext == ".vert" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, *source,
+            ShaderProgram::compile(ext == ".vert" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
+                                   lights ? ShaderSource::withDefines(*source, lighting) : *source,
                                    entry.path().filename().string(), error);
         EXPECT_NE(shader, 0u) << d.name << ": " << error;
         if (shader) glDeleteShader(shader);

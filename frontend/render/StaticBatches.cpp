@@ -1,0 +1,170 @@
+#include "frontend/render/StaticBatches.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "frontend/render/PrimitiveMeshBuilder.h"
+
+using engine::Mat3;
+using engine::Mat4;
+using engine::PrimitiveShape;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kMaxCells = 64;
+
+bool opaque(const engine::Material& m) {
+    return m.color().a >= 0.999f;
+}
+
+}  // namespace
+
+StaticBatches::StaticBatches(const engine::Material& fallback, float cellSize)
+    : fallback_(fallback), cellSize_(cellSize) {
+    members_.reserve(512);
+    loose_.reserve(512);
+    for (int s = 0; s <= static_cast<int>(PrimitiveShape::Plane); ++s)
+        shapes_.push_back(PrimitiveMeshBuilder::build(static_cast<PrimitiveShape>(s)));
+}
+
+PrimitiveShape StaticBatches::drawnShape(const engine::MeshRenderer& r) {
+    return r.mesh().empty() ? r.shape() : PrimitiveShape::Box;
+}
+
+Mat4 StaticBatches::shapeMatrix(const engine::MeshRenderer& r) {
+    const Mat4& model = r.transform().localToWorld();
+    if (r.mesh().empty()) return model;
+    const engine::BoundingBox local = r.localBounds();
+    return glm::scale(glm::translate(model, local.center()), local.size());
+}
+
+void StaticBatches::update(std::span<engine::MeshRenderer* const> renderers) {
+    ++frame_;
+    loose_.clear();
+    size_t seen = 0;
+    for (engine::MeshRenderer* r : renderers) {
+        if (!r) continue;
+        ++seen;
+        auto [it, fresh] = members_.try_emplace(r);
+        Member& m = it->second;
+        const uint64_t object = r->object().creationIndex();
+        // The same address may come back as another renderer once the first is gone.
+        if (!fresh && m.object != object) {
+            leave(r, m);
+            fresh = true;
+        }
+        const uint32_t version = r->transform().version();
+        const engine::Material* material = r->material() ? r->material() : &fallback_;
+        const PrimitiveShape shape = drawnShape(*r);
+        if (fresh || m.version != version || m.material != material || m.shape != shape ||
+            !opaque(*material)) {
+            leave(r, m);
+            m.object = object;
+            m.version = version;
+            m.material = material;
+            m.shape = shape;
+            m.still = 0;
+        } else if (m.still < kSettleFrames) {
+            ++m.still;
+        }
+        m.seen = frame_;
+        if (m.batch < 0 && m.still >= kSettleFrames) join(r, m);
+        if (m.batch < 0) loose_.push_back(r);
+    }
+    // Renderers gone from the list (disabled or destroyed) are forgotten without being read.
+    if (members_.size() > seen)
+        for (auto it = members_.begin(); it != members_.end();) {
+            if (it->second.seen != frame_) {
+                leave(it->first, it->second);
+                it = members_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    for (int b : dirty_)
+        rebuild(batches_[static_cast<size_t>(b)]);
+    dirty_.clear();
+}
+
+void StaticBatches::leave(const engine::MeshRenderer* r, Member& m) {
+    if (m.batch < 0) return;
+    Batch& b = batches_[static_cast<size_t>(m.batch)];
+    if (auto it = std::find(b.members.begin(), b.members.end(), r); it != b.members.end()) {
+        *it = b.members.back();
+        b.members.pop_back();
+    }
+    if (std::find(dirty_.begin(), dirty_.end(), m.batch) == dirty_.end()) dirty_.push_back(m.batch);
+    m.batch = -1;
+}
+
+void StaticBatches::join(const engine::MeshRenderer* r, Member& m) {
+    auto [it, fresh] = batchOf_.try_emplace(m.material, static_cast<int>(batches_.size()));
+    if (fresh) batches_.emplace_back();
+    m.batch = it->second;
+    batches_[static_cast<size_t>(m.batch)].members.push_back(r);
+    if (std::find(dirty_.begin(), dirty_.end(), m.batch) == dirty_.end()) dirty_.push_back(m.batch);
+}
+
+void StaticBatches::rebuild(Batch& b) {
+    b.mesh.vertices.clear();
+    b.mesh.indices.clear();
+    ++b.generation;
+    if (b.members.empty()) {
+        b.material = nullptr;
+        return;
+    }
+    // Members share the material the batch is keyed by, and all are in this frame's list.
+    b.material = members_.at(b.members.front()).material;
+    // Same order every time, so a rebuilt batch draws exactly as before.
+    std::sort(b.members.begin(), b.members.end(), [](const auto* x, const auto* y) {
+        return x->object().creationIndex() < y->object().creationIndex();
+    });
+    b.bounds = b.members.front()->worldBounds();
+    for (const engine::MeshRenderer* r : b.members) {
+        const engine::BoundingBox& w = r->worldBounds();
+        b.bounds.min = glm::min(b.bounds.min, w.min);
+        b.bounds.max = glm::max(b.bounds.max, w.max);
+        append(b.mesh, *r);
+    }
+}
+
+void StaticBatches::append(MeshData& out, const engine::MeshRenderer& r) const {
+    const Mat4 model = shapeMatrix(r);
+    const PrimitiveShape shape = drawnShape(r);
+    auto cells = [&](int axis, float unit) {
+        if (cellSize_ <= 0) return 1;
+        const float length = glm::length(Vec3(model[axis])) * unit;
+        return std::clamp(static_cast<int>(std::ceil(length / cellSize_ - 0.01f)), 1, kMaxCells);
+    };
+    MeshData cut;
+    const MeshData* source = &shapes_[static_cast<size_t>(shape)];
+    if (shape == PrimitiveShape::Box && cellSize_ > 0) {
+        cut = PrimitiveMeshBuilder::box({cells(0, 1), cells(1, 1), cells(2, 1)});
+        source = &cut;
+    } else if (shape == PrimitiveShape::Plane && cellSize_ > 0) {
+        cut = PrimitiveMeshBuilder::plane({cells(0, 10), cells(2, 10)});
+        source = &cut;
+    }
+    const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
+    // A mirroring scale turns the winding inside out; swap it back so culling keeps the outside.
+    const bool mirrored = glm::determinant(Mat3(model)) < 0;
+    const auto first = static_cast<MeshIndex>(out.vertices.size());
+    for (const MeshVertex& v : source->vertices) {
+        const Vec3 n = normalMatrix * v.normal;
+        const float len = glm::length(n);
+        out.vertices.push_back(
+            {Vec3(model * engine::Vec4(v.position, 1)), len > 0 ? n / len : Vec3(0, 1, 0), v.uv});
+    }
+    for (size_t i = 0; i + 2 < source->indices.size(); i += 3) {
+        const MeshIndex a = source->indices[i], b = source->indices[i + 1],
+                        c = source->indices[i + 2];
+        if (mirrored)
+            out.indices.insert(out.indices.end(), {first + a, first + c, first + b});
+        else
+            out.indices.insert(out.indices.end(), {first + a, first + b, first + c});
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/BoundingBox.h"
+#include "engine/render/PrimitiveShape.h"
+#include "frontend/render/MeshData.h"
+
+namespace engine {
+class Material;
+class MeshRenderer;
+}  // namespace engine
+
+/// Merges the mesh renderers that stay put into one world-space mesh per material, so a level's
+/// hundred pieces of furniture cost a few draw calls instead of a hundred (a software
+/// rasteriser spends far more on each draw than on its triangles). A renderer joins once its
+/// pose, material and shape have been unchanged for a few frames; one that moves, changes,
+/// turns transparent, is disabled or destroyed leaves at once and its batch is rebuilt, so
+/// doors and picked-up items draw on their own while they move. Large faces are cut into
+/// cells of about `cellSize` so lighting computed per vertex still shows pools of lamp light.
+/// Main thread only; reads renderers only while they are in this frame's list.
+class StaticBatches {
+public:
+    /// Frames a renderer must stay unchanged before it is merged.
+    static constexpr uint32_t kSettleFrames = 10;
+
+    struct Batch {
+        const engine::Material* material = nullptr;
+        engine::BoundingBox bounds;
+        MeshData mesh;
+        /// Changes whenever `mesh` is rebuilt, so an uploaded copy knows it is stale.
+        uint32_t generation = 0;
+        std::vector<const engine::MeshRenderer*> members;
+    };
+
+    /// `fallback` stands in for renderers without a material; `cellSize` 0 leaves faces whole.
+    StaticBatches(const engine::Material& fallback, float cellSize);
+
+    /// Sorts this frame's renderers into the batches and the loose ones, rebuilding the batches
+    /// whose members changed.
+    void update(std::span<engine::MeshRenderer* const> renderers);
+    /// Batches with at least one member are drawn; an index stays the same batch for good.
+    const std::vector<Batch>& batches() const { return batches_; }
+    /// This frame's renderers that no batch draws.
+    const std::vector<const engine::MeshRenderer*>& loose() const { return loose_; }
+    /// The renderer's world matrix with the unit shape it draws (a mesh file draws its bounds).
+    static engine::Mat4 shapeMatrix(const engine::MeshRenderer& r);
+    /// The shape a renderer draws: its primitive, or a box for a mesh file.
+    static engine::PrimitiveShape drawnShape(const engine::MeshRenderer& r);
+
+private:
+    struct Member {
+        uint64_t object = 0;
+        uint32_t version = 0;
+        const engine::Material* material = nullptr;
+        engine::PrimitiveShape shape = engine::PrimitiveShape::Box;
+        uint32_t still = 0;
+        uint32_t seen = 0;
+        int batch = -1;
+    };
+
+    void leave(const engine::MeshRenderer* r, Member& m);
+    void join(const engine::MeshRenderer* r, Member& m);
+    void rebuild(Batch& b);
+    void append(MeshData& out, const engine::MeshRenderer& r) const;
+
+    const engine::Material& fallback_;
+    float cellSize_;
+    uint32_t frame_ = 0;
+    std::unordered_map<const engine::MeshRenderer*, Member> members_;
+    std::unordered_map<const engine::Material*, int> batchOf_;
+    std::vector<Batch> batches_;
+    std::vector<int> dirty_;
+    std::vector<const engine::MeshRenderer*> loose_;
+    std::vector<MeshData> shapes_;
+};

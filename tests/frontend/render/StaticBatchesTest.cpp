@@ -1,0 +1,171 @@
+#include "frontend/render/StaticBatches.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+using engine::Color;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Vec3;
+
+namespace {
+
+struct Scene {
+    engine::World world;
+    Material fallback;
+    std::shared_ptr<Material> wall = std::make_shared<Material>(Color::white());
+    std::shared_ptr<Material> wood = std::make_shared<Material>(Color::red());
+    std::vector<MeshRenderer*> list;
+
+    MeshRenderer& add(const char* name, const std::shared_ptr<Material>& m, Vec3 position,
+                      Vec3 scale = Vec3(1)) {
+        engine::SceneObject& o = world.createObject(name);
+        o.transform().setLocalPosition(position);
+        o.transform().setLocalScale(scale);
+        auto& r = o.addComponent<MeshRenderer>();
+        r.setMaterial(m);
+        list.push_back(&r);
+        return r;
+    }
+    void frames(StaticBatches& b, uint32_t n) {
+        for (uint32_t i = 0; i < n; ++i)
+            b.update(list);
+    }
+    bool loose(const StaticBatches& b, const MeshRenderer& r) const {
+        return std::find(b.loose().begin(), b.loose().end(), &r) != b.loose().end();
+    }
+    static size_t members(const StaticBatches& b) {
+        size_t n = 0;
+        for (const auto& batch : b.batches())
+            n += batch.members.size();
+        return n;
+    }
+};
+
+constexpr uint32_t kSettle = StaticBatches::kSettleFrames;
+
+}  // namespace
+
+TEST(StaticBatches, MergesWhatStaysPutPerMaterialInWorldSpace) {
+    Scene s;
+    s.add("a", s.wall, Vec3(0, 0, 0));
+    s.add("b", s.wall, Vec3(5, 0, 0), Vec3(2));
+    s.add("c", s.wood, Vec3(0, 3, 0));
+    s.add("bare", nullptr, Vec3(-4, 0, 0));
+    StaticBatches b(s.fallback, 0);
+
+    s.frames(b, kSettle);
+    EXPECT_EQ(b.loose().size(), 4u) << "nothing merges before it has settled";
+    s.frames(b, 1);
+    EXPECT_TRUE(b.loose().empty());
+    ASSERT_EQ(b.batches().size(), 3u) << "one per material, the fallback included";
+
+    for (const auto& batch : b.batches()) {
+        const bool walls = batch.material == s.wall.get();
+        EXPECT_EQ(batch.members.size(), walls ? 2u : 1u);
+        EXPECT_EQ(batch.mesh.indices.size(), batch.members.size() * 36u) << "whole boxes";
+        // The merged vertices sit where the renderers are, and fill their bounds.
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const MeshVertex& v : batch.mesh.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(lo[i], batch.bounds.min[i], 1e-4f);
+            EXPECT_NEAR(hi[i], batch.bounds.max[i], 1e-4f);
+        }
+        if (walls) {
+            EXPECT_NEAR(batch.bounds.min.x, -0.5f, 1e-5f);
+            EXPECT_NEAR(batch.bounds.max.x, 6.0f, 1e-5f) << "the second wall is twice as big";
+        }
+    }
+    EXPECT_TRUE(std::any_of(b.batches().begin(), b.batches().end(),
+                            [&](const auto& batch) { return batch.material == &s.fallback; }));
+}
+
+TEST(StaticBatches, WhatMovesChangesOrGoesLeavesAtOnceAndTheBatchIsRebuilt) {
+    Scene s;
+    MeshRenderer& door = s.add("door", s.wall, Vec3(0));
+    MeshRenderer& wall = s.add("wall", s.wall, Vec3(3, 0, 0));
+    MeshRenderer& item = s.add("item", s.wall, Vec3(6, 0, 0));
+    StaticBatches b(s.fallback, 0);
+    s.frames(b, kSettle + 1);
+    ASSERT_EQ(Scene::members(b), 3u);
+    const auto& batch = b.batches()[0];
+    uint32_t generation = batch.generation;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        MeshRenderer* leaving;
+    };
+    auto glass = std::make_shared<Material>(Color{1, 1, 1, 0.5f});
+    const std::vector<Case> cases = {
+        {"moved", [&] { door.transform().setLocalPosition(Vec3(0, 0, 1)); }, &door},
+        {"material swapped", [&] { wall.setMaterial(s.wood); }, &wall},
+        {"turned transparent", [&] { wall.setMaterial(glass); }, &wall},
+        {"shape changed", [&] { item.setShape(engine::PrimitiveShape::Sphere); }, &item},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        s.frames(b, 1);
+        EXPECT_TRUE(s.loose(b, *c.leaving)) << c.what << ": drawn on its own the same frame";
+        EXPECT_EQ(std::count(batch.members.begin(), batch.members.end(), c.leaving), 0) << c.what;
+        EXPECT_NE(batch.generation, generation) << c.what << ": the merged mesh is rebuilt";
+        generation = batch.generation;
+        EXPECT_EQ(batch.mesh.indices.size(), batch.members.size() * 36u) << c.what;
+        // Put back as it was, it settles and joins again.
+        door.transform().setLocalPosition(Vec3(0));
+        wall.setMaterial(s.wall);
+        item.setShape(engine::PrimitiveShape::Box);
+        s.frames(b, kSettle + 1);
+        EXPECT_EQ(batch.members.size(), 3u) << c.what;
+        generation = batch.generation;
+    }
+
+    // Dropped from the list (disabled or destroyed): forgotten without being read again.
+    s.list.erase(std::find(s.list.begin(), s.list.end(), &item));
+    s.frames(b, 1);
+    EXPECT_EQ(batch.members.size(), 2u);
+    EXPECT_EQ(batch.mesh.indices.size(), 2u * 36u);
+    s.list.clear();
+    s.frames(b, 1);
+    EXPECT_TRUE(batch.members.empty());
+    EXPECT_TRUE(batch.mesh.indices.empty());
+}
+
+TEST(StaticBatches, CutsLargeFacesIntoCellsAndKeepsMirroredBoxesFacingOut) {
+    Scene s;
+    // 4 x 1 x 0.1 m: cells of 1 m give 4 x 1 x 1 cells; x faces 1 quad, y and z faces 4 each.
+    s.add("shelf", s.wall, Vec3(0), Vec3(4, 1, 0.1f));
+    s.add("mirrored", s.wood, Vec3(0, 5, 0), Vec3(-1, 1, 1));
+    StaticBatches b(s.fallback, 1.0f);
+    s.frames(b, kSettle + 1);
+    ASSERT_EQ(b.batches().size(), 2u);
+    for (const auto& batch : b.batches()) {
+        if (batch.material == s.wall.get()) {
+            EXPECT_EQ(batch.mesh.indices.size(), 2u * 2u * (1u + 4u + 4u) * 3u);
+            continue;
+        }
+        // A unit cube: each triangle, seen from outside, must wind counter-clockwise (its
+        // cross product points inwards in this left-handed world).
+        const Vec3 centre = batch.bounds.center();
+        for (size_t i = 0; i < batch.mesh.indices.size(); i += 3) {
+            const Vec3 a = batch.mesh.vertices[batch.mesh.indices[i]].position;
+            const Vec3 c = batch.mesh.vertices[batch.mesh.indices[i + 1]].position;
+            const Vec3 d = batch.mesh.vertices[batch.mesh.indices[i + 2]].position;
+            const Vec3 outward = (a + c + d) / 3.0f - centre;
+            EXPECT_LT(glm::dot(glm::cross(c - a, d - a), outward), 0) << "triangle " << i / 3;
+            EXPECT_GT(glm::dot(batch.mesh.vertices[batch.mesh.indices[i]].normal, outward), 0);
+        }
+    }
+}
