@@ -25,6 +25,7 @@
 #include "frontend/GameSession.h"
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/ShaderLibrary.h"
+#include "frontend/render/StaticBatches.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -212,6 +213,21 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
     const Vec3 unfilled = p.at({barRect.min.x + barRect.width() * 0.75f, barRect.center().y});
     EXPECT_GT(glm::distance(unfilled, Vec3(magenta.r, magenta.g, magenta.b)), 0.2f)
         << "the unfilled half of the bar shows what is behind it";
+
+    // Both ways of lighting, and merged static geometry (after it has settled), draw the same
+    // scene: the point light still reaches only the box beside it.
+    for (const LightingMode mode : {LightingMode::PerPixel, LightingMode::PerVertex}) {
+        offscreen.renderer()->settings().lighting = mode;
+        for (uint32_t i = 0; i <= StaticBatches::kSettleFrames; ++i)
+            w.step();
+        const Picture q = renderToPng(w, offscreen, "tiptoe_known_pixels_lighting.png");
+        const char* name = mode == LightingMode::PerPixel ? "per pixel" : "per vertex";
+        EXPECT_GT(offscreen.renderer()->batchCount(), 0u) << name;
+        expectColor(q, project({0, 1, 5}), red, name);
+        EXPECT_GT(brightness(q, project({-3, 1, 4.85f})),
+                  brightness(q, project({3, 1, 4.85f})) + 0.5f)
+            << name << ": the box beside the point light is lit by it";
+    }
 
     // The label: some bright glyph pixels on the black background, but not a filled block.
     const engine::Rect textRect = text.rectTransform()->screenRect();
