@@ -287,15 +287,22 @@ void ScenePass::addDraw(const engine::Material* m, const GpuMesh& mesh, uint64_t
         else
             d.program = static_cast<uint8_t>(ShaderLibrary::litIndex(d.points, d.spots));
     }
-    const float dist = glm::length(box.center() - view.position);
+    const bool transparent = m->color().a < 0.999f;
+    // Transparent draws sort by their centres; opaque ones by their nearest point, so the
+    // region the viewer stands in comes first.
+    const Vec3 at = transparent ? box.center() : glm::clamp(view.position, box.min, box.max);
+    const float dist = glm::length(at - view.position);
     const auto depth = static_cast<uint64_t>(
         std::clamp(dist / std::max(view.farClip, 1.0f), 0.0f, 1.0f) * float((1u << 21) - 1));
-    const bool transparent = m->color().a < 0.999f;
     const uint64_t materialBits = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
-    // Opaque: program 58-62, texture 44-57, material 24-43, mesh 21-23, depth 0-20.
-    // Transparent: far to near 42-62, then program 37-41.
+    // Opaque: program 58-62, texture 44-57, material 24-43, mesh 21-23, depth 0-20 (per vertex:
+    // depth 42-62, program 37-41). Transparent: far to near 42-62, then program 37-41.
+    // Lit per vertex, with no pre-pass: strictly front to back, so hidden surfaces fail the depth
+    // test before any shading (state changes cost little next to shading).
     if (transparent)
         d.key = (1ull << 63) | ((((1ull << 21) - 1) - depth) << 42) | (uint64_t(d.program) << 37);
+    else if (vertexLighting_)
+        d.key = (depth << 42) | (uint64_t(d.program) << 37);
     else
         d.key = (uint64_t(d.program) << 58) | ((uint64_t(d.texture) & 0x3FFF) << 44) |
                 (materialBits << 24) | ((meshKey & 7) << 21) | depth;

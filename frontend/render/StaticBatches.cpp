@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
@@ -101,8 +102,16 @@ void StaticBatches::leave(const engine::MeshRenderer* r, Member& m) {
     m.batch = -1;
 }
 
+size_t StaticBatches::KeyHash::operator()(const Key& k) const {
+    const size_t h = std::hash<const void*>()(k.material);
+    return h ^ (std::hash<int>()(k.x) * 0x9E3779B1u) ^ (std::hash<int>()(k.z) * 0x85EBCA77u);
+}
+
 void StaticBatches::join(const engine::MeshRenderer* r, Member& m) {
-    auto [it, fresh] = batchOf_.try_emplace(m.material, static_cast<int>(batches_.size()));
+    const Vec3 c = r->worldBounds().center();
+    const Key key{m.material, static_cast<int>(std::floor(c.x / kRegionSize)),
+                  static_cast<int>(std::floor(c.z / kRegionSize))};
+    auto [it, fresh] = batchOf_.try_emplace(key, static_cast<int>(batches_.size()));
     if (fresh) batches_.emplace_back();
     m.batch = it->second;
     batches_[static_cast<size_t>(m.batch)].members.push_back(r);

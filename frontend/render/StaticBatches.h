@@ -13,9 +13,10 @@ class Material;
 class MeshRenderer;
 }  // namespace engine
 
-/// Merges the mesh renderers that stay put into one world-space mesh per material, so a level's
-/// hundred pieces of furniture cost a few draw calls instead of a hundred (a software
-/// rasteriser spends far more on each draw than on its triangles). A renderer joins once its
+/// Merges the mesh renderers that stay put into one world-space mesh per material and region of
+/// the level (squares of kRegionSize on the ground), so a level's hundred pieces of furniture
+/// cost a few dozen draw calls instead of a hundred while the views can still sort and cull
+/// them by place. A renderer joins once its
 /// pose, material and shape have been unchanged for a few frames; one that moves, changes,
 /// turns transparent, is disabled or destroyed leaves at once and its batch is rebuilt, so
 /// doors and picked-up items draw on their own while they move. Large faces are cut into
@@ -25,6 +26,8 @@ class StaticBatches {
 public:
     /// Frames a renderer must stay unchanged before it is merged.
     static constexpr uint32_t kSettleFrames = 10;
+    /// Side of the squares (world units, in x and z) that a batch's members share.
+    static constexpr float kRegionSize = 4;
 
     struct Batch {
         const engine::Material* material = nullptr;
@@ -61,6 +64,15 @@ private:
         int batch = -1;
     };
 
+    struct Key {
+        const engine::Material* material;
+        int x, z;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+
     void leave(const engine::MeshRenderer* r, Member& m);
     void join(const engine::MeshRenderer* r, Member& m);
     void rebuild(Batch& b);
@@ -70,7 +82,7 @@ private:
     float cellSize_;
     uint32_t frame_ = 0;
     std::unordered_map<const engine::MeshRenderer*, Member> members_;
-    std::unordered_map<const engine::Material*, int> batchOf_;
+    std::unordered_map<Key, int, KeyHash> batchOf_;
     std::vector<Batch> batches_;
     std::vector<int> dirty_;
     std::vector<const engine::MeshRenderer*> loose_;

@@ -56,20 +56,22 @@ constexpr uint32_t kSettle = StaticBatches::kSettleFrames;
 
 TEST(StaticBatches, MergesWhatStaysPutPerMaterialInWorldSpace) {
     Scene s;
-    s.add("a", s.wall, Vec3(0, 0, 0));
-    s.add("b", s.wall, Vec3(5, 0, 0), Vec3(2));
-    s.add("c", s.wood, Vec3(0, 3, 0));
-    s.add("bare", nullptr, Vec3(-4, 0, 0));
+    s.add("a", s.wall, Vec3(0.5f, 0, 0.5f));
+    s.add("b", s.wall, Vec3(3, 0, 1), Vec3(2));
+    s.add("c", s.wood, Vec3(1, 3, 1));
+    s.add("bare", nullptr, Vec3(2, 0, 2));
+    // The same material further along the ground is merged on its own, so views can cull it.
+    s.add("far", s.wall, Vec3(2, 0, 2 + StaticBatches::kRegionSize));
     StaticBatches b(s.fallback, 0);
 
     s.frames(b, kSettle);
-    EXPECT_EQ(b.loose().size(), 4u) << "nothing merges before it has settled";
+    EXPECT_EQ(b.loose().size(), 5u) << "nothing merges before it has settled";
     s.frames(b, 1);
     EXPECT_TRUE(b.loose().empty());
-    ASSERT_EQ(b.batches().size(), 3u) << "one per material, the fallback included";
+    ASSERT_EQ(b.batches().size(), 4u) << "one per material and region, the fallback included";
 
     for (const auto& batch : b.batches()) {
-        const bool walls = batch.material == s.wall.get();
+        const bool walls = batch.material == s.wall.get() && batch.bounds.min.z < 2;
         EXPECT_EQ(batch.members.size(), walls ? 2u : 1u);
         EXPECT_EQ(batch.mesh.indices.size(), batch.members.size() * 36u) << "whole boxes";
         // The merged vertices sit where the renderers are, and fill their bounds.
@@ -84,8 +86,8 @@ TEST(StaticBatches, MergesWhatStaysPutPerMaterialInWorldSpace) {
             EXPECT_NEAR(hi[i], batch.bounds.max[i], 1e-4f);
         }
         if (walls) {
-            EXPECT_NEAR(batch.bounds.min.x, -0.5f, 1e-5f);
-            EXPECT_NEAR(batch.bounds.max.x, 6.0f, 1e-5f) << "the second wall is twice as big";
+            EXPECT_NEAR(batch.bounds.min.x, 0.0f, 1e-5f);
+            EXPECT_NEAR(batch.bounds.max.x, 4.0f, 1e-5f) << "the second wall is twice as big";
         }
     }
     EXPECT_TRUE(std::any_of(b.batches().begin(), b.batches().end(),
@@ -94,9 +96,9 @@ TEST(StaticBatches, MergesWhatStaysPutPerMaterialInWorldSpace) {
 
 TEST(StaticBatches, WhatMovesChangesOrGoesLeavesAtOnceAndTheBatchIsRebuilt) {
     Scene s;
-    MeshRenderer& door = s.add("door", s.wall, Vec3(0));
-    MeshRenderer& wall = s.add("wall", s.wall, Vec3(3, 0, 0));
-    MeshRenderer& item = s.add("item", s.wall, Vec3(6, 0, 0));
+    MeshRenderer& door = s.add("door", s.wall, Vec3(0.5f));
+    MeshRenderer& wall = s.add("wall", s.wall, Vec3(2, 0, 0.5f));
+    MeshRenderer& item = s.add("item", s.wall, Vec3(3.5f, 0, 0.5f));
     StaticBatches b(s.fallback, 0);
     s.frames(b, kSettle + 1);
     ASSERT_EQ(Scene::members(b), 3u);
@@ -124,7 +126,7 @@ TEST(StaticBatches, WhatMovesChangesOrGoesLeavesAtOnceAndTheBatchIsRebuilt) {
         generation = batch.generation;
         EXPECT_EQ(batch.mesh.indices.size(), batch.members.size() * 36u) << c.what;
         // Put back as it was, it settles and joins again.
-        door.transform().setLocalPosition(Vec3(0));
+        door.transform().setLocalPosition(Vec3(0.5f));
         wall.setMaterial(s.wall);
         item.setShape(engine::PrimitiveShape::Box);
         s.frames(b, kSettle + 1);
@@ -146,8 +148,8 @@ TEST(StaticBatches, WhatMovesChangesOrGoesLeavesAtOnceAndTheBatchIsRebuilt) {
 TEST(StaticBatches, CutsLargeFacesIntoCellsAndKeepsMirroredBoxesFacingOut) {
     Scene s;
     // 4 x 1 x 0.1 m: cells of 1 m give 4 x 1 x 1 cells; x faces 1 quad, y and z faces 4 each.
-    s.add("shelf", s.wall, Vec3(0), Vec3(4, 1, 0.1f));
-    s.add("mirrored", s.wood, Vec3(0, 5, 0), Vec3(-1, 1, 1));
+    s.add("shelf", s.wall, Vec3(2, 0, 1), Vec3(4, 1, 0.1f));
+    s.add("mirrored", s.wood, Vec3(1, 5, 1), Vec3(-1, 1, 1));
     StaticBatches b(s.fallback, 1.0f);
     s.frames(b, kSettle + 1);
     ASSERT_EQ(b.batches().size(), 2u);
