@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/AlertComponent.h"
 #include "ai/EnemyAnimationController.h"
 #include "ai/Enemy_States.h"
+#include "ai/NeighbourController.h"
 #include "ai/WayPoint.h"
 #include "ai/WayPointMovement.h"
 #include "app/GameComponents.h"
@@ -461,6 +463,25 @@ TEST_F(Content, NeighbourWalksTheWholeRouteAndShowsEachStop) {
         world.destroy(*level);
         world.step();
     }
+}
+
+// A player he can see must be within his chase: the chase ends once his path to the player is
+// longer than its range, and a path is never shorter than the line of sight. Were it shorter,
+// he would give up on a player he still sees, see him again at once, and stand frozen.
+TEST_F(Content, NeighbourChasesFartherThanHeSees) {
+    const SceneLoader loader(world);
+    auto built = loader.buildScene("scenes/GamePlay.json");
+    ASSERT_TRUE(built.ok()) << built.error;
+    const AlertComponent* sight = nullptr;
+    const NeighbourController* chase = nullptr;
+    for (const auto& root : built.roots)
+        if (root->name() == "Neighbour") {
+            sight = root->getComponent<AlertComponent>();
+            chase = root->getComponent<NeighbourController>();
+        }
+    ASSERT_TRUE(sight && chase);
+    // Room for a path that bends round a door frame or a corner on the way to him.
+    EXPECT_GE(chase->escapeRange, sight->distance + 2) << "sight " << sight->distance;
 }
 
 class NeighbourBody : public Content {

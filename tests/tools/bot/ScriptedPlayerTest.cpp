@@ -2,12 +2,15 @@
 // `--script` run plays them: each must reach its outcome, with the neighbour's reports in order.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ai/AlertComponent.h"
+#include "ai/NeighbourController.h"
 #include "app/GameComponents.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
@@ -15,6 +18,7 @@
 #include "engine/data/Asset.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/scene/Storage.h"
 #include "engine/store/KeyValueStore.h"
 #include "tools/bot/BotScript.h"
@@ -32,51 +36,68 @@ std::string readScript(const std::string& name) {
     return all.str();
 }
 
-// Plays a script on a level of the gameplay scene with a seeded world and returns every report
-// line; stops two seconds after the script ends, or after ten minutes of frames.
-std::vector<std::string> play(int level, const std::string& script, std::string& error) {
-    std::vector<std::string> lines;
-    auto parsed = BotScript::parse(readScript(script), error);
-    if (!parsed) return lines;
-    engine::Storage::use(engine::KeyValueStore::openInMemory());
-    Constant::ResetForNewRun();
-    Constant::ReplayLevel = level;
-
+// A seeded gameplay world on one level of the shipped gameplay scene, with a bot playing a
+// script in it and the neighbour's reports collected, as a headless `--script` run has them.
+struct ScriptRun {
     engine::World world;
-    world.random().seed(1);
-    const engine::SceneLoader loader(world);
-    auto built = loader.buildScene("scenes/GamePlay.json");
-    if (!built.ok()) {
-        error = built.error;
-        return lines;
-    }
-    loader.adopt(std::move(built));
-    auto* spawner = world.findObjectOfType<LevelSpawner>();
-    if (!spawner || !spawner->Player) {
-        error = "no spawner with a player in the gameplay scene";
-        return lines;
-    }
-    world.step();
-    if (!spawner->builtLevel()) {
-        error = "level " + std::to_string(level) + " was not built";
-        return lines;
-    }
+    LevelSpawner* spawner = nullptr;
+    ScriptedPlayer* bot = nullptr;
+    std::vector<std::string> lines;
+    std::string error;
 
-    engine::SceneObject& bot = world.createObject("ScriptedBot");
-    auto report = [&lines](const std::string& line) { lines.push_back(line); };
-    auto& player = bot.addComponent<ScriptedPlayer>();
-    player.player = spawner->Player;
-    player.report = report;
-    player.setScript(std::move(*parsed));
-    bot.addComponent<NeighbourWatch>().report = report;
+    ScriptRun(int level, const std::string& scriptText) {
+        auto parsed = BotScript::parse(scriptText, error);
+        if (!parsed) return;
+        engine::Storage::use(engine::KeyValueStore::openInMemory());
+        Constant::ResetForNewRun();
+        Constant::ReplayLevel = level;
+
+        world.random().seed(1);
+        const engine::SceneLoader loader(world);
+        auto built = loader.buildScene("scenes/GamePlay.json");
+        if (!built.ok()) {
+            error = built.error;
+            return;
+        }
+        loader.adopt(std::move(built));
+        spawner = world.findObjectOfType<LevelSpawner>();
+        if (!spawner || !spawner->Player) {
+            error = "no spawner with a player in the gameplay scene";
+            return;
+        }
+        world.step();
+        if (!spawner->builtLevel()) {
+            error = "level " + std::to_string(level) + " was not built";
+            return;
+        }
+
+        engine::SceneObject& botObject = world.createObject("ScriptedBot");
+        auto report = [this](const std::string& line) { lines.push_back(line); };
+        bot = &botObject.addComponent<ScriptedPlayer>();
+        bot->player = spawner->Player;
+        bot->report = report;
+        bot->setScript(std::move(*parsed));
+        botObject.addComponent<NeighbourWatch>().report = report;
+    }
+    bool ok() const { return error.empty() && bot; }
+};
+
+// Plays a shipped script on a level and returns every report line; stops two seconds after the
+// script ends, or after ten minutes of frames.
+std::vector<std::string> play(int level, const std::string& script, std::string& error) {
+    ScriptRun run(level, readScript(script));
+    if (!run.ok()) {
+        error = run.error;
+        return run.lines;
+    }
     double doneAt = -1;
     for (int frame = 0; frame < 60 * 600; ++frame) {
-        world.step();
-        if (doneAt < 0 && player.finished()) doneAt = world.time().time();
-        if (doneAt >= 0 && world.time().time() >= doneAt + 2) break;
+        run.world.step();
+        if (doneAt < 0 && run.bot->finished()) doneAt = run.world.time().time();
+        if (doneAt >= 0 && run.world.time().time() >= doneAt + 2) break;
     }
     if (doneAt < 0) error = "the script did not finish";
-    return lines;
+    return run.lines;
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -97,15 +118,19 @@ struct ScriptCase {
 
 const std::vector<const char*> kStuck = {"gave up walking", "no joystick", "no active button"};
 
-TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
+void useShippedContent() {
     registerGameComponents(engine::Registry::global());
     engine::AssetCache::global().setRoot(kContent);
+}
+
+TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
+    useShippedContent();
     const ScriptCase cases[] = {
         {1,
          "level1_seen_escape.txt",
          {"bot: in through the front door", "neighbour: sees the player",
           "neighbour: alert, chasing", "bot: back out of the front door",
-          "neighbour: gave up the chase, player escaped", "bot: walk to (0.0, -12.0)"},
+          "neighbour: gave up the chase, player escaped", "bot: at the far corner of the garden"},
          {"caught", "level lost"}},
         {1,
          "level1_caught.txt",
@@ -141,6 +166,51 @@ TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
         for (const std::string& line : lines)
             for (const char* bad : never)
                 EXPECT_EQ(line.find(bad), std::string::npos) << line;
+    }
+}
+
+float flatDistance(const engine::Vec3& a, const engine::Vec3& b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
+
+// The scene once let a chase end at a 5 m path while he could see 7 m: a player he saw between
+// the two made the chase give up and the scan see him again in the same frame, every frame, and
+// he stood frozen with the chase on. Wherever he first sees the player, in the following second
+// he must close in on him, or the chase must end in a catch.
+TEST(ScriptedPlayer, NeighbourRunsAtAPlayerHeSeesFromAfar) {
+    useShippedContent();
+    // Level 1: he leaves the bedroom for the bath a few seconds in and sees the player waiting
+    // up the hall from its doorway.
+    const struct { float x, z; } standAt[] = {{0, -2.6}, {0, -3}, {0.8, -3.4}, {0, -3.8}};
+    for (const auto& at : standAt) {
+        char script[96];
+        std::snprintf(script, sizeof script, "walk 0 -6.5\nwalk %.1f %.1f\nwait 8\n", at.x, at.z);
+        SCOPED_TRACE(script);
+        ScriptRun run(1, script);
+        ASSERT_TRUE(run.ok()) << run.error;
+        auto* him = run.world.findObjectOfType<NeighbourController>();
+        ASSERT_TRUE(him && him->alert && him->alert->TargetRaycast && him->alert->RaycastPoint &&
+                    him->NavAgent);
+        const engine::SceneObject& player = *run.spawner->Player;
+        auto caught = [&] { return !him->NavAgent->enabled(); };
+
+        for (int frame = 0; frame < 60 * 20 && !him->isAlert; ++frame)
+            run.world.step();
+        ASSERT_TRUE(him->isAlert) << "never seen\n" << joined(run.lines);
+        // As he measures it: from his eyes to the player's chest.
+        const float seenFrom = glm::distance(him->alert->TargetRaycast->transform().position(),
+                                             him->alert->RaycastPoint->transform().position());
+        const engine::Vec3 seenAt = him->transform().position();
+        const float gapAtSighting = flatDistance(seenAt, player.transform().position());
+        ASSERT_GT(seenFrom, 5.0f) << "the case must start beyond the chase range the scene had";
+
+        for (int frame = 0; frame < 60 && !caught(); ++frame)
+            run.world.step();
+        const engine::Vec3 now = him->transform().position();
+        if (caught()) continue;
+        EXPECT_TRUE(him->isAlert) << joined(run.lines);
+        EXPECT_GT(flatDistance(now, seenAt), 1.0f) << "he stood still with the chase on";
+        EXPECT_LT(flatDistance(now, player.transform().position()), gapAtSighting - 1.0f);
     }
 }
 
