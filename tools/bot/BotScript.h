@@ -7,7 +7,8 @@
 /// A scripted player's plan: one command a line, '#' starts a comment.
 ///   wait S          stand still for S seconds
 ///   walk X Z        walk to the point (x, z) with a finger on the movement joystick
-///   run X Z         the same while holding the sprint button
+///   run X Z         the same while holding the sprint button; a sprint runs straight where
+///                   the camera looks, whatever the stick says, so aim the view first
 ///   tap NAME        tap the on-screen button whose object is named NAME
 ///   say TEXT        print TEXT with the time
 class BotScript {
