@@ -31,6 +31,8 @@ bool GlRenderer::init(const std::filesystem::path& shaderFolder, GlslDialect dia
     scene_.init(shaders_, textures_, &world_.log());
     batch_.init();
     glGenVertexArrays(1, &vao_);
+    upscaleScale_ = shaders_.program(ShaderLibrary::Upscale).uniform("uScale");
+    upscaleScene_ = shaders_.program(ShaderLibrary::Upscale).uniform("uScene");
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
         if (name && std::strstr(name, soft)) softwareRasteriser_ = true;
@@ -41,6 +43,20 @@ bool GlRenderer::init(const std::filesystem::path& shaderFolder, GlslDialect dia
 LightingMode GlRenderer::lighting() const {
     if (settings_.lighting != LightingMode::Auto) return settings_.lighting;
     return softwareRasteriser_ ? LightingMode::PerVertex : LightingMode::PerPixel;
+}
+
+void GlRenderer::upscale(Vec2 scale) {
+    const ShaderProgram& program = shaders_.program(ShaderLibrary::Upscale);
+    glUseProgram(program.id());
+    glUniform2f(upscaleScale_, scale.x, scale.y);
+    glUniform1i(upscaleScene_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scaled_.colorTexture());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlRenderer::drawPlan(const Vec3& eye) {
@@ -121,7 +137,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     const int rw = std::max(1, static_cast<int>(screen.x * scale));
     const int rh = std::max(1, static_cast<int>(screen.y * scale));
     if (reduced) {
-        if (scaled_.width() != rw || scaled_.height() != rh) scaled_.create(rw, rh);
+        if (scaled_.width() != rw || scaled_.height() != rh) scaled_.create(rw, rh, true);
         scaled_.bind();
         glViewport(0, 0, rw, rh);
         glClearColor(0, 0, 0, 1);
@@ -149,9 +165,9 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     }
     if (reduced) {
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-        glBlitFramebuffer(0, 0, rw, rh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, sw, sh);
+        upscale(Vec2(static_cast<float>(rw), static_cast<float>(rh)) / screen);
         glEnable(GL_SCISSOR_TEST);
     }
     if (main && settings_.miniMap && !frame.markers.empty()) drawMiniMap(frame, *main);

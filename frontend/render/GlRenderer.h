@@ -46,6 +46,8 @@ public:
 private:
     ViewParams cameraView(const engine::Camera& camera, const engine::Vec4& rect) const;
     void drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main);
+    /// Spreads the reduced 3D view over the bound framebuffer's viewport.
+    void upscale(engine::Vec2 scale);
     /// The top-down plan around `eye` into the bound framebuffer's viewport.
     void drawPlan(const engine::Vec3& eye);
 
@@ -66,6 +68,7 @@ private:
     engine::Vec3 miniMapEye_{0};
     int miniMapAge_ = 0;
     GLuint vao_ = 0;
+    GLint upscaleScale_ = -1, upscaleScene_ = -1;
     size_t lastDrawCalls_ = 0;
     bool ready_ = false;
     bool softwareRasteriser_ = false;

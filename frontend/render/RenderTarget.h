@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-/// An offscreen framebuffer (RGBA8 colour, 24-bit depth) and reading it back.
+/// An offscreen framebuffer (RGBA8 colour, 24-bit depth) and reading it back. With `sampled`
+/// the colour is a texture that shaders can read.
 class RenderTarget {
 public:
     RenderTarget() = default;
@@ -13,9 +14,11 @@ public:
     ~RenderTarget();
 
     /// Makes (or remakes) the buffers; false when the framebuffer is incomplete.
-    bool create(int width, int height);
+    bool create(int width, int height, bool sampled = false);
     void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
     GLuint framebuffer() const { return fbo_; }
+    /// The colour texture of a sampled target (0 otherwise).
+    GLuint colorTexture() const { return texture_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -24,6 +27,6 @@ public:
 
 private:
     void release();
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0, texture_ = 0;
     int width_ = 0, height_ = 0;
 };

@@ -21,12 +21,14 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
         out = std::move(*text);
         return true;
     };
-    std::string meshVert, lit, vertexLit, unlit, depth, particleVert, particleFrag, uiVert, uiFrag;
+    std::string meshVert, lit, vertexLit, unlit, depth, particleVert, particleFrag, uiVert, uiFrag,
+        upscaleVert, upscaleFrag;
     if (!read("mesh.vert", meshVert) || !read("lit.frag", lit) ||
         !read("vertexlit.frag", vertexLit) || !read("unlit.frag", unlit) ||
         !read("depth.frag", depth) || !read("particle.vert", particleVert) ||
         !read("particle.frag", particleFrag) || !read("ui.vert", uiVert) ||
-        !read("ui.frag", uiFrag))
+        !read("ui.frag", uiFrag) || !read("upscale.vert", upscaleVert) ||
+        !read("upscale.frag", upscaleFrag))
         return false;
     std::ifstream lightingFile(folder / kLightingFile, std::ios::binary);
     if (!lightingFile) {
@@ -55,7 +57,8 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
                ShaderSource::withDefines(vertexLit, "#define TEXTURED\n"), error) &&
            others_[Particle].build("particle", particleVert, particleFrag, error) &&
            others_[Ui].build("ui", uiVert, uiFrag, error) &&
-           others_[Depth].build("depth", meshVert, depth, error);
+           others_[Depth].build("depth", meshVert, depth, error) &&
+           others_[Upscale].build("upscale", upscaleVert, upscaleFrag, error);
 }
 
 std::filesystem::path ShaderLibrary::defaultFolder(const std::filesystem::path& programDir) {

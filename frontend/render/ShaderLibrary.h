@@ -26,7 +26,7 @@ public:
     static constexpr int kVertexLitTextured = kLitVariants + 2;
     static constexpr int kMeshPrograms = kLitVariants + 3;
 
-    enum Program { Particle, Ui, Depth, kOtherPrograms };
+    enum Program { Particle, Ui, Depth, Upscale, kOtherPrograms };
 
     /// Builds every program; false with `error` on the first that fails. Needs a current context.
     bool load(const std::filesystem::path& folder, GlslDialect dialect, std::string& error);

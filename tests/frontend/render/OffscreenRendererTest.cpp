@@ -229,6 +229,14 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
             << name << ": the box beside the point light is lit by it";
     }
 
+    // The 3D view drawn at half resolution is spread over the whole screen, the UI stays sharp.
+    offscreen.renderer()->settings().renderScale = 0.5f;
+    const Picture half = renderToPng(w, offscreen, "tiptoe_known_pixels_half.png");
+    expectColor(half, {kWidth * 0.5f, kHeight - 3.0f}, sky, "half scale: the clear colour");
+    expectColor(half, project({0, 1, 5}), red, "half scale: the unlit wall");
+    expectColor(half, button.center(), yellow, "half scale: the button");
+    offscreen.renderer()->settings().renderScale = 1;
+
     // The label: some bright glyph pixels on the black background, but not a filled block.
     const engine::Rect textRect = text.rectTransform()->screenRect();
     int lit = 0, total = 0;
