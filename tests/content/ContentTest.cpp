@@ -79,6 +79,27 @@ protected:
         return t ? &t->instantiate(world) : nullptr;
     }
 
+    // A live level with its start and the door the player comes in by; all set, or the
+    // failure is reported and `door` is null.
+    struct Entrance {
+        SceneObject* level = nullptr;
+        const LevelData* data = nullptr;
+        const SceneObject* door = nullptr;
+    };
+    Entrance enter(const char* path, const char* doorPath) {
+        Entrance e;
+        e.level = instantiate(path);
+        if (!e.level) return e;
+        e.data = e.level->getComponent<LevelData>();
+        if (!e.data || !e.data->PlayerStartPosition) {
+            ADD_FAILURE() << path << ": no LevelData with a player start";
+            return e;
+        }
+        e.door = e.level->findChild(doorPath);
+        if (!e.door) ADD_FAILURE() << path << ": no " << doorPath;
+        return e;
+    }
+
     World world;
 };
 
@@ -313,11 +334,7 @@ const EntranceCase kEntrances[] = {
 TEST_F(Content, PlayerStartsOnTheYardFacingTheEntrance) {
     for (const EntranceCase& c : kEntrances) {
         SCOPED_TRACE(c.path);
-        SceneObject* level = instantiate(c.path);
-        ASSERT_TRUE(level);
-        const auto* data = level->getComponent<LevelData>();
-        ASSERT_TRUE(data && data->PlayerStartPosition);
-        const SceneObject* door = level->findChild(c.door);
+        const auto [level, data, door] = enter(c.path, c.door);
         ASSERT_TRUE(door);
         world.step();
 
@@ -343,11 +360,7 @@ TEST_F(Content, PlayerWalksInThroughTheEntranceToEveryStop) {
     constexpr float kDt = 1.0f / 60, kSpeed = 3, kFall = 9.8f;
     for (const EntranceCase& c : kEntrances) {
         SCOPED_TRACE(c.path);
-        SceneObject* level = instantiate(c.path);
-        ASSERT_TRUE(level);
-        const auto* data = level->getComponent<LevelData>();
-        ASSERT_TRUE(data && data->PlayerStartPosition);
-        const SceneObject* door = level->findChild(c.door);
+        const auto [level, data, door] = enter(c.path, c.door);
         ASSERT_TRUE(door);
         SceneObject& player = world.createObject("Walker");
         player.setTag(Constant::TAG::PLAYER);
