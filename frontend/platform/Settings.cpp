@@ -54,12 +54,15 @@ Settings Settings::parse(const std::string& text, const std::string& name,
             number(s.mouseSensitivity, 0.001f, 10.0f);
         else if (key == "renderScale")
             number(s.renderScale, 0.25f, 1.0f);
-        else if (key == "lighting" && value.is_string() &&
-                 lightingModeNamed(value.get<std::string>()))
-            s.lighting = *lightingModeNamed(value.get<std::string>());
-        else if (key == "lighting")
-            warnings.push_back(name + ": \"lighting\" must be \"auto\", \"pixel\" or \"vertex\"");
-        else if (key == "masterVolume")
+        else if (key == "lighting") {
+            const auto mode =
+                value.is_string() ? lightingModeNamed(value.get<std::string>()) : std::nullopt;
+            if (mode)
+                s.lighting = *mode;
+            else
+                warnings.push_back(name +
+                                   ": \"lighting\" must be \"auto\", \"pixel\" or \"vertex\"");
+        } else if (key == "masterVolume")
             number(s.masterVolume, 0.0f, 1.0f);
         else
             warnings.push_back(name + ": unknown setting \"" + key + "\"");

@@ -141,7 +141,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
         scaled_.bind();
         glViewport(0, 0, rw, rh);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     const Vec2 viewScreen = reduced ? Vec2(static_cast<float>(rw), static_cast<float>(rh)) : screen;
 
@@ -170,7 +170,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
         upscale(Vec2(static_cast<float>(rw), static_cast<float>(rh)) / screen);
         glEnable(GL_SCISSOR_TEST);
     }
-    if (main && settings_.miniMap && !frame.markers.empty()) drawMiniMap(frame, *main);
+    if (main && settings_.miniMap && !frame.markers.empty()) drawMiniMap(frame, *main, target);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sw, sh);
 
@@ -179,7 +179,8 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     lastDrawCalls_ = scene_.drawCalls();
 }
 
-void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main) {
+void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main,
+                             GLint target) {
     const Rect r = miniMapRect(frame.screenSize);
     const auto x = static_cast<GLint>(r.min.x), y = static_cast<GLint>(r.min.y);
     const auto side = static_cast<GLsizei>(r.width());
@@ -188,8 +189,6 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
     // The plan is drawn into its own target a few times a second and copied every frame; the
     // markers and the viewer are placed each frame against the eye the plan was drawn from.
     const Vec3 now = main.transform().position();
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (miniMap_.width() != side || miniMapAge_ >= kMiniMapInterval ||
         std::abs(now.y - miniMapEye_.y) > 0.25f) {
         if (miniMap_.width() != side) miniMap_.create(side, side);

@@ -45,7 +45,8 @@ public:
 
 private:
     ViewParams cameraView(const engine::Camera& camera, const engine::Vec4& rect) const;
-    void drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main);
+    /// The mini-map in its corner of `target`, the framebuffer the frame is drawn into.
+    void drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main, GLint target);
     /// Spreads the reduced 3D view over the bound framebuffer's viewport.
     void upscale(engine::Vec2 scale);
     /// The top-down plan around `eye` into the bound framebuffer's viewport.

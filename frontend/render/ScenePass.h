@@ -32,7 +32,7 @@ class TextureCache;
 /// range reaches each mesh's bounds. Lit per pixel, a few lights reach each draw (each count
 /// its own program) after a depth pre-pass; lit per vertex, one program takes them all and the
 /// pre-pass is skipped (shading costs little more than the depth test). Renderers that stay put
-/// are merged per material (StaticBatches). Draws are sorted by a key (opaque before
+/// are merged per material and region (StaticBatches). Draws are sorted by a key (opaque before
 /// transparent; opaque by program, texture, material and mesh, then front to back; transparent
 /// back to front) so state changes stay few. All per-frame storage is reused.
 class ScenePass {
@@ -52,7 +52,6 @@ public:
     void init(const ShaderLibrary& shaders, TextureCache& textures, engine::Log* log);
     /// Switches between lighting per vertex and per pixel (rebuilding meshes on a change).
     void setVertexLighting(bool perVertex);
-    bool vertexLighting() const { return vertexLighting_; }
     /// Once a frame before the views: merges the renderers that stay put and uploads what
     /// changed.
     void prepare(std::span<engine::MeshRenderer* const> renderers);
@@ -119,7 +118,6 @@ private:
     std::array<engine::Vec4, kMaxPointLights> drawVec4a_{}, drawVec4b_{};
     std::array<engine::Vec3, kMaxPointLights> drawVec3_{};
     std::array<engine::Vec3, kMaxPointLights> pointColor_{};
-    std::array<engine::Vec3, kMaxPointLights> black_{};
     std::array<engine::Vec4, kMaxSpotLights> spotPosRange_{};
     std::array<engine::Vec4, kMaxSpotLights> spotDirCos_{};
     std::array<engine::Vec3, kMaxSpotLights> spotColor_{};
