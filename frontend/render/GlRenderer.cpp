@@ -107,6 +107,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     const auto sw = static_cast<GLsizei>(screen.x), sh = static_cast<GLsizei>(screen.y);
     scene_.resetStats();
     scene_.setVertexLighting(lighting() == LightingMode::PerVertex);
+    scene_.setOcclusionCulling(settings_.occlusionCulling);
     scene_.prepare(frame.renderers);
     batch_.clear();
     glBindVertexArray(vao_);
@@ -177,6 +178,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     ui_.build(world_, batch_, textures_, font_, &world_.log());
     batch_.draw(shaders_.program(ShaderLibrary::Ui), screen);
     lastDrawCalls_ = scene_.drawCalls();
+    lastHiddenDraws_ = scene_.occludedDraws();
 }
 
 void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main,

@@ -36,6 +36,8 @@ public:
     RenderSettings& settings() { return settings_; }
     /// Mesh draw calls of the last frame (all views).
     size_t lastDrawCalls() const { return lastDrawCalls_; }
+    /// Draws of the last frame (all views) left out because the level's walls hid them.
+    size_t lastHiddenDraws() const { return lastHiddenDraws_; }
     /// Merged meshes standing in for the renderers that stay put.
     size_t batchCount() const { return scene_.batchCount(); }
     /// The lighting in use: the setting, with Auto resolved for this GL implementation.
@@ -71,6 +73,7 @@ private:
     GLuint vao_ = 0;
     GLint upscaleScale_ = -1, upscaleScene_ = -1;
     size_t lastDrawCalls_ = 0;
+    size_t lastHiddenDraws_ = 0;
     bool ready_ = false;
     bool softwareRasteriser_ = false;
 };

@@ -28,6 +28,9 @@ struct RenderSettings {
     /// UI and the mini-map stay sharp); below 1 trades detail for speed on slow GPUs.
     float renderScale = 1;
     LightingMode lighting = LightingMode::Auto;
+    /// Skip what the level's walls and big furniture hide from each camera (a small depth
+    /// buffer drawn on the CPU); off draws everything in the view.
+    bool occlusionCulling = true;
     /// Drawn when the scene has at least one enabled mini-map marker.
     bool miniMap = true;
     /// Side of the square mini-map as a fraction of the screen height.

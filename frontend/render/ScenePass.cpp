@@ -133,11 +133,42 @@ void ScenePass::prepare(std::span<engine::MeshRenderer* const> renderers) {
         batchMeshes_.push_back(std::make_unique<GpuMesh>());
         batchGenerations_.push_back(0);
     }
+    bool changed = false;
     for (size_t i = 0; i < batches.size(); ++i) {
         if (batchGenerations_[i] == batches[i].generation) continue;
         batchGenerations_[i] = batches[i].generation;
         batchMeshes_[i]->upload(batches[i].mesh);
+        changed = true;
     }
+    if (changed) gatherOccluders();
+}
+
+void ScenePass::gatherOccluders() {
+    occluders_.clear();
+    for (const StaticBatches::Batch& b : batches_->batches()) {
+        if (b.members.empty() || b.material->color().a < 0.999f) continue;
+        for (const engine::MeshRenderer* r : b.members) {
+            if (StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box) continue;
+            const Mat4 model = StaticBatches::shapeMatrix(*r);
+            const Vec3 size(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                            glm::length(Vec3(model[2])));
+            const float largestFace = std::max({size.x * size.y, size.y * size.z, size.x * size.z});
+            if (largestFace >= kOccluderArea) occluders_.push_back({model, r->worldBounds()});
+        }
+    }
+}
+
+bool ScenePass::drawOccluders(const ViewParams& view, const Mat4& viewProjection,
+                              const engine::Frustum& frustum) {
+    // Perspective only: there clip w is the distance in front of the eye.
+    if (!occlusionCulling_ || view.planView || view.projection[2][3] == 0 ||
+        view.projection[0][0] == 0)
+        return false;
+    occlusion_.begin(viewProjection, view.position,
+                     std::abs(view.projection[1][1] / view.projection[0][0]));
+    for (const Occluder& o : occluders_)
+        if (frustum.intersects(o.bounds)) occlusion_.addBox(o.model);
+    return true;
 }
 
 void ScenePass::gatherLights(std::span<engine::Light* const> lights, const Vec3& focus) {
@@ -313,15 +344,21 @@ void ScenePass::drawMeshes(const ViewParams& view) {
     const Mat4 viewProjection = view.projection * view.view;
     const engine::Frustum frustum = engine::Frustum::fromViewProjection(viewProjection);
     draws_.clear();
+    const bool culling = drawOccluders(view, viewProjection, frustum);
+    auto hidden = [&](const engine::BoundingBox& box) {
+        if (!culling || occlusion_.visible(box)) return false;
+        ++occludedDraws_;
+        return true;
+    };
     const auto& batches = batches_->batches();
     for (size_t i = 0; i < batches.size(); ++i) {
         const StaticBatches::Batch& b = batches[i];
-        if (b.members.empty() || !frustum.intersects(b.bounds)) continue;
+        if (b.members.empty() || !frustum.intersects(b.bounds) || hidden(b.bounds)) continue;
         addDraw(b.material, *batchMeshes_[i], 7, Mat4(1), b.bounds, view);
     }
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
-        if (!frustum.intersects(box)) continue;
+        if (!frustum.intersects(box) || hidden(box)) continue;
         const engine::Material* m = r->material() ? r->material() : &fallbackMaterial_;
         const GpuMesh& mesh = meshFor(*r);
         addDraw(m, mesh, static_cast<uint64_t>(&mesh - primitives_.data()),

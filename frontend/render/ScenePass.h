@@ -14,6 +14,7 @@
 #include "engine/render/BoundingBox.h"
 #include "engine/render/Material.h"
 #include "frontend/render/GpuMesh.h"
+#include "frontend/render/OcclusionBuffer.h"
 #include "frontend/render/ParticleSimulator.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "frontend/render/StaticBatches.h"
@@ -32,7 +33,8 @@ class TextureCache;
 /// range reaches each mesh's bounds. Lit per pixel, a few lights reach each draw (each count
 /// its own program) after a depth pre-pass; lit per vertex, one program takes them all and the
 /// pre-pass is skipped (shading costs little more than the depth test). Renderers that stay put
-/// are merged per material and region (StaticBatches). Draws are sorted by a key (opaque before
+/// are merged per material and region (StaticBatches); what the merged big boxes hide from a
+/// camera is left out (OcclusionBuffer). Draws are sorted by a key (opaque before
 /// transparent; opaque by program, texture, material and mesh, then front to back; transparent
 /// back to front) so state changes stay few. All per-frame storage is reused.
 class ScenePass {
@@ -61,11 +63,17 @@ public:
     void drawMeshes(const ViewParams& view);
     void drawParticles(const std::vector<ParticleSimulator::Instance>& particles,
                        const ViewParams& view);
+    /// Leaves out of camera views what the level's big static boxes hide (on by default).
+    void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
     /// Mesh draw calls issued since the last call of resetStats().
     size_t drawCalls() const { return drawCalls_; }
+    /// Draws left out as hidden since the last call of resetStats().
+    size_t occludedDraws() const { return occludedDraws_; }
+    /// Boxes the occlusion buffer is drawn from.
+    size_t occluderCount() const { return occluders_.size(); }
     /// Merged meshes drawn in place of renderers that stay put (with at least one member).
     size_t batchCount() const;
-    void resetStats() { drawCalls_ = 0; }
+    void resetStats() { drawCalls_ = occludedDraws_ = 0; }
 
 private:
     struct Draw {
@@ -91,6 +99,12 @@ private:
     void chooseLights(Draw& d, const engine::BoundingBox& box, bool planView) const;
     const GpuMesh& meshFor(const engine::MeshRenderer& r);
     void buildPrimitives();
+    /// The merged members big enough to hide things: opaque boxes with a face of at least
+    /// kOccluderArea.
+    void gatherOccluders();
+    /// Draws this view's occluders; false when the view takes no culling (plan, orthographic).
+    bool drawOccluders(const ViewParams& view, const engine::Mat4& viewProjection,
+                       const engine::Frustum& frustum);
     void addDraw(const engine::Material* material, const GpuMesh& mesh, uint64_t meshKey,
                  const engine::Mat4& model, const engine::BoundingBox& box, const ViewParams& view);
 
@@ -127,5 +141,16 @@ private:
     size_t particleCapacity_ = 0;
     GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1,
           particleCameraPos_ = -1, particleFog_ = -1;
+    struct Occluder {
+        engine::Mat4 model;
+        engine::BoundingBox bounds;
+    };
+    /// Square metres a box's largest face needs to be drawn into the occlusion buffer.
+    static constexpr float kOccluderArea = 1.0f;
+    OcclusionBuffer occlusion_;
+    std::vector<Occluder> occluders_;
+    bool occlusionCulling_ = true;
+
     size_t drawCalls_ = 0;
+    size_t occludedDraws_ = 0;
 };

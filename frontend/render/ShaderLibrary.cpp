@@ -47,13 +47,16 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
             if (!meshes_[static_cast<size_t>(litIndex(p, s))].build(name, meshVert, frag, error))
                 return false;
         }
-    const std::string vertexLitVert = ShaderSource::withDefines(
-        meshVert, "#define VERTEX_LIGHTING\n" +
-                      lightDefines(kVertexPointLights, kVertexSpotLights) + lighting.str());
+    const std::string vertexLitDefines = "#define VERTEX_LIGHTING\n" +
+                                         lightDefines(kVertexPointLights, kVertexSpotLights) +
+                                         lighting.str();
+    const std::string vertexLitVert = ShaderSource::withDefines(meshVert, vertexLitDefines);
+    const std::string texturedVertexLitVert =
+        ShaderSource::withDefines(meshVert, "#define TEXTURED\n" + vertexLitDefines);
     return meshes_[kUnlitMesh].build("unlit", meshVert, unlit, error) &&
            meshes_[kVertexLit].build("lit per vertex", vertexLitVert, vertexLit, error) &&
            meshes_[kVertexLitTextured].build(
-               "lit per vertex, textured", vertexLitVert,
+               "lit per vertex, textured", texturedVertexLitVert,
                ShaderSource::withDefines(vertexLit, "#define TEXTURED\n"), error) &&
            others_[Particle].build("particle", particleVert, particleFrag, error) &&
            others_[Ui].build("ui", uiVert, uiFrag, error) &&

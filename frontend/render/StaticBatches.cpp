@@ -73,8 +73,8 @@ void StaticBatches::update(std::span<engine::MeshRenderer* const> renderers) {
             ++m.still;
         }
         m.seen = frame_;
-        if (m.batch < 0 && m.still >= kSettleFrames) join(r, m);
-        if (m.batch < 0) loose_.push_back(r);
+        if (m.batches.empty() && m.still >= kSettleFrames) join(r, m);
+        if (m.batches.empty()) loose_.push_back(r);
     }
     // Renderers gone from the list (disabled or destroyed) are forgotten without being read.
     if (members_.size() > seen)
@@ -92,14 +92,15 @@ void StaticBatches::update(std::span<engine::MeshRenderer* const> renderers) {
 }
 
 void StaticBatches::leave(const engine::MeshRenderer* r, Member& m) {
-    if (m.batch < 0) return;
-    Batch& b = batches_[static_cast<size_t>(m.batch)];
-    if (auto it = std::find(b.members.begin(), b.members.end(), r); it != b.members.end()) {
-        *it = b.members.back();
-        b.members.pop_back();
+    for (int index : m.batches) {
+        Batch& b = batches_[static_cast<size_t>(index)];
+        if (auto it = std::find(b.members.begin(), b.members.end(), r); it != b.members.end()) {
+            *it = b.members.back();
+            b.members.pop_back();
+        }
+        if (std::find(dirty_.begin(), dirty_.end(), index) == dirty_.end()) dirty_.push_back(index);
     }
-    if (std::find(dirty_.begin(), dirty_.end(), m.batch) == dirty_.end()) dirty_.push_back(m.batch);
-    m.batch = -1;
+    m.batches.clear();
 }
 
 size_t StaticBatches::KeyHash::operator()(const Key& k) const {
@@ -107,15 +108,46 @@ size_t StaticBatches::KeyHash::operator()(const Key& k) const {
     return h ^ (std::hash<int>()(k.x) * 0x9E3779B1u) ^ (std::hash<int>()(k.z) * 0x85EBCA77u);
 }
 
+int StaticBatches::batchFor(const engine::Material* material, int x, int z) {
+    auto [it, fresh] = batchOf_.try_emplace(Key{material, x, z}, static_cast<int>(batches_.size()));
+    if (fresh) {
+        batches_.emplace_back();
+        batches_.back().regionX = x;
+        batches_.back().regionZ = z;
+    }
+    if (std::find(dirty_.begin(), dirty_.end(), it->second) == dirty_.end())
+        dirty_.push_back(it->second);
+    return it->second;
+}
+
+glm::ivec2 StaticBatches::regionOf(const MeshData& mesh, size_t triangle, const Vec3& centre) {
+    const Vec3 mid = (mesh.vertices[mesh.indices[triangle * 3]].position +
+                      mesh.vertices[mesh.indices[triangle * 3 + 1]].position +
+                      mesh.vertices[mesh.indices[triangle * 3 + 2]].position) /
+                     3.0f;
+    const Vec3 p = mid + (centre - mid) * 1e-3f;
+    return {static_cast<int>(std::floor(p.x / kRegionSize)),
+            static_cast<int>(std::floor(p.z / kRegionSize))};
+}
+
 void StaticBatches::join(const engine::MeshRenderer* r, Member& m) {
-    const Vec3 c = r->worldBounds().center();
-    const Key key{m.material, static_cast<int>(std::floor(c.x / kRegionSize)),
-                  static_cast<int>(std::floor(c.z / kRegionSize))};
-    auto [it, fresh] = batchOf_.try_emplace(key, static_cast<int>(batches_.size()));
-    if (fresh) batches_.emplace_back();
-    m.batch = it->second;
-    batches_[static_cast<size_t>(m.batch)].members.push_back(r);
-    if (std::find(dirty_.begin(), dirty_.end(), m.batch) == dirty_.end()) dirty_.push_back(m.batch);
+    const engine::BoundingBox& bounds = r->worldBounds();
+    const Vec3 c = bounds.center();
+    m.split = std::max(bounds.size().x, bounds.size().z) > kRegionSize;
+    if (!m.split) {
+        m.batches.push_back(batchFor(m.material, static_cast<int>(std::floor(c.x / kRegionSize)),
+                                     static_cast<int>(std::floor(c.z / kRegionSize))));
+    } else {
+        worldMesh(*r, scratch_);
+        for (size_t t = 0; t * 3 < scratch_.indices.size(); ++t) {
+            const glm::ivec2 region = regionOf(scratch_, t, c);
+            const int index = batchFor(m.material, region.x, region.y);
+            if (std::find(m.batches.begin(), m.batches.end(), index) == m.batches.end())
+                m.batches.push_back(index);
+        }
+    }
+    for (int index : m.batches)
+        batches_[static_cast<size_t>(index)].members.push_back(r);
 }
 
 void StaticBatches::rebuild(Batch& b) {
@@ -132,29 +164,54 @@ void StaticBatches::rebuild(Batch& b) {
     std::sort(b.members.begin(), b.members.end(), [](const auto* x, const auto* y) {
         return x->object().creationIndex() < y->object().creationIndex();
     });
-    b.bounds = b.members.front()->worldBounds();
     for (const engine::MeshRenderer* r : b.members) {
-        const engine::BoundingBox& w = r->worldBounds();
-        b.bounds.min = glm::min(b.bounds.min, w.min);
-        b.bounds.max = glm::max(b.bounds.max, w.max);
-        append(b.mesh, *r);
+        worldMesh(*r, scratch_);
+        const bool split = members_.at(r).split;
+        const Vec3 centre = r->worldBounds().center();
+        // A split renderer gives this batch only its triangles in the batch's region.
+        remap_.assign(scratch_.vertices.size(), ~MeshIndex(0));
+        for (size_t t = 0; t * 3 < scratch_.indices.size(); ++t) {
+            if (split && regionOf(scratch_, t, centre) != glm::ivec2(b.regionX, b.regionZ))
+                continue;
+            for (size_t k = 0; k < 3; ++k) {
+                const MeshIndex v = scratch_.indices[t * 3 + k];
+                if (remap_[v] == ~MeshIndex(0)) {
+                    remap_[v] = static_cast<MeshIndex>(b.mesh.vertices.size());
+                    b.mesh.vertices.push_back(scratch_.vertices[v]);
+                }
+                b.mesh.indices.push_back(remap_[v]);
+            }
+        }
+    }
+    // Bounds of what is drawn: a split renderer's share, not the whole of it.
+    b.bounds = {b.mesh.vertices.front().position, b.mesh.vertices.front().position};
+    for (const MeshVertex& v : b.mesh.vertices) {
+        b.bounds.min = glm::min(b.bounds.min, v.position);
+        b.bounds.max = glm::max(b.bounds.max, v.position);
     }
 }
 
-void StaticBatches::append(MeshData& out, const engine::MeshRenderer& r) const {
+void StaticBatches::worldMesh(const engine::MeshRenderer& r, MeshData& out) const {
+    out.vertices.clear();
+    out.indices.clear();
     const Mat4 model = shapeMatrix(r);
     const PrimitiveShape shape = drawnShape(r);
+    // Faces are cut for lighting per vertex, and at least per region when shared out.
+    const engine::BoundingBox& bounds = r.worldBounds();
+    const float cell = cellSize_ > 0                                              ? cellSize_
+                       : std::max(bounds.size().x, bounds.size().z) > kRegionSize ? kRegionSize
+                                                                                  : 0.0f;
     auto cells = [&](int axis, float unit) {
-        if (cellSize_ <= 0) return 1;
+        if (cell <= 0) return 1;
         const float length = glm::length(Vec3(model[axis])) * unit;
-        return std::clamp(static_cast<int>(std::ceil(length / cellSize_ - 0.01f)), 1, kMaxCells);
+        return std::clamp(static_cast<int>(std::ceil(length / cell - 0.01f)), 1, kMaxCells);
     };
     MeshData cut;
     const MeshData* source = &shapes_[static_cast<size_t>(shape)];
-    if (shape == PrimitiveShape::Box && cellSize_ > 0) {
+    if (shape == PrimitiveShape::Box && cell > 0) {
         cut = PrimitiveMeshBuilder::box({cells(0, 1), cells(1, 1), cells(2, 1)});
         source = &cut;
-    } else if (shape == PrimitiveShape::Plane && cellSize_ > 0) {
+    } else if (shape == PrimitiveShape::Plane && cell > 0) {
         cut = PrimitiveMeshBuilder::plane({cells(0, 10), cells(2, 10)});
         source = &cut;
     }

@@ -16,7 +16,9 @@ class MeshRenderer;
 /// Merges the mesh renderers that stay put into one world-space mesh per material and region of
 /// the level (squares of kRegionSize on the ground), so a level's hundred pieces of furniture
 /// cost a few dozen draw calls instead of a hundred while the views can still sort and cull
-/// them by place. A renderer joins once its
+/// them by place. A renderer longer than a region (a floor, a ceiling, a long wall) is shared
+/// out by its faces' cells among the regions it crosses, so one room's ceiling is not drawn
+/// because another room is seen. A renderer joins once its
 /// pose, material and shape have been unchanged for a few frames; one that moves, changes,
 /// turns transparent, is disabled or destroyed leaves at once and its batch is rebuilt, so
 /// doors and picked-up items draw on their own while they move. Large faces are cut into
@@ -31,6 +33,8 @@ public:
 
     struct Batch {
         const engine::Material* material = nullptr;
+        /// The region: x and z over kRegionSize, rounded down.
+        int regionX = 0, regionZ = 0;
         engine::BoundingBox bounds;
         MeshData mesh;
         /// Changes whenever `mesh` is rebuilt, so an uploaded copy knows it is stale.
@@ -61,7 +65,9 @@ private:
         engine::PrimitiveShape shape = engine::PrimitiveShape::Box;
         uint32_t still = 0;
         uint32_t seen = 0;
-        int batch = -1;
+        /// The batches it is merged into: one, or one per region for a long renderer.
+        std::vector<int> batches;
+        bool split = false;
     };
 
     struct Key {
@@ -76,7 +82,13 @@ private:
     void leave(const engine::MeshRenderer* r, Member& m);
     void join(const engine::MeshRenderer* r, Member& m);
     void rebuild(Batch& b);
-    void append(MeshData& out, const engine::MeshRenderer& r) const;
+    /// The batch for a material in a region, made on first use; marked for rebuilding.
+    int batchFor(const engine::Material* material, int x, int z);
+    /// The renderer's shape in world space, faces cut into cells.
+    void worldMesh(const engine::MeshRenderer& r, MeshData& out) const;
+    /// The region a triangle of a split renderer belongs to: where its centre lies, nudged
+    /// towards the renderer's centre so a face on a region's edge stays with the inside.
+    static glm::ivec2 regionOf(const MeshData& mesh, size_t triangle, const engine::Vec3& centre);
 
     const engine::Material& fallback_;
     float cellSize_;
@@ -87,4 +99,6 @@ private:
     std::vector<int> dirty_;
     std::vector<const engine::MeshRenderer*> loose_;
     std::vector<MeshData> shapes_;
+    MeshData scratch_;
+    std::vector<MeshIndex> remap_;
 };

@@ -1,15 +1,12 @@
 // Lit per vertex (mesh.vert built with VERTEX_LIGHTING): the cheapest lit surface, for software
-// rasterisers. TEXTURED is defined for materials with a texture; the others skip the sample.
+// rasterisers. The vertex program has lit and fogged the colour already; TEXTURED (defined in
+// both programs for materials with a texture) leaves the texture to multiply in here.
 precision highp float;
 
-in vec2 vUv;
-in vec3 vLight;
-in float vFog;
-
-uniform vec4 uColor;
-uniform float uEmission;
-uniform vec4 uFog;
+in vec4 vShade;
 #ifdef TEXTURED
+in vec2 vUv;
+in vec3 vFogAdd;
 uniform sampler2D uTexture;
 #endif
 
@@ -17,9 +14,9 @@ out vec4 fragColor;
 
 void main() {
 #ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = vec4(vShade.rgb * texel.rgb + vFogAdd, vShade.a * texel.a);
 #else
-    vec4 base = uColor;
+    fragColor = vShade;
 #endif
-    fragColor = vec4(mix(uFog.rgb, base.rgb * (vLight + vec3(uEmission)), vFog), base.a);
 }

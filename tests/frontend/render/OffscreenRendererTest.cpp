@@ -279,3 +279,50 @@ TEST_F(OffscreenRendererTest, RendersTheGameplaySceneToANonBlankImage) {
                     "the mini-map frame", 0.08f);
     }
 }
+
+TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
+    const char* source = std::getenv("TIPTOE_SOURCE_DIR");
+    engine::AssetCache::global().setRoot(
+        std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) / "content");
+    registerGameComponents(engine::Registry::global());
+    Options options;
+    options.level = 1;
+    GameSession session(options);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    OffscreenRenderer offscreen;
+    ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(offscreen.attach(session.world(), ShaderLibrary::defaultFolder(), error)) << error;
+    engine::World& world = session.world();
+    world.runFrames(2 * static_cast<int>(StaticBatches::kSettleFrames));
+    // Frozen, so both pictures of a pose show the same moment.
+    world.time().setTimeScale(0);
+    engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+    struct Pose {
+        const char* where;
+        Vec3 eye, target;
+    } poses[] = {
+        {"the start, facing the front door", camera->transform().position(),
+         camera->transform().position() + camera->transform().forward()},
+        {"in the hall, looking down it", {0, 1.6f, -4.5f}, {0, 1.4f, 6}},
+        {"in a corner of the living room", {-7.5f, 1.6f, -5.5f}, {0, 1, 0}},
+        {"in the garden, seeing a corner of the house", {-12, 1.6f, -11}, {0, 1, 0}},
+    };
+    for (const Pose& pose : poses) {
+        camera->transform().setPosition(pose.eye);
+        camera->transform().lookAt(pose.target);
+        offscreen.renderer()->settings().occlusionCulling = false;
+        const Picture all = renderToPng(world, offscreen, "tiptoe_all.png");
+        const size_t allDraws = offscreen.renderer()->lastDrawCalls();
+        EXPECT_EQ(offscreen.renderer()->lastHiddenDraws(), 0u) << pose.where;
+        offscreen.renderer()->settings().occlusionCulling = true;
+        const Picture culled = renderToPng(world, offscreen, "tiptoe_culled.png");
+        EXPECT_GT(offscreen.renderer()->lastHiddenDraws(), 0u) << pose.where;
+        EXPECT_LT(offscreen.renderer()->lastDrawCalls(), allDraws) << pose.where;
+        size_t differ = 0;
+        for (size_t i = 0; i < all.rgb.size(); ++i)
+            differ += all.rgb[i] != culled.rgb[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << pose.where;
+    }
+}

@@ -171,3 +171,53 @@ TEST(StaticBatches, CutsLargeFacesIntoCellsAndKeepsMirroredBoxesFacingOut) {
         }
     }
 }
+
+TEST(StaticBatches, SharesALongRendererOutAmongTheRegionsItCrosses) {
+    const float region = StaticBatches::kRegionSize;
+    // Lit per vertex (cells of 1 m) and per pixel (faces cut only where they cross regions).
+    for (const float cellSize : {1.0f, 0.0f}) {
+        Scene s;
+        // A floor three regions long, and a chair on it that stays whole.
+        MeshRenderer& floor =
+            s.add("floor", s.wall, Vec3(1.5f * region, 0, 2), Vec3(3 * region, 0.2f, 4));
+        s.add("chair", s.wood, Vec3(region - 0.2f, 0.5f, 1), Vec3(1));
+        StaticBatches b(s.fallback, cellSize);
+        s.frames(b, kSettle + 1);
+        ASSERT_TRUE(b.loose().empty()) << cellSize;
+
+        size_t floorBatches = 0, chairBatches = 0, triangles = 0;
+        for (const auto& batch : b.batches()) {
+            if (batch.material != s.wall.get()) {
+                ++chairBatches;
+                EXPECT_EQ(batch.mesh.indices.size(), 36u) << "the chair's whole box";
+                continue;
+            }
+            ++floorBatches;
+            triangles += batch.mesh.indices.size() / 3;
+            ASSERT_EQ(batch.members.size(), 1u);
+            // Each share lies in its own region, its bounds only around what it draws.
+            const float lo = static_cast<float>(batch.regionX) * region;
+            EXPECT_GE(batch.bounds.min.x, lo - 1e-4f) << cellSize;
+            EXPECT_LE(batch.bounds.max.x, lo + region + 1e-4f) << cellSize;
+            for (const MeshVertex& v : batch.mesh.vertices) {
+                EXPECT_GE(v.position.x, batch.bounds.min.x - 1e-5f);
+                EXPECT_LE(v.position.x, batch.bounds.max.x + 1e-5f);
+            }
+        }
+        EXPECT_EQ(floorBatches, 3u) << cellSize;
+        EXPECT_EQ(chairBatches, 1u) << "the chair crosses into the next region but stays whole";
+        // Cells: 12 x 1 x 4 of 1 m, or 3 x 1 x 1 of a region; every one of them drawn once.
+        const size_t x = cellSize > 0 ? 12 : 3, z = cellSize > 0 ? 4 : 1;
+        EXPECT_EQ(triangles, 2 * 2 * (x * z + x + z)) << cellSize;
+
+        // Moved, it leaves every share at once.
+        floor.transform().setLocalPosition(Vec3(1.5f * region, 1, 2));
+        s.frames(b, 1);
+        EXPECT_TRUE(s.loose(b, floor));
+        for (const auto& batch : b.batches()) {
+            if (batch.material == s.wall.get()) {
+                EXPECT_TRUE(batch.members.empty()) << cellSize;
+            }
+        }
+    }
+}
