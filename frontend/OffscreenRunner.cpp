@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
+#include "core/LevelSpawner.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "frontend/FrameTimeStats.h"
 #include "frontend/GameSession.h"
+#include "frontend/ScriptedRun.h"
 #include "frontend/render/OffscreenRenderer.h"
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/StaticBatches.h"
@@ -56,6 +59,15 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     if (!begin(session, offscreen, err)) return 1;
     const int frames = options_.framesGiven ? options_.frames : 600;
     engine::World& world = session.world();
+    // With a bot script the view walks where the script goes: through doors, rooms and chases.
+    std::ostringstream botReports;
+    if (options_.script) {
+        auto* spawner = world.findObjectOfType<LevelSpawner>();
+        if (!spawner || !ScriptedRun(options_).attach(world, *spawner, botReports, err)) {
+            if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
+            return 1;
+        }
+    }
     // A few frames first: textures, glyphs and shader variants settle and the level's static
     // geometry is merged before timing.
     for (int i = 0; i < 2 * static_cast<int>(StaticBatches::kSettleFrames); ++i)
@@ -72,6 +84,8 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
     out << "bench-render: " << frames << " frames at " << options_.width << "x" << options_.height
+        << (options_.script ? " walking " + *options_.script
+                            : std::string(" standing at the start"))
         << " (3D views at " << offscreen.renderer()->settings().renderScale << " of that) on "
         << EglContext::rendererName() << " (LP_NUM_THREADS=" << (threads ? threads : "unset")
         << "), lit per "

@@ -134,5 +134,6 @@ const char* Options::usage() {
            "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/tiptoe)\n"
            "  --content DIR   the game's content folder\n"
            "  --script FILE   with --headless: play a bot script on the level and print the\n"
-           "                  neighbour's state changes, until the script ends plus 2 s\n";
+           "                  neighbour's state changes, until the script ends plus 2 s;\n"
+           "                  with --bench-render: time the frames while it plays\n";
 }

@@ -32,24 +32,23 @@ bool readFile(const std::string& name, std::string& text) {
 
 }  // namespace
 
-int ScriptedRun::run(engine::World& world, LevelSpawner& spawner, std::ostream& out,
-                     std::ostream& err) {
+ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner& spawner, std::ostream& out,
+                                    std::ostream& err) {
     std::string text;
     if (!readFile(*options_.script, text)) {
         err << "cannot read the script " << *options_.script << "\n";
-        return 1;
+        return nullptr;
     }
     std::string error;
     auto script = BotScript::parse(text, error);
     if (!script) {
         err << *options_.script << ": " << error << "\n";
-        return 1;
+        return nullptr;
     }
     if (!spawner.Player) {
         err << "the gameplay scene has no player for the script\n";
-        return 1;
+        return nullptr;
     }
-
     engine::SceneObject& bot = world.createObject("ScriptedBot");
     auto print = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     auto& player = bot.addComponent<ScriptedPlayer>();
@@ -57,6 +56,14 @@ int ScriptedRun::run(engine::World& world, LevelSpawner& spawner, std::ostream& 
     player.report = print;
     player.setScript(std::move(*script));
     bot.addComponent<NeighbourWatch>().report = print;
+    return &player;
+}
+
+int ScriptedRun::run(engine::World& world, LevelSpawner& spawner, std::ostream& out,
+                     std::ostream& err) {
+    ScriptedPlayer* bot = attach(world, spawner, out, err);
+    if (!bot) return 1;
+    ScriptedPlayer& player = *bot;
 
     const int limit = options_.framesGiven ? options_.frames : kMaxFrames;
     double doneAt = -1;

@@ -15,6 +15,11 @@ public:
     void bind() const { glBindVertexArray(vao_); }
     /// Draws with the vertex array bound.
     void draw() const { glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr); }
+    /// Draws `count` indices from `first` on, with the vertex array bound.
+    void draw(uint32_t first, uint32_t count) const {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * sizeof(MeshIndex)));
+    }
     bool empty() const { return count_ == 0; }
 
 private:

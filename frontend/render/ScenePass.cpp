@@ -27,6 +27,7 @@ Vec3 rgb(const engine::Color& c, float intensity) {
 
 ScenePass::ScenePass() {
     draws_.reserve(512);
+    ranges_.reserve(1024);
     candidates_.reserve(32);
 }
 
@@ -296,17 +297,20 @@ void ScenePass::depthPrepass(const Mat4& viewProjection) {
             mesh->bind();
         }
         glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &d.model[0][0]);
-        d.mesh->draw();
+        drawGeometry(d);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void ScenePass::addDraw(const engine::Material* m, const GpuMesh& mesh, uint64_t meshKey,
-                        const Mat4& model, const engine::BoundingBox& box, const ViewParams& view) {
+                        const Mat4& model, const engine::BoundingBox& box, float nearest,
+                        const ViewParams& view, uint32_t firstRange, uint32_t rangeCount) {
     Draw d{};
     d.model = model;
     d.material = m;
     d.mesh = &mesh;
+    d.firstRange = firstRange;
+    d.rangeCount = rangeCount;
     d.texture = textures_->get(m->texture(), log_);
     if (m->shader() == "unlit") {
         d.program = ShaderLibrary::kUnlitMesh;
@@ -321,8 +325,7 @@ void ScenePass::addDraw(const engine::Material* m, const GpuMesh& mesh, uint64_t
     const bool transparent = m->color().a < 0.999f;
     // Transparent draws sort by their centres; opaque ones by their nearest point, so the
     // region the viewer stands in comes first.
-    const Vec3 at = transparent ? box.center() : glm::clamp(view.position, box.min, box.max);
-    const float dist = glm::length(at - view.position);
+    const float dist = transparent ? glm::length(box.center() - view.position) : nearest;
     const auto depth = static_cast<uint64_t>(
         std::clamp(dist / std::max(view.farClip, 1.0f), 0.0f, 1.0f) * float((1u << 21) - 1));
     const uint64_t materialBits = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
@@ -340,10 +343,57 @@ void ScenePass::addDraw(const engine::Material* m, const GpuMesh& mesh, uint64_t
     draws_.push_back(d);
 }
 
+namespace {
+
+float nearestDistance(const engine::BoundingBox& box, const Vec3& eye) {
+    return glm::length(glm::clamp(eye, box.min, box.max) - eye);
+}
+
+}  // namespace
+
+uint32_t ScenePass::visiblePieces(const StaticBatches::Batch& batch, const engine::Frustum& frustum,
+                                  bool culling, const Vec3& eye, float& nearest, bool& hidden) {
+    const size_t first = ranges_.size();
+    hidden = false;
+    for (const StaticBatches::Piece& p : batch.pieces) {
+        if (!frustum.intersects(p.bounds)) continue;
+        if (culling && !occlusion_.visible(p.bounds)) {
+            hidden = true;
+            continue;
+        }
+        ranges_.push_back({p.firstIndex, p.indexCount, nearestDistance(p.bounds, eye)});
+    }
+    // Nearest member first, so what stands behind it in the same batch fails the depth test.
+    std::sort(ranges_.begin() + static_cast<std::ptrdiff_t>(first), ranges_.end(),
+              [](const Range& a, const Range& b) { return a.distance < b.distance; });
+    nearest = ranges_.size() > first ? ranges_[first].distance : 0;
+    return static_cast<uint32_t>(ranges_.size() - first);
+}
+
+void ScenePass::drawGeometry(const Draw& d) const {
+    if (d.rangeCount == 0) {
+        d.mesh->draw();
+        return;
+    }
+    // Ranges that follow on in the index buffer go in one call.
+    uint32_t first = ranges_[d.firstRange].firstIndex, count = 0;
+    for (uint32_t i = d.firstRange; i < d.firstRange + d.rangeCount; ++i) {
+        const Range& r = ranges_[i];
+        if (r.firstIndex != first + count) {
+            d.mesh->draw(first, count);
+            first = r.firstIndex;
+            count = 0;
+        }
+        count += r.indexCount;
+    }
+    d.mesh->draw(first, count);
+}
+
 void ScenePass::drawMeshes(const ViewParams& view) {
     const Mat4 viewProjection = view.projection * view.view;
     const engine::Frustum frustum = engine::Frustum::fromViewProjection(viewProjection);
     draws_.clear();
+    ranges_.clear();
     const bool culling = drawOccluders(view, viewProjection, frustum);
     auto hidden = [&](const engine::BoundingBox& box) {
         if (!culling || occlusion_.visible(box)) return false;
@@ -354,7 +404,22 @@ void ScenePass::drawMeshes(const ViewParams& view) {
     for (size_t i = 0; i < batches.size(); ++i) {
         const StaticBatches::Batch& b = batches[i];
         if (b.members.empty() || !frustum.intersects(b.bounds) || hidden(b.bounds)) continue;
-        addDraw(b.material, *batchMeshes_[i], 7, Mat4(1), b.bounds, view);
+        // The plan view draws whole batches; a camera only the members it may see.
+        if (view.planView) {
+            addDraw(b.material, *batchMeshes_[i], 7, Mat4(1), b.bounds,
+                    nearestDistance(b.bounds, view.position), view);
+            continue;
+        }
+        float nearest = 0;
+        bool someHidden = false;
+        const auto first = static_cast<uint32_t>(ranges_.size());
+        const uint32_t count =
+            visiblePieces(b, frustum, culling, view.position, nearest, someHidden);
+        if (count == 0) {
+            if (someHidden) ++occludedDraws_;
+            continue;
+        }
+        addDraw(b.material, *batchMeshes_[i], 7, Mat4(1), b.bounds, nearest, view, first, count);
     }
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
@@ -362,7 +427,7 @@ void ScenePass::drawMeshes(const ViewParams& view) {
         const engine::Material* m = r->material() ? r->material() : &fallbackMaterial_;
         const GpuMesh& mesh = meshFor(*r);
         addDraw(m, mesh, static_cast<uint64_t>(&mesh - primitives_.data()),
-                StaticBatches::shapeMatrix(*r), box, view);
+                StaticBatches::shapeMatrix(*r), box, nearestDistance(box, view.position), view);
     }
     std::sort(draws_.begin(), draws_.end(),
               [](const Draw& a, const Draw& b) { return a.key < b.key; });
@@ -432,7 +497,7 @@ void ScenePass::drawMeshes(const ViewParams& view) {
         const Mat3 normal = glm::transpose(glm::inverse(Mat3(d.model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-        mesh->draw();
+        drawGeometry(d);
         ++drawCalls_;
     }
     if (blending) glDisable(GL_BLEND);

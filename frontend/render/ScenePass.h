@@ -86,6 +86,12 @@ private:
         uint8_t points, spots;
         std::array<uint8_t, kMaxPointLights> point;
         std::array<uint8_t, kMaxSpotLights> spot;
+        // A batch drawn in parts: runs of index ranges_ (none: the whole mesh).
+        uint32_t firstRange, rangeCount;
+    };
+    struct Range {
+        uint32_t firstIndex, indexCount;
+        float distance;
     };
     struct MeshUniforms {
         GLint viewProjection, model, normalMatrix, color, texture, emission, cameraPos, ambient,
@@ -105,8 +111,16 @@ private:
     /// Draws this view's occluders; false when the view takes no culling (plan, orthographic).
     bool drawOccluders(const ViewParams& view, const engine::Mat4& viewProjection,
                        const engine::Frustum& frustum);
+    /// Queues a draw; `nearest` is how far its nearest point is from the eye (opaque draws are
+    /// sorted by it), `firstRange` and `rangeCount` the parts of a batch to draw.
     void addDraw(const engine::Material* material, const GpuMesh& mesh, uint64_t meshKey,
-                 const engine::Mat4& model, const engine::BoundingBox& box, const ViewParams& view);
+                 const engine::Mat4& model, const engine::BoundingBox& box, float nearest,
+                 const ViewParams& view, uint32_t firstRange = 0, uint32_t rangeCount = 0);
+    /// Gathers the members of a batch this view sees into ranges_, nearest first; how many, the
+    /// nearest one's distance, and whether any in the view was hidden.
+    uint32_t visiblePieces(const StaticBatches::Batch& batch, const engine::Frustum& frustum,
+                           bool culling, const engine::Vec3& eye, float& nearest, bool& hidden);
+    void drawGeometry(const Draw& d) const;
 
     const ShaderLibrary* shaders_ = nullptr;
     TextureCache* textures_ = nullptr;
@@ -119,6 +133,7 @@ private:
     std::vector<uint32_t> batchGenerations_;
     std::array<MeshUniforms, ShaderLibrary::kMeshPrograms> uniforms_{};
     std::vector<Draw> draws_;
+    std::vector<Range> ranges_;
     std::vector<engine::Light*> candidates_;
     std::unordered_map<std::string, bool> warnedMeshes_;
 

@@ -153,6 +153,7 @@ void StaticBatches::join(const engine::MeshRenderer* r, Member& m) {
 void StaticBatches::rebuild(Batch& b) {
     b.mesh.vertices.clear();
     b.mesh.indices.clear();
+    b.pieces.clear();
     ++b.generation;
     if (b.members.empty()) {
         b.material = nullptr;
@@ -170,6 +171,9 @@ void StaticBatches::rebuild(Batch& b) {
         const Vec3 centre = r->worldBounds().center();
         // A split renderer gives this batch only its triangles in the batch's region.
         remap_.assign(scratch_.vertices.size(), ~MeshIndex(0));
+        const size_t firstVertex = b.mesh.vertices.size();
+        Piece piece;
+        piece.firstIndex = static_cast<uint32_t>(b.mesh.indices.size());
         for (size_t t = 0; t * 3 < scratch_.indices.size(); ++t) {
             if (split && regionOf(scratch_, t, centre) != glm::ivec2(b.regionX, b.regionZ))
                 continue;
@@ -182,12 +186,21 @@ void StaticBatches::rebuild(Batch& b) {
                 b.mesh.indices.push_back(remap_[v]);
             }
         }
+        piece.indexCount = static_cast<uint32_t>(b.mesh.indices.size()) - piece.firstIndex;
+        if (piece.indexCount == 0) continue;
+        piece.bounds = {b.mesh.vertices[firstVertex].position,
+                        b.mesh.vertices[firstVertex].position};
+        for (size_t v = firstVertex; v < b.mesh.vertices.size(); ++v) {
+            piece.bounds.min = glm::min(piece.bounds.min, b.mesh.vertices[v].position);
+            piece.bounds.max = glm::max(piece.bounds.max, b.mesh.vertices[v].position);
+        }
+        b.pieces.push_back(piece);
     }
     // Bounds of what is drawn: a split renderer's share, not the whole of it.
-    b.bounds = {b.mesh.vertices.front().position, b.mesh.vertices.front().position};
-    for (const MeshVertex& v : b.mesh.vertices) {
-        b.bounds.min = glm::min(b.bounds.min, v.position);
-        b.bounds.max = glm::max(b.bounds.max, v.position);
+    b.bounds = b.pieces.front().bounds;
+    for (const Piece& piece : b.pieces) {
+        b.bounds.min = glm::min(b.bounds.min, piece.bounds.min);
+        b.bounds.max = glm::max(b.bounds.max, piece.bounds.max);
     }
 }
 

@@ -31,6 +31,12 @@ public:
     /// Side of the squares (world units, in x and z) that a batch's members share.
     static constexpr float kRegionSize = 4;
 
+    /// One member's share of a batch's mesh, so a view can leave out or order members inside it.
+    struct Piece {
+        uint32_t firstIndex = 0, indexCount = 0;
+        engine::BoundingBox bounds;
+    };
+
     struct Batch {
         const engine::Material* material = nullptr;
         /// The region: x and z over kRegionSize, rounded down.
@@ -40,6 +46,8 @@ public:
         /// Changes whenever `mesh` is rebuilt, so an uploaded copy knows it is stale.
         uint32_t generation = 0;
         std::vector<const engine::MeshRenderer*> members;
+        /// In the order of `members`, each a run of `mesh.indices`.
+        std::vector<Piece> pieces;
     };
 
     /// `fallback` stands in for renderers without a material; `cellSize` 0 leaves faces whole.
