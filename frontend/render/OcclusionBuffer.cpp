@@ -129,22 +129,40 @@ void OcclusionBuffer::drawTriangle(const ScreenVertex& a, const ScreenVertex& b0
                       (e0.dy * a.inverseW + e1.dy * b.inverseW + e2.dy * c.inverseW) / area,
                       (e0.at * a.inverseW + e1.at * b.inverseW + e2.at * c.inverseW) / area};
 
+    // Each row is filled over the span where all three edges are inside, found by solving each
+    // edge for x and then checked at its ends with the same test a pixel-by-pixel walk uses.
     for (int y = y0; y <= y1; ++y) {
         const double row = y - y0;
-        auto w0 = static_cast<float>(e0.at + e0.dy * row);
-        auto w1 = static_cast<float>(e1.at + e1.dy * row);
-        auto w2 = static_cast<float>(e2.at + e2.dy * row);
-        auto z = static_cast<float>(depth.at + depth.dy * row);
-        const auto s0 = static_cast<float>(e0.dx), s1 = static_cast<float>(e1.dx),
-                   s2 = static_cast<float>(e2.dx), sz = static_cast<float>(depth.dx);
-        float* out = &depth_[static_cast<size_t>(y * width_)];
-        for (int x = x0; x <= x1; ++x) {
-            if (w0 >= 0 && w1 >= 0 && w2 >= 0) out[x] = std::max(out[x], z);
-            w0 += s0;
-            w1 += s1;
-            w2 += s2;
-            z += sz;
+        const std::array<Plane, 3> edges{e0, e1, e2};
+        std::array<double, 3> start;
+        double from = 0, to = x1 - x0;
+        for (size_t i = 0; i < 3; ++i) {
+            start[i] = edges[i].at + edges[i].dy * row;
+            const double slope = edges[i].dx;
+            if (slope > 0)
+                from = std::max(from, std::ceil(-start[i] / slope));
+            else if (slope < 0)
+                to = std::min(to, std::floor(start[i] / -slope));
+            else if (start[i] < 0)
+                to = -1;
         }
+        auto inside = [&](int x) {
+            for (size_t i = 0; i < 3; ++i)
+                if (start[i] + edges[i].dx * x < 0) return false;
+            return true;
+        };
+        auto first = static_cast<int>(std::max(from, 0.0));
+        auto last = static_cast<int>(std::min(to, double(x1 - x0)));
+        while (first <= last && !inside(first))
+            ++first;
+        while (last >= first && !inside(last))
+            --last;
+        if (first > last) continue;
+        const auto z = static_cast<float>(depth.at + depth.dy * row + depth.dx * first);
+        const auto dz = static_cast<float>(depth.dx);
+        float* out = &depth_[static_cast<size_t>(y * width_ + x0 + first)];
+        for (int i = 0; i <= last - first; ++i)
+            out[i] = std::max(out[i], z + dz * static_cast<float>(i));
     }
 }
 
