@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "app/GameComponents.h"
@@ -251,19 +252,32 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
     std::filesystem::remove_all(content);
 }
 
-TEST_F(OffscreenRendererTest, RendersTheGameplaySceneToANonBlankImage) {
-    const char* source = std::getenv("TIPTOE_SOURCE_DIR");
-    engine::AssetCache::global().setRoot(
-        std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) / "content");
-    registerGameComponents(engine::Registry::global());
+// Level 1's gameplay scene, drawn offscreen.
+struct Level1 {
     Options options;
-    options.level = 1;
-    GameSession session(options);
-    std::string error;
-    ASSERT_TRUE(session.start(error)) << error;
+    std::optional<GameSession> session;
     OffscreenRenderer offscreen;
-    ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
-    ASSERT_TRUE(offscreen.attach(session.world(), ShaderLibrary::defaultFolder(), error)) << error;
+
+    void start() {
+        const char* source = std::getenv("TIPTOE_SOURCE_DIR");
+        engine::AssetCache::global().setRoot(
+            std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) / "content");
+        registerGameComponents(engine::Registry::global());
+        options.level = 1;
+        session.emplace(options);
+        std::string error;
+        ASSERT_TRUE(session->start(error)) << error;
+        ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
+        ASSERT_TRUE(offscreen.attach(session->world(), ShaderLibrary::defaultFolder(), error))
+            << error;
+    }
+};
+
+TEST_F(OffscreenRendererTest, RendersTheGameplaySceneToANonBlankImage) {
+    Level1 level;
+    ASSERT_NO_FATAL_FAILURE(level.start());
+    GameSession& session = *level.session;
+    OffscreenRenderer& offscreen = level.offscreen;
     session.world().runFrames(5);
     const Picture p = renderToPng(session.world(), offscreen, "tiptoe_gameplay.png");
 
@@ -281,19 +295,10 @@ TEST_F(OffscreenRendererTest, RendersTheGameplaySceneToANonBlankImage) {
 }
 
 TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
-    const char* source = std::getenv("TIPTOE_SOURCE_DIR");
-    engine::AssetCache::global().setRoot(
-        std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) / "content");
-    registerGameComponents(engine::Registry::global());
-    Options options;
-    options.level = 1;
-    GameSession session(options);
-    std::string error;
-    ASSERT_TRUE(session.start(error)) << error;
-    OffscreenRenderer offscreen;
-    ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
-    ASSERT_TRUE(offscreen.attach(session.world(), ShaderLibrary::defaultFolder(), error)) << error;
-    engine::World& world = session.world();
+    Level1 level;
+    ASSERT_NO_FATAL_FAILURE(level.start());
+    OffscreenRenderer& offscreen = level.offscreen;
+    engine::World& world = level.session->world();
     world.runFrames(2 * static_cast<int>(StaticBatches::kSettleFrames));
     // Frozen, so both pictures of a pose show the same moment.
     world.time().setTimeScale(0);
