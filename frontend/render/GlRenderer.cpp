@@ -218,13 +218,13 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
     const engine::Color frameColor{0.9f, 0.9f, 0.85f, 0.9f};
     const GLuint white = textures_.white();
     batch_.quad({{r.min.x - border, r.min.y - border}, {r.max.x + border, r.min.y}}, kFullUv,
-                frameColor, UiBatch::Image, white);
+                frameColor, UiBatch::Flat, white);
     batch_.quad({{r.min.x - border, r.max.y}, {r.max.x + border, r.max.y + border}}, kFullUv,
-                frameColor, UiBatch::Image, white);
+                frameColor, UiBatch::Flat, white);
     batch_.quad({{r.min.x - border, r.min.y}, {r.min.x, r.max.y}}, kFullUv, frameColor,
-                UiBatch::Image, white);
+                UiBatch::Flat, white);
     batch_.quad({{r.max.x, r.min.y}, {r.max.x + border, r.max.y}}, kFullUv, frameColor,
-                UiBatch::Image, white);
+                UiBatch::Flat, white);
     const Vec2 centre = r.center();
     const float toPixels = r.width() * 0.5f / e;
     auto place = [&](const Vec3& world) {

@@ -13,8 +13,9 @@ class ShaderProgram;
 /// order they were added (later on top). Buffers grow to the largest frame and are reused.
 class UiBatch {
 public:
-    /// How the UI shader colours a quad.
-    enum Mode { Image = 0, Text = 1, Disc = 2, Ring = 3 };
+    /// How the UI shader colours a quad. Flat is a plain colour and reads no texture: on a
+    /// software rasteriser much cheaper per pixel than an image of the white texture.
+    enum Mode { Image = 0, Text = 1, Disc = 2, Ring = 3, Flat = 4 };
 
     UiBatch();
     UiBatch(const UiBatch&) = delete;

@@ -124,8 +124,8 @@ void UiPass::drawImage(const engine::Image& image, Color tint) {
     const Rect uv{(visible.min - full.min) / full.size(), (visible.max - full.min) / full.size()};
     const GLuint texture =
         image.sprite ? textures_->get(image.sprite->assetPath(), log_) : textures_->white();
-    batch_->quad({visible.min * k, visible.max * k}, uv, tintOf(image.color, tint), UiBatch::Image,
-                 texture);
+    batch_->quad({visible.min * k, visible.max * k}, uv, tintOf(image.color, tint),
+                 image.sprite ? UiBatch::Image : UiBatch::Flat, texture);
 }
 
 float UiPass::measure(std::string_view text, float pixelSize, const FontAtlas& font) {

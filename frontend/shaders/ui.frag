@@ -1,5 +1,5 @@
 // Modes: 0 image (texture times colour), 1 text (coverage in the red channel), 2 disc,
-// 3 ring (discs and rings are drawn from the quad's uv, no texture).
+// 3 ring (discs and rings are drawn from the quad's uv, no texture), 4 flat colour.
 precision highp float;
 
 in vec2 vUv;
@@ -11,7 +11,9 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 
 void main() {
-    if (vMode < 0.5) {
+    if (vMode > 3.5) {
+        fragColor = vColor;
+    } else if (vMode < 0.5) {
         fragColor = vColor * texture(uTexture, vUv);
     } else if (vMode < 1.5) {
         fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
