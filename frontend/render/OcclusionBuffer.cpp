@@ -124,7 +124,9 @@ void OcclusionBuffer::drawTriangle(const ScreenVertex& a, const ScreenVertex& b0
         const double dx = -(double(q.y) - p.y), dy = double(q.x) - p.x;
         return Plane{dx, dy, dx * (px - p.x) + dy * (py - p.y)};
     };
-    const Plane e0 = edge(b, c), e1 = edge(c, a), e2 = edge(a, b);
+    // Each edge is opposite the corner whose weight it gives.
+    const std::array<Plane, 3> edges{edge(b, c), edge(c, a), edge(a, b)};
+    const auto& [e0, e1, e2] = edges;
     const Plane depth{(e0.dx * a.inverseW + e1.dx * b.inverseW + e2.dx * c.inverseW) / area,
                       (e0.dy * a.inverseW + e1.dy * b.inverseW + e2.dy * c.inverseW) / area,
                       (e0.at * a.inverseW + e1.at * b.inverseW + e2.at * c.inverseW) / area};
@@ -133,7 +135,6 @@ void OcclusionBuffer::drawTriangle(const ScreenVertex& a, const ScreenVertex& b0
     // edge for x and then checked at its ends with the same test a pixel-by-pixel walk uses.
     for (int y = y0; y <= y1; ++y) {
         const double row = y - y0;
-        const std::array<Plane, 3> edges{e0, e1, e2};
         std::array<double, 3> start;
         double from = 0, to = x1 - x0;
         for (size_t i = 0; i < 3; ++i) {
