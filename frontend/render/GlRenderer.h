@@ -40,6 +40,8 @@ public:
     size_t lastHiddenDraws() const { return lastHiddenDraws_; }
     /// Merged meshes standing in for the renderers that stay put.
     size_t batchCount() const { return scene_.batchCount(); }
+    /// Static boxes big enough to hide what lies behind them.
+    size_t occluderCount() const { return scene_.occluderCount(); }
     /// The lighting in use: the setting, with Auto resolved for this GL implementation.
     LightingMode lighting() const;
     /// The mini-map's rectangle on a screen of this size (pixels, origin bottom-left).

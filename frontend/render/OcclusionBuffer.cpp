@@ -38,6 +38,7 @@ void OcclusionBuffer::begin(const Mat4& viewProjection, const Vec3& eye, float a
     tilesX_ = (width_ + kTile - 1) / kTile;
     tilesY_ = (height_ + kTile - 1) / kTile;
     tileFarthest_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0.0f);
+    tileStale_.assign(tileFarthest_.size(), 0);
     tilesStale_ = false;
 }
 
@@ -60,7 +61,6 @@ void OcclusionBuffer::addBox(const Mat4& model) {
         drawQuad({clip[static_cast<size_t>(face[0])], clip[static_cast<size_t>(face[1])],
                   clip[static_cast<size_t>(face[2])], clip[static_cast<size_t>(face[3])]});
     }
-    tilesStale_ = true;
 }
 
 OcclusionBuffer::ScreenVertex OcclusionBuffer::toScreen(const Vec4& clip) const {
@@ -164,6 +164,10 @@ void OcclusionBuffer::drawTriangle(const ScreenVertex& a, const ScreenVertex& b0
         float* out = &depth_[static_cast<size_t>(y * width_ + x0 + first)];
         for (int i = 0; i <= last - first; ++i)
             out[i] = std::max(out[i], z + dz * static_cast<float>(i));
+        uint8_t* stale = &tileStale_[static_cast<size_t>((y / kTile) * tilesX_)];
+        for (int t = (x0 + first) / kTile; t <= (x0 + last) / kTile; ++t)
+            stale[t] = 1;
+        tilesStale_ = true;
     }
 }
 
@@ -172,6 +176,9 @@ void OcclusionBuffer::refreshTiles() const {
     tilesStale_ = false;
     for (int ty = 0; ty < tilesY_; ++ty)
         for (int tx = 0; tx < tilesX_; ++tx) {
+            uint8_t& stale = tileStale_[static_cast<size_t>(ty * tilesX_ + tx)];
+            if (!stale) continue;
+            stale = 0;
             float farthest = 1e30f;
             for (int y = ty * kTile; y < std::min(height_, (ty + 1) * kTile); ++y)
                 for (int x = tx * kTile; x < std::min(width_, (tx + 1) * kTile); ++x)

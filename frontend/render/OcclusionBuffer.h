@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -53,7 +54,7 @@ private:
     void drawQuad(const std::array<engine::Vec4, 4>& clip);
     void drawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     ScreenVertex toScreen(const engine::Vec4& clip) const;
-    /// Brings the tiles' farthest depths up to date after drawing.
+    /// Brings the farthest depths of the tiles drawn into up to date.
     void refreshTiles() const;
 
     engine::Mat4 viewProjection_{1};
@@ -62,7 +63,9 @@ private:
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<float> depth_;
     // Per 8x8 tile, the smallest inverse depth (the farthest occluder): a whole tile can then
-    // hide a box in one comparison.
+    // hide a box in one comparison. Only tiles drawn into since the last test are brought up
+    // to date, so tests between occluders stay cheap.
     mutable std::vector<float> tileFarthest_;
+    mutable std::vector<uint8_t> tileStale_;
     mutable bool tilesStale_ = false;
 };

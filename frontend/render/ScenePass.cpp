@@ -23,6 +23,10 @@ Vec3 rgb(const engine::Color& c, float intensity) {
     return Vec3(c.r, c.g, c.b) * intensity;
 }
 
+float nearestDistance(const engine::BoundingBox& box, const Vec3& eye) {
+    return glm::length(glm::clamp(eye, box.min, box.max) - eye);
+}
+
 }  // namespace
 
 ScenePass::ScenePass() {
@@ -146,10 +150,14 @@ void ScenePass::prepare(std::span<engine::MeshRenderer* const> renderers) {
 
 void ScenePass::gatherOccluders() {
     occluders_.clear();
+    gathered_.clear();
     for (const StaticBatches::Batch& b : batches_->batches()) {
         if (b.members.empty() || b.material->color().a < 0.999f) continue;
         for (const engine::MeshRenderer* r : b.members) {
-            if (StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box) continue;
+            // A renderer shared out among regions is a member of each of their batches.
+            if (StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box ||
+                !gathered_.insert(r).second)
+                continue;
             const Mat4 model = StaticBatches::shapeMatrix(*r);
             const Vec3 size(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                             glm::length(Vec3(model[2])));
@@ -167,8 +175,16 @@ bool ScenePass::drawOccluders(const ViewParams& view, const Mat4& viewProjection
         return false;
     occlusion_.begin(viewProjection, view.position,
                      std::abs(view.projection[1][1] / view.projection[0][0]));
+    // Nearest first, and only what still shows: an occluder already hidden would change no
+    // pixel, and most of a house lies behind its nearest walls.
+    occluderOrder_.clear();
     for (const Occluder& o : occluders_)
-        if (frustum.intersects(o.bounds)) occlusion_.addBox(o.model);
+        if (frustum.intersects(o.bounds))
+            occluderOrder_.push_back({nearestDistance(o.bounds, view.position), &o});
+    std::sort(occluderOrder_.begin(), occluderOrder_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, o] : occluderOrder_)
+        if (occlusion_.visible(o->bounds)) occlusion_.addBox(o->model);
     return true;
 }
 
@@ -342,14 +358,6 @@ void ScenePass::addDraw(const engine::Material* m, const GpuMesh& mesh, uint64_t
                 (materialBits << 24) | ((meshKey & 7) << 21) | depth;
     draws_.push_back(d);
 }
-
-namespace {
-
-float nearestDistance(const engine::BoundingBox& box, const Vec3& eye) {
-    return glm::length(glm::clamp(eye, box.min, box.max) - eye);
-}
-
-}  // namespace
 
 uint32_t ScenePass::visiblePieces(const StaticBatches::Batch& batch, const engine::Frustum& frustum,
                                   bool culling, const Vec3& eye, float& nearest, bool& hidden) {

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -164,6 +166,9 @@ private:
     static constexpr float kOccluderArea = 1.0f;
     OcclusionBuffer occlusion_;
     std::vector<Occluder> occluders_;
+    std::unordered_set<const engine::MeshRenderer*> gathered_;
+    // This view's occluders in front of it with their distances, reused each view.
+    std::vector<std::pair<float, const Occluder*>> occluderOrder_;
     bool occlusionCulling_ = true;
 
     size_t drawCalls_ = 0;

@@ -252,6 +252,28 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
     std::filesystem::remove_all(content);
 }
 
+TEST_F(OffscreenRendererTest, CountsEachBigStaticBoxOnceAsAnOccluder) {
+    engine::World w;
+    engine::SceneObject& eye = w.createObject("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({2, 1.5f, -3});
+    eye.addComponent<engine::Camera>();
+    const auto grey = std::make_shared<engine::Material>(Color{0.5f, 0.5f, 0.5f, 1});
+    // A floor three regions long, merged into three batches, hides as one box.
+    const float region = StaticBatches::kRegionSize;
+    box(w, {region / 2, -0.1f, 1.5f * region}, {region - 1, 0.2f, 3 * region - 1}, grey);
+    box(w, {region / 2, 1.4f, 1.5f * region}, {region - 1, 2.8f, 0.2f}, grey);
+    // Too small to hide much: left out.
+    box(w, {region / 2, 0.3f, 0.5f * region}, {0.5f, 0.6f, 0.5f}, grey);
+    OffscreenRenderer offscreen;
+    std::string error;
+    ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(offscreen.attach(w, ShaderLibrary::defaultFolder(), error)) << error;
+    w.runFrames(2 * static_cast<int>(StaticBatches::kSettleFrames));
+    EXPECT_EQ(offscreen.renderer()->batchCount(), 3u);
+    EXPECT_EQ(offscreen.renderer()->occluderCount(), 2u);
+}
+
 // Level 1's gameplay scene, drawn offscreen.
 struct Level1 {
     Options options;
