@@ -92,7 +92,8 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
         << (offscreen.renderer()->lighting() == LightingMode::PerVertex ? "vertex" : "pixel")
         << ", " << offscreen.renderer()->lastDrawCalls() << " draw calls a frame ("
         << offscreen.renderer()->batchCount() << " merged meshes, "
-        << offscreen.renderer()->lastHiddenDraws() << " more left out as hidden)\n";
+        << offscreen.renderer()->lastHiddenDraws() << " more and "
+        << offscreen.renderer()->lastHiddenTriangles() << " triangles left out as hidden)\n";
     out << "frame time (world step + render + glFinish): " << stats.summary() << "\n";
     // The same frames without drawing, so the renderer's share can be told apart.
     world.system<engine::RenderSystem>().setBackend(nullptr);

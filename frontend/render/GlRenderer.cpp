@@ -179,6 +179,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     batch_.draw(shaders_.program(ShaderLibrary::Ui), screen);
     lastDrawCalls_ = scene_.drawCalls();
     lastHiddenDraws_ = scene_.occludedDraws();
+    lastHiddenTriangles_ = scene_.occludedTriangles();
 }
 
 void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main,

@@ -38,6 +38,8 @@ public:
     size_t lastDrawCalls() const { return lastDrawCalls_; }
     /// Draws of the last frame (all views) left out because the level's walls hid them.
     size_t lastHiddenDraws() const { return lastHiddenDraws_; }
+    /// Triangles of drawn merged meshes left out in the last frame because walls hid them.
+    size_t lastHiddenTriangles() const { return lastHiddenTriangles_; }
     /// Merged meshes standing in for the renderers that stay put.
     size_t batchCount() const { return scene_.batchCount(); }
     /// Static boxes big enough to hide what lies behind them.
@@ -76,6 +78,7 @@ private:
     GLint upscaleScale_ = -1, upscaleScene_ = -1;
     size_t lastDrawCalls_ = 0;
     size_t lastHiddenDraws_ = 0;
+    size_t lastHiddenTriangles_ = 0;
     bool ready_ = false;
     bool softwareRasteriser_ = false;
 };

@@ -34,5 +34,6 @@ void GpuMesh::upload(const MeshData& data) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     glBindVertexArray(0);
+    boundIndices_ = ibo_;
     count_ = static_cast<GLsizei>(data.indices.size());
 }

@@ -12,7 +12,16 @@ public:
     ~GpuMesh();
 
     void upload(const MeshData& data);
-    void bind() const { glBindVertexArray(vao_); }
+    /// Binds the vertex array with the mesh's own indices.
+    void bind() const { bind(ibo_); }
+    /// Binds the vertex array with indices (into this mesh's vertices) from another buffer.
+    void bind(GLuint indices) const {
+        glBindVertexArray(vao_);
+        if (indices != boundIndices_) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+            boundIndices_ = indices;
+        }
+    }
     /// Draws with the vertex array bound.
     void draw() const { glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr); }
     /// Draws `count` indices from `first` on, with the vertex array bound.
@@ -25,4 +34,6 @@ public:
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei count_ = 0;
+    // The element buffer the vertex array holds, so binding it again is skipped.
+    mutable GLuint boundIndices_ = 0;
 };

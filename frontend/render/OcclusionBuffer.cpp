@@ -218,6 +218,28 @@ bool OcclusionBuffer::visible(const engine::BoundingBox& box) const {
     }
     // Nothing of it inside the view.
     if (nearest == 0) return false;
+    return rectVisible(minX, maxX, minY, maxY, nearest);
+}
+
+bool OcclusionBuffer::visible(const Vec3& a, const Vec3& b, const Vec3& c) const {
+    if (width_ == 0) return true;
+    const Vec4 ca = viewProjection_ * Vec4(a, 1), cb = viewProjection_ * Vec4(b, 1),
+               cc = viewProjection_ * Vec4(c, 1);
+    // Reaching past the near plane: judged as seen rather than cut.
+    if (ca.w < kNear || cb.w < kNear || cc.w < kNear) return true;
+    const ScreenVertex sa = toScreen(ca), sb = toScreen(cb), sc = toScreen(cc);
+    if ((sb.x - sa.x) * (sc.y - sa.y) - (sb.y - sa.y) * (sc.x - sa.x) <= 0) return false;
+    return rectVisible(std::min({sa.x, sb.x, sc.x}), std::max({sa.x, sb.x, sc.x}),
+                       std::min({sa.y, sb.y, sc.y}), std::max({sa.y, sb.y, sc.y}),
+                       std::max({sa.inverseW, sb.inverseW, sc.inverseW}));
+}
+
+bool OcclusionBuffer::rectVisible(float minX, float maxX, float minY, float maxY,
+                                  float nearest) const {
+    // Wholly off the screen.
+    if (maxX < -1 || minX > static_cast<float>(width_ + 1) || maxY < -1 ||
+        minY > static_cast<float>(height_ + 1))
+        return false;
     // Every pixel the bounds touch, and one more all round.
     const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
     const int x1 = std::min(width_ - 1, static_cast<int>(std::floor(maxX)) + 1);

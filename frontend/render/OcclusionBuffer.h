@@ -29,6 +29,9 @@ public:
     void addBox(const engine::Mat4& model);
     /// False only when the box is certainly hidden by what was drawn since begin().
     bool visible(const engine::BoundingBox& box) const;
+    /// False only when the triangle (world space) is certainly hidden by what was drawn, out of
+    /// the view, or turned away from the eye (wound clockwise on screen, as the GPU culls it).
+    bool visible(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& c) const;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -54,6 +57,9 @@ private:
     void drawQuad(const std::array<engine::Vec4, 4>& clip);
     void drawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     ScreenVertex toScreen(const engine::Vec4& clip) const;
+    /// Whether any pixel of the screen rectangle (pixels, one more all round) lies behind no
+    /// occluder nearer than `nearest` (one over the distance of what is tested).
+    bool rectVisible(float minX, float maxX, float minY, float maxY, float nearest) const;
     /// Brings the farthest depths of the tiles drawn into up to date.
     void refreshTiles() const;
 

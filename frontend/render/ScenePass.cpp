@@ -32,10 +32,13 @@ float nearestDistance(const engine::BoundingBox& box, const Vec3& eye) {
 ScenePass::ScenePass() {
     draws_.reserve(512);
     ranges_.reserve(1024);
+    viewIndices_.reserve(1 << 16);
     candidates_.reserve(32);
 }
 
 ScenePass::~ScenePass() {
+    for (const IndexBuffer& b : viewIndexBuffers_)
+        glDeleteBuffers(1, &b.id);
     if (particleInstances_) glDeleteBuffers(1, &particleInstances_);
     if (particleCorners_) glDeleteBuffers(1, &particleCorners_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
@@ -132,6 +135,7 @@ size_t ScenePass::batchCount() const {
 }
 
 void ScenePass::prepare(std::span<engine::MeshRenderer* const> renderers) {
+    viewsThisFrame_ = 0;
     batches_->update(renderers);
     const auto& batches = batches_->batches();
     while (batchMeshes_.size() < batches.size()) {
@@ -310,7 +314,7 @@ void ScenePass::depthPrepass(const Mat4& viewProjection) {
         if (d.key >> 63) break;  // transparent draws come last and lay no depth
         if (d.mesh != mesh) {
             mesh = d.mesh;
-            mesh->bind();
+            bindMesh(d);
         }
         glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &d.model[0][0]);
         drawGeometry(d);
@@ -378,6 +382,54 @@ uint32_t ScenePass::visiblePieces(const StaticBatches::Batch& batch, const engin
     return static_cast<uint32_t>(ranges_.size() - first);
 }
 
+bool ScenePass::cullTriangles(const StaticBatches::Batch& batch, uint32_t first) {
+    const std::vector<MeshVertex>& vertices = batch.mesh.vertices;
+    const std::vector<MeshIndex>& indices = batch.mesh.indices;
+    bool any = false;
+    for (size_t r = first; r < ranges_.size(); ++r) {
+        Range& range = ranges_[r];
+        const auto kept = static_cast<uint32_t>(viewIndices_.size());
+        for (uint32_t i = range.firstIndex; i < range.firstIndex + range.indexCount; i += 3) {
+            const MeshIndex a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            if (occlusion_.visible(vertices[a].position, vertices[b].position,
+                                   vertices[c].position))
+                viewIndices_.insert(viewIndices_.end(), {a, b, c});
+            else
+                ++occludedTriangles_;
+        }
+        range.firstIndex = kept;
+        range.indexCount = static_cast<uint32_t>(viewIndices_.size()) - kept;
+        any = any || range.indexCount > 0;
+    }
+    return any;
+}
+
+void ScenePass::uploadViewIndices() {
+    if (viewIndices_.empty()) return;
+    if (viewsThisFrame_ == viewIndexBuffers_.size()) {
+        viewIndexBuffers_.emplace_back();
+        glGenBuffers(1, &viewIndexBuffers_.back().id);
+    }
+    IndexBuffer& buffer = viewIndexBuffers_[viewsThisFrame_++];
+    viewIndexBuffer_ = buffer.id;
+    const size_t bytes = viewIndices_.size() * sizeof(MeshIndex);
+    // Through the array binding: the element binding belongs to whichever vertex array is bound.
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    if (bytes > buffer.capacity) {
+        buffer.capacity = std::max(bytes, buffer.capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), viewIndices_.data());
+}
+
+void ScenePass::bindMesh(const Draw& d) const {
+    if (d.viewIndices)
+        d.mesh->bind(viewIndexBuffer_);
+    else
+        d.mesh->bind();
+}
+
 void ScenePass::drawGeometry(const Draw& d) const {
     if (d.rangeCount == 0) {
         d.mesh->draw();
@@ -402,6 +454,7 @@ void ScenePass::drawMeshes(const ViewParams& view) {
     const engine::Frustum frustum = engine::Frustum::fromViewProjection(viewProjection);
     draws_.clear();
     ranges_.clear();
+    viewIndices_.clear();
     const bool culling = drawOccluders(view, viewProjection, frustum);
     auto hidden = [&](const engine::BoundingBox& box) {
         if (!culling || occlusion_.visible(box)) return false;
@@ -423,11 +476,14 @@ void ScenePass::drawMeshes(const ViewParams& view) {
         const auto first = static_cast<uint32_t>(ranges_.size());
         const uint32_t count =
             visiblePieces(b, frustum, culling, view.position, nearest, someHidden);
-        if (count == 0) {
-            if (someHidden) ++occludedDraws_;
+        // Then triangle by triangle: the far end of a floor or ceiling seen through a doorway
+        // is mostly behind the wall around it.
+        if (count == 0 || (culling && !cullTriangles(b, first))) {
+            if (someHidden || count > 0) ++occludedDraws_;
             continue;
         }
         addDraw(b.material, *batchMeshes_[i], 7, Mat4(1), b.bounds, nearest, view, first, count);
+        draws_.back().viewIndices = culling;
     }
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
@@ -439,6 +495,7 @@ void ScenePass::drawMeshes(const ViewParams& view) {
     }
     std::sort(draws_.begin(), draws_.end(),
               [](const Draw& a, const Draw& b) { return a.key < b.key; });
+    uploadViewIndices();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -499,7 +556,7 @@ void ScenePass::drawMeshes(const ViewParams& view) {
         }
         if (d.mesh != mesh) {
             mesh = d.mesh;
-            mesh->bind();
+            bindMesh(d);
         }
         setDrawLights(d);
         const Mat3 normal = glm::transpose(glm::inverse(Mat3(d.model)));

@@ -36,7 +36,8 @@ class TextureCache;
 /// its own program) after a depth pre-pass; lit per vertex, one program takes them all and the
 /// pre-pass is skipped (shading costs little more than the depth test). Renderers that stay put
 /// are merged per material and region (StaticBatches); what the merged big boxes hide from a
-/// camera is left out (OcclusionBuffer). Draws are sorted by a key (opaque before
+/// camera is left out (OcclusionBuffer), batch by batch, member by member, then triangle by
+/// triangle. Draws are sorted by a key (opaque before
 /// transparent; opaque by program, texture, material and mesh, then front to back; transparent
 /// back to front) so state changes stay few. All per-frame storage is reused.
 class ScenePass {
@@ -75,7 +76,9 @@ public:
     size_t occluderCount() const { return occluders_.size(); }
     /// Merged meshes drawn in place of renderers that stay put (with at least one member).
     size_t batchCount() const;
-    void resetStats() { drawCalls_ = occludedDraws_ = 0; }
+    /// Triangles of merged meshes left out as hidden since the last call of resetStats().
+    size_t occludedTriangles() const { return occludedTriangles_; }
+    void resetStats() { drawCalls_ = occludedDraws_ = occludedTriangles_ = 0; }
 
 private:
     struct Draw {
@@ -90,6 +93,8 @@ private:
         std::array<uint8_t, kMaxSpotLights> spot;
         // A batch drawn in parts: runs of index ranges_ (none: the whole mesh).
         uint32_t firstRange, rangeCount;
+        // The ranges index this view's own index buffer (its triangles left after culling).
+        bool viewIndices;
     };
     struct Range {
         uint32_t firstIndex, indexCount;
@@ -122,6 +127,12 @@ private:
     /// nearest one's distance, and whether any in the view was hidden.
     uint32_t visiblePieces(const StaticBatches::Batch& batch, const engine::Frustum& frustum,
                            bool culling, const engine::Vec3& eye, float& nearest, bool& hidden);
+    /// Keeps of each range from `first` on the triangles the occlusion buffer may show, moved
+    /// into this view's index list; false when none is left.
+    bool cullTriangles(const StaticBatches::Batch& batch, uint32_t first);
+    /// Uploads this view's index list into a buffer of its own for this frame.
+    void uploadViewIndices();
+    void bindMesh(const Draw& d) const;
     void drawGeometry(const Draw& d) const;
 
     const ShaderLibrary* shaders_ = nullptr;
@@ -136,6 +147,16 @@ private:
     std::array<MeshUniforms, ShaderLibrary::kMeshPrograms> uniforms_{};
     std::vector<Draw> draws_;
     std::vector<Range> ranges_;
+    // The triangles of the merged meshes each view draws after culling, and a buffer per view
+    // of the frame to hold them (a buffer is written once a frame, so the GPU never waits).
+    std::vector<MeshIndex> viewIndices_;
+    struct IndexBuffer {
+        GLuint id = 0;
+        size_t capacity = 0;
+    };
+    std::vector<IndexBuffer> viewIndexBuffers_;
+    size_t viewsThisFrame_ = 0;
+    GLuint viewIndexBuffer_ = 0;
     std::vector<engine::Light*> candidates_;
     std::unordered_map<std::string, bool> warnedMeshes_;
 
@@ -173,4 +194,5 @@ private:
 
     size_t drawCalls_ = 0;
     size_t occludedDraws_ = 0;
+    size_t occludedTriangles_ = 0;
 };

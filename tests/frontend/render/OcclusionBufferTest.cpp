@@ -101,3 +101,35 @@ TEST(OcclusionBuffer, WallsThatPassTheEyeAndFloorsThatStartUnderItStillCount) {
     buffer.begin(view.viewProjection(), view.eye, kAspect);
     EXPECT_TRUE(buffer.visible(around({0, -0.1f, 5}, {20, 0.2f, 30}))) << "nothing drawn";
 }
+
+TEST(OcclusionBuffer, LeavesOutTrianglesBehindTheWallTurnedAwayOrOutOfView) {
+    // Each wound counter-clockwise as the eye sees it unless said otherwise.
+    struct Case {
+        const char* what;
+        Vec3 a, b, c;
+        bool visible;
+    } cases[] = {
+        {"behind the wall", {-3, 0.5f, 8}, {-2, 0.5f, 8}, {-2.5f, 1.5f, 8}, false},
+        {"seen through the door", {-0.2f, 0.5f, 9}, {0.2f, 0.5f, 9}, {0, 1, 9}, true},
+        {"behind the wall reaching the door",
+         {-1.5f, 0.5f, 8},
+         {0, 0.5f, 8},
+         {-0.7f, 1.2f, 8},
+         true},
+        {"in front of the wall", {-3, 0.5f, 3}, {-2, 0.5f, 3}, {-2.5f, 1.5f, 3}, true},
+        {"in front of the wall, turned away",
+         {-3, 0.5f, 3},
+         {-2.5f, 1.5f, 3},
+         {-2, 0.5f, 3},
+         false},
+        {"on the wall's face", {-3, 0.5f, 4.9f}, {-2, 0.5f, 4.9f}, {-2.5f, 1.5f, 4.9f}, true},
+        {"reaching behind the eye", {1, 0.5f, 3}, {-1, 0.5f, 3}, {0, 1, -1}, true},
+        {"far off to the left", {-40, 0.5f, 3}, {-39, 0.5f, 3}, {-39.5f, 1.5f, 3}, false},
+    };
+    OcclusionBuffer buffer;
+    const View view;
+    buffer.begin(view.viewProjection(), view.eye, kAspect);
+    drawWallWithDoor(buffer);
+    for (const Case& c : cases)
+        EXPECT_EQ(buffer.visible(c.a, c.b, c.c), c.visible) << c.what;
+}
