@@ -176,7 +176,10 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
     glViewport(0, 0, sw, sh);
 
     ui_.build(world_, batch_, textures_, font_, &world_.log());
-    batch_.draw(shaders_.program(ShaderLibrary::Ui), screen);
+    batch_.draw(
+        {&shaders_.program(ShaderLibrary::UiImage), &shaders_.program(ShaderLibrary::UiText),
+         &shaders_.program(ShaderLibrary::UiShape), &shaders_.program(ShaderLibrary::UiFlat)},
+        screen);
     lastDrawCalls_ = scene_.drawCalls();
     lastHiddenDraws_ = scene_.occludedDraws();
     lastHiddenTriangles_ = scene_.occludedTriangles();

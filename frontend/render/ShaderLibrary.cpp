@@ -59,7 +59,13 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
                "lit per vertex, textured", texturedVertexLitVert,
                ShaderSource::withDefines(vertexLit, "#define TEXTURED\n"), error) &&
            others_[Particle].build("particle", particleVert, particleFrag, error) &&
-           others_[Ui].build("ui", uiVert, uiFrag, error) &&
+           others_[UiImage].build("ui image", uiVert, uiFrag, error) &&
+           others_[UiText].build("ui text", uiVert,
+                                 ShaderSource::withDefines(uiFrag, "#define TEXT\n"), error) &&
+           others_[UiShape].build("ui shape", uiVert,
+                                  ShaderSource::withDefines(uiFrag, "#define SHAPE\n"), error) &&
+           others_[UiFlat].build("ui flat", uiVert,
+                                 ShaderSource::withDefines(uiFrag, "#define FLAT\n"), error) &&
            others_[Depth].build("depth", meshVert, depth, error) &&
            others_[Upscale].build("upscale", upscaleVert, upscaleFrag, error);
 }

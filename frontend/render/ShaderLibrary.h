@@ -26,7 +26,8 @@ public:
     static constexpr int kVertexLitTextured = kLitVariants + 2;
     static constexpr int kMeshPrograms = kLitVariants + 3;
 
-    enum Program { Particle, Ui, Depth, Upscale, kOtherPrograms };
+    /// The UI programs follow UiBatch::Program's order from UiImage on.
+    enum Program { Particle, Depth, Upscale, UiImage, UiText, UiShape, UiFlat, kOtherPrograms };
 
     /// Builds every program; false with `error` on the first that fails. Needs a current context.
     bool load(const std::filesystem::path& folder, GlslDialect dialect, std::string& error);

@@ -13,6 +13,21 @@ uint8_t byte(float v) {
 
 }  // namespace
 
+UiBatch::Program UiBatch::programFor(Mode mode) {
+    switch (mode) {
+        case Text:
+            return TextProgram;
+        case Disc:
+        case Ring:
+            return ShapeProgram;
+        case Flat:
+            return FlatProgram;
+        case Image:
+            break;
+    }
+    return ImageProgram;
+}
+
 UiBatch::UiBatch() {
     vertices_.reserve(6 * 2048);
     runs_.reserve(64);
@@ -59,13 +74,18 @@ void UiBatch::quad(const engine::Rect& p, const engine::Rect& uv, const engine::
     const Vertex v10{p.max.x, p.min.y, uv.max.x, uv.min.y, r, g, b, a, m};
     const Vertex v11{p.max.x, p.max.y, uv.max.x, uv.max.y, r, g, b, a, m};
     const Vertex v01{p.min.x, p.max.y, uv.min.x, uv.max.y, r, g, b, a, m};
-    if (runs_.empty() || runs_.back().texture != texture)
-        runs_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
+    const Program program = programFor(mode);
+    // A flat quad reads no texture, so it joins the run whatever that one binds.
+    if (program == FlatProgram && !runs_.empty() && runs_.back().program == FlatProgram)
+        texture = runs_.back().texture;
+    if (runs_.empty() || runs_.back().program != program || runs_.back().texture != texture)
+        runs_.push_back({program, texture, static_cast<GLint>(vertices_.size()), 0});
     vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
     runs_.back().count += 6;
 }
 
-void UiBatch::draw(const ShaderProgram& program, engine::Vec2 screenSize) {
+void UiBatch::draw(const std::array<const ShaderProgram*, kPrograms>& programs,
+                   engine::Vec2 screenSize) {
     if (vertices_.empty()) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -75,15 +95,22 @@ void UiBatch::draw(const ShaderProgram& program, engine::Vec2 screenSize) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    glUseProgram(program.id());
-    glUniform2f(program.uniform("uScreenSize"), screenSize.x, screenSize.y);
-    glUniform1i(program.uniform("uTexture"), 0);
+    for (const ShaderProgram* program : programs) {
+        glUseProgram(program->id());
+        glUniform2f(program->uniform("uScreenSize"), screenSize.x, screenSize.y);
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    int bound = -1;
     for (const Run& run : runs_) {
+        if (run.program != bound) {
+            bound = run.program;
+            glUseProgram(programs[run.program]->id());
+        }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
