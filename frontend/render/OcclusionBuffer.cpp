@@ -38,8 +38,8 @@ void OcclusionBuffer::begin(const Mat4& viewProjection, const Vec3& eye, float a
     tilesX_ = (width_ + kTile - 1) / kTile;
     tilesY_ = (height_ + kTile - 1) / kTile;
     tileFarthest_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0.0f);
-    tileStale_.assign(tileFarthest_.size(), 0);
-    tilesStale_ = false;
+    staleX0_ = staleY0_ = 0;
+    staleX1_ = staleY1_ = -1;
 }
 
 void OcclusionBuffer::addBox(const Mat4& model) {
@@ -164,27 +164,25 @@ void OcclusionBuffer::drawTriangle(const ScreenVertex& a, const ScreenVertex& b0
         float* out = &depth_[static_cast<size_t>(y * width_ + x0 + first)];
         for (int i = 0; i <= last - first; ++i)
             out[i] = std::max(out[i], z + dz * static_cast<float>(i));
-        uint8_t* stale = &tileStale_[static_cast<size_t>((y / kTile) * tilesX_)];
-        for (int t = (x0 + first) / kTile; t <= (x0 + last) / kTile; ++t)
-            stale[t] = 1;
-        tilesStale_ = true;
     }
+    const bool none = staleX0_ > staleX1_;
+    staleX0_ = none ? x0 / kTile : std::min(staleX0_, x0 / kTile);
+    staleX1_ = none ? x1 / kTile : std::max(staleX1_, x1 / kTile);
+    staleY0_ = none ? y0 / kTile : std::min(staleY0_, y0 / kTile);
+    staleY1_ = none ? y1 / kTile : std::max(staleY1_, y1 / kTile);
 }
 
 void OcclusionBuffer::refreshTiles() const {
-    if (!tilesStale_) return;
-    tilesStale_ = false;
-    for (int ty = 0; ty < tilesY_; ++ty)
-        for (int tx = 0; tx < tilesX_; ++tx) {
-            uint8_t& stale = tileStale_[static_cast<size_t>(ty * tilesX_ + tx)];
-            if (!stale) continue;
-            stale = 0;
+    for (int ty = staleY0_; ty <= staleY1_; ++ty)
+        for (int tx = staleX0_; tx <= staleX1_; ++tx) {
             float farthest = 1e30f;
             for (int y = ty * kTile; y < std::min(height_, (ty + 1) * kTile); ++y)
                 for (int x = tx * kTile; x < std::min(width_, (tx + 1) * kTile); ++x)
                     farthest = std::min(farthest, depth_[static_cast<size_t>(y * width_ + x)]);
             tileFarthest_[static_cast<size_t>(ty * tilesX_ + tx)] = farthest;
         }
+    staleX0_ = staleY0_ = 0;
+    staleX1_ = staleY1_ = -1;
 }
 
 bool OcclusionBuffer::visible(const engine::BoundingBox& box) const {
@@ -192,12 +190,28 @@ bool OcclusionBuffer::visible(const engine::BoundingBox& box) const {
     // The part of the box inside the view: each face cut to the view's sides and near plane,
     // so a long floor that starts under the eye is judged by where it comes into sight.
     std::array<Vec4, 8> corners;
+    bool inside = true;
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
                           (i & 4) ? box.max.z : box.min.z);
-        corners[static_cast<size_t>(i)] = viewProjection_ * Vec4(corner, 1);
+        const Vec4 c = viewProjection_ * Vec4(corner, 1);
+        corners[static_cast<size_t>(i)] = c;
+        inside = inside && c.w >= kNear && std::abs(c.x) <= c.w && std::abs(c.y) <= c.w;
     }
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f, nearest = 0;
+    // Wholly inside the view, nothing is cut: the corners bound it (the nearest point of a box
+    // is a corner, one over the distance being largest there).
+    if (inside) {
+        for (const Vec4& c : corners) {
+            const ScreenVertex s = toScreen(c);
+            minX = std::min(minX, s.x);
+            maxX = std::max(maxX, s.x);
+            minY = std::min(minY, s.y);
+            maxY = std::max(maxY, s.y);
+            nearest = std::max(nearest, s.inverseW);
+        }
+        return rectVisible(minX, maxX, minY, maxY, nearest);
+    }
     for (const auto& face : kFaces) {
         Polygon p;
         for (int c : face)

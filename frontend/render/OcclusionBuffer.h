@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -69,9 +68,9 @@ private:
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<float> depth_;
     // Per 8x8 tile, the smallest inverse depth (the farthest occluder): a whole tile can then
-    // hide a box in one comparison. Only tiles drawn into since the last test are brought up
-    // to date, so tests between occluders stay cheap.
+    // hide a box in one comparison. Only the tiles under what was drawn since the last test
+    // are brought up to date (a rectangle of them, empty when x0 > x1), so tests between
+    // occluders stay cheap.
     mutable std::vector<float> tileFarthest_;
-    mutable std::vector<uint8_t> tileStale_;
-    mutable bool tilesStale_ = false;
+    mutable int staleX0_ = 0, staleY0_ = 0, staleX1_ = -1, staleY1_ = -1;
 };
