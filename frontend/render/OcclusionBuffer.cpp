@@ -199,17 +199,19 @@ bool OcclusionBuffer::visible(const engine::BoundingBox& box) const {
         inside = inside && c.w >= kNear && std::abs(c.x) <= c.w && std::abs(c.y) <= c.w;
     }
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f, nearest = 0;
+    auto take = [&](const Vec4& clip) {
+        const ScreenVertex s = toScreen(clip);
+        minX = std::min(minX, s.x);
+        maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
+        nearest = std::max(nearest, s.inverseW);
+    };
     // Wholly inside the view, nothing is cut: the corners bound it (the nearest point of a box
     // is a corner, one over the distance being largest there).
     if (inside) {
-        for (const Vec4& c : corners) {
-            const ScreenVertex s = toScreen(c);
-            minX = std::min(minX, s.x);
-            maxX = std::max(maxX, s.x);
-            minY = std::min(minY, s.y);
-            maxY = std::max(maxY, s.y);
-            nearest = std::max(nearest, s.inverseW);
-        }
+        for (const Vec4& c : corners)
+            take(c);
         return rectVisible(minX, maxX, minY, maxY, nearest);
     }
     for (const auto& face : kFaces) {
@@ -221,14 +223,8 @@ bool OcclusionBuffer::visible(const engine::BoundingBox& box) const {
         cut(p, [](const Vec4& v) { return v.w - v.x; });
         cut(p, [](const Vec4& v) { return v.w + v.y; });
         cut(p, [](const Vec4& v) { return v.w - v.y; });
-        for (int i = 0; i < p.count; ++i) {
-            const ScreenVertex s = toScreen(p.corners[static_cast<size_t>(i)]);
-            minX = std::min(minX, s.x);
-            maxX = std::max(maxX, s.x);
-            minY = std::min(minY, s.y);
-            maxY = std::max(maxY, s.y);
-            nearest = std::max(nearest, s.inverseW);
-        }
+        for (int i = 0; i < p.count; ++i)
+            take(p.corners[static_cast<size_t>(i)]);
     }
     // Nothing of it inside the view.
     if (nearest == 0) return false;
