@@ -10,11 +10,13 @@ namespace {
 
 // rowI[j] = min(rowI[j], dik + rowK[j]); kept apart so the compiler vectorises it, with a wider
 // variant picked at run time where the processor has one.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-__attribute__((optimize("tree-vectorize"))) void
-relaxRow(float* __restrict rowI, const float* __restrict rowK, float dik, int n) {
+__attribute__((optimize("tree-vectorize")))
+#endif
+void relaxRow(float* __restrict rowI, const float* __restrict rowK, float dik, int n) {
     for (int j = 0; j < n; ++j) {
         const float via = dik + rowK[j];
         rowI[j] = via < rowI[j] ? via : rowI[j];

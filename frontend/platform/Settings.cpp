@@ -31,7 +31,10 @@ Settings Settings::parse(const std::string& text, const std::string& name,
         warnings.push_back(name + ": not a JSON object; using the default settings");
         return s;
     }
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named, not a structured binding: the lambdas below capture them.
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         auto flag = [&](bool& out) {
             if (value.is_boolean())
                 out = value.get<bool>();

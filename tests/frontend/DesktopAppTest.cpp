@@ -1,5 +1,6 @@
 // The real window under a virtual X display shows what the offscreen renderer shows. Skipped
-// where xvfb-run is not installed (scripts/install-deps.sh --with-window adds it).
+// where xvfb-run is not installed (scripts/install-deps.sh --with-window adds it), failed there
+// under CI.
 #include "frontend/DesktopApp.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/RequireSystem.h"
 
 namespace {
 
@@ -53,8 +56,7 @@ int run(const std::string& command) {
 }  // namespace
 
 TEST(DesktopApp, WindowUnderXvfbMatchesTheOffscreenLayout) {
-    if (run("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (run("command -v xvfb-run >/dev/null 2>&1") != 0) SKIP_OR_FAIL("xvfb-run is not installed");
     const auto dir = std::filesystem::temp_directory_path() / "tiptoe_window_test";
     std::filesystem::create_directories(dir);
     const std::string tiptoe = TIPTOE_BINARY;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "support/RequireSystem.h"
+
 using engine::Quat;
 using engine::Vec3;
 
@@ -45,7 +47,7 @@ TEST_P(OpenAlAudioBackendTest, PlacesMonoClipsAroundTheListener) {
     const Placement c = GetParam();
     OpenAlAudioBackend audio;
     std::string error;
-    if (!audio.openLoopback(44100, error)) GTEST_SKIP() << error;
+    if (!audio.openLoopback(44100, error)) SKIP_OR_FAIL("no OpenAL loopback device: " + error);
     audio.setListener(Vec3(0), engine::quatFromEuler(c.listenerEuler));
     engine::AudioBackend::Voice v;
     v.spatialBlend = 1;
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpenAlAudioBackend, VoicesEndWithTheirClipAndStopOnRequest) {
     OpenAlAudioBackend audio;
     std::string error;
-    if (!audio.openLoopback(44100, error)) GTEST_SKIP() << error;
+    if (!audio.openLoopback(44100, error)) SKIP_OR_FAIL("no OpenAL loopback device: " + error);
     const auto clip = tone(0.05f);
     const engine::VoiceId shortVoice = audio.play(clip, {});
     engine::AudioBackend::Voice looping;

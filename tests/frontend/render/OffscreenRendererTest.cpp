@@ -27,6 +27,7 @@
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "frontend/render/StaticBatches.h"
+#include "support/RequireSystem.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -116,7 +117,7 @@ protected:
         std::string error;
         EglContext probe;
         if (!probe.create(EglContext::Api::DesktopCore33, error))
-            GTEST_SKIP() << "no EGL device: " << error;
+            SKIP_OR_FAIL("no EGL device: " + error);
     }
 };
 

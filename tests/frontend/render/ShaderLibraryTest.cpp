@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontend/render/EglContext.h"
+#include "support/RequireSystem.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST_P(ShaderLibraryTest, CompilesEveryShaderFileAndLinksEveryProgram) {
     const Dialect d = GetParam();
     EglContext context;
     std::string error;
-    if (!context.create(d.api, error)) GTEST_SKIP() << d.name << ": " << error;
+    if (!context.create(d.api, error)) SKIP_OR_FAIL(std::string(d.name) + ": " + error);
 
     const auto folder = ShaderLibrary::defaultFolder();
     // Files that light read the shared lighting code, put in front of them when built.
