@@ -1,6 +1,7 @@
 #include "frontend/render/UiBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "frontend/render/ShaderProgram.h"
@@ -8,7 +9,7 @@
 namespace {
 
 uint8_t byte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
