@@ -1,7 +1,8 @@
 // The `physics` peer workload: the house walls, 1,000 static trigger cubes and 50 capsule movers
 // sliding along the walls, then 1,000 rays per step. The same work runs twice in this process,
 // once through engine::PhysicsScene and once through raw Bullet calls (same shapes, same sweep
-// and slide algorithm, same rays), and both sets of figures are printed side by side.
+// and slide algorithm, same rays), and both sets of figures are printed side by side. The raw
+// run slides with the engine's own SlidePlanes.
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/SlidePlanes.h"
 
 // --- Heap counting: every operator new and every Bullet allocation -------------------------------
 
@@ -292,6 +294,9 @@ constexpr int kMoverGroup = 4;
 btVector3 bt(glm::vec3 v) {
     return {v.x, v.y, v.z};
 }
+glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 struct RawSweep : btCollisionWorld::ClosestConvexResultCallback {
     RawSweep() : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)) {}
@@ -358,8 +363,7 @@ public:
         const btVector3 disp = bt(displacement);
         m_sweep.self = mover;
         btVector3 remaining = disp;
-        btVector3 planes[3];
-        int planeCount = 0;
+        engine::SlidePlanes planes;
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             const float length = remaining.length();
             if (length < 1e-6f) break;
@@ -379,31 +383,8 @@ public:
             position += dir * advance;
             if (advance >= length) break;
             const btVector3 n = m_sweep.m_hitNormalWorld;
-            btVector3 rest = dir * (length - advance);
-            if (n.y() >= 0.7071f) {
-                rest.setY(0.f);
-                rest.setY(-(n.x() * rest.x() + n.z() * rest.z()) / n.y());
-            } else {
-                rest -= n * rest.dot(n);
-                if (rest.dot(disp) <= 0.f) rest.setZero();
-            }
-            for (int p = 0; p < planeCount; ++p) {
-                if (rest.dot(planes[p]) >= -1e-6f) continue;
-                btVector3 crease = planes[p].cross(n);
-                const float creaseLength = crease.length();
-                if (creaseLength < 1e-4f) {
-                    rest.setZero();
-                    break;
-                }
-                crease /= creaseLength;
-                rest = crease * rest.dot(crease);
-                for (int q = 0; q < planeCount; ++q) {
-                    if (q != p && rest.dot(planes[q]) < -1e-6f) rest.setZero();
-                }
-                break;
-            }
-            if (planeCount < 3) planes[planeCount++] = n;
-            remaining = rest;
+            remaining = bt(
+                planes.slide(toGlm(dir), length, advance, toGlm(n), n.y() >= 0.7071f, toGlm(disp)));
         }
         t.setOrigin(position);
         mover->setWorldTransform(t);

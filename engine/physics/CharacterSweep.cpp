@@ -6,6 +6,8 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "engine/physics/SlidePlanes.h"
+
 namespace engine {
 
 using namespace physics_detail;
@@ -93,8 +95,7 @@ void PhysicsScene::slide(SweepCallback& callback, const btTransform& start, btVe
     const float skin = std::max(settings.skin, 0.f);
     const int iterations = std::max(settings.maxIterations, 1);
     btVector3 remaining = displacement;
-    btVector3 planes[3];
-    int planeCount = 0;
+    SlidePlanes planes;
     for (int iteration = 0; iteration < iterations; ++iteration) {
         const float length = remaining.length();
         if (length < 1e-6f) break;
@@ -122,35 +123,8 @@ void PhysicsScene::slide(SweepCallback& callback, const btTransform& start, btVe
             result.hitSides = true;
         }
         if (advance >= length) break;
-        btVector3 rest = dir * (length - advance);
-        if (walkable) {
-            // On ground keep the sideways motion and follow the slope with it; what pushed down
-            // into the ground is spent, so gravity does not creep the mover down slopes.
-            rest.setY(0.f);
-            rest.setY(-(n.x() * rest.x() + n.z() * rest.z()) / n.y());
-        } else {
-            rest -= n * rest.dot(n);
-            if (rest.dot(displacement) <= 0.f) rest.setZero();
-        }
-        // Surfaces met earlier in this move still hold: against two of them only the line along
-        // both is free (between two walls that is straight up, so a corner stops the mover).
-        for (int p = 0; p < planeCount; ++p) {
-            if (rest.dot(planes[p]) >= -1e-6f) continue;
-            btVector3 crease = planes[p].cross(n);
-            const float creaseLength = crease.length();
-            if (creaseLength < 1e-4f) {
-                rest.setZero();
-                break;
-            }
-            crease /= creaseLength;
-            rest = crease * rest.dot(crease);
-            for (int q = 0; q < planeCount; ++q) {
-                if (q != p && rest.dot(planes[q]) < -1e-6f) rest.setZero();
-            }
-            break;
-        }
-        if (planeCount < 3) planes[planeCount++] = n;
-        remaining = rest;
+        remaining = toBt(
+            planes.slide(toGlm(dir), length, advance, toGlm(n), walkable, toGlm(displacement)));
     }
 }
 
