@@ -22,26 +22,26 @@ struct PhysicsScene::SweepHit {
 class PhysicsScene::SweepCallback : public btCollisionWorld::ConvexResultCallback {
 public:
     SweepCallback(const PhysicsScene& scene, std::uint32_t self)
-        : m_scene(scene),
-          m_self(self),
-          m_body(scene.m_colliders[self].body),
-          m_meet(scene.meetMask(scene.m_colliders[self].layer)) {}
+        : scene_(scene),
+          self_(self),
+          body_(scene.colliders_[self].body),
+          meet_(scene.meetMask(scene.colliders_[self].layer)) {}
 
     void begin(const btVector3& direction) {
-        m_direction = direction;
+        direction_ = direction;
         m_closestHitFraction = 1.f;
-        m_hit = false;
+        hit = false;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!isCollider(o)) return false;
         const auto index = static_cast<std::uint32_t>(o->getUserIndex());
-        if (index == m_self) return false;
-        const ColliderSlot& c = m_scene.m_colliders[index];
+        if (index == self_) return false;
+        const ColliderSlot& c = scene_.colliders_[index];
         if (c.trigger) return false;
-        if (m_body != kNone && c.body == m_body) return false;
-        return (m_meet >> c.layer) & 1u;
+        if (body_ != kNone && c.body == body_) return false;
+        return (meet_ >> c.layer) & 1u;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
@@ -52,26 +52,26 @@ public:
                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A sweep from a touching position reports the surface it slides along at fraction 0:
         // only surfaces facing against the motion block it.
-        if (n.dot(m_direction) > -1e-3f) return m_closestHitFraction;
+        if (n.dot(direction_) > -1e-3f) return m_closestHitFraction;
         if (r.m_hitFraction < m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
-            m_normal = n;
-            m_hit = true;
+            normal = n;
+            hit = true;
         }
         return m_closestHitFraction;
     }
 
-    const btConvexShape* shape() const { return m_scene.m_colliders[m_self].btShape.get(); }
+    const btConvexShape* shape() const { return scene_.colliders_[self_].btShape.get(); }
 
-    bool m_hit = false;
-    btVector3 m_normal{0.f, 0.f, 0.f};
+    bool hit = false;
+    btVector3 normal{0.f, 0.f, 0.f};
 
 private:
-    const PhysicsScene& m_scene;
-    std::uint32_t m_self;
-    std::uint32_t m_body;
-    std::uint32_t m_meet;
-    btVector3 m_direction{0.f, 0.f, 0.f};
+    const PhysicsScene& scene_;
+    std::uint32_t self_;
+    std::uint32_t body_;
+    std::uint32_t meet_;
+    btVector3 direction_{0.f, 0.f, 0.f};
 };
 
 PhysicsScene::SweepHit PhysicsScene::sweep(SweepCallback& callback, const btTransform& from,
@@ -82,10 +82,10 @@ PhysicsScene::SweepHit PhysicsScene::sweep(SweepCallback& callback, const btTran
     callback.begin(motion / length);
     btTransform to = from;
     to.setOrigin(from.getOrigin() + motion);
-    m_world->convexSweepTest(callback.shape(), from, to, callback, 0.f);
-    hit.hit = callback.m_hit;
+    world_->convexSweepTest(callback.shape(), from, to, callback, 0.f);
+    hit.hit = callback.hit;
     hit.fraction = callback.m_closestHitFraction;
-    hit.normal = callback.m_normal;
+    hit.normal = callback.normal;
     return hit;
 }
 
@@ -115,7 +115,7 @@ void PhysicsScene::slide(SweepCallback& callback, const btTransform& start, btVe
             result.hitBelow = true;
             if (dir.y() < 0.f) {
                 result.grounded = true;
-                result.groundNormal = toGlm(n);
+                result.groundNormal = fromBt(n);
             }
         } else if (n.y() < -0.7f) {
             result.hitAbove = true;
@@ -124,16 +124,16 @@ void PhysicsScene::slide(SweepCallback& callback, const btTransform& start, btVe
         }
         if (advance >= length) break;
         remaining = toBt(
-            planes.slide(toGlm(dir), length, advance, toGlm(n), walkable, toGlm(displacement)));
+            planes.slide(fromBt(dir), length, advance, fromBt(n), walkable, fromBt(displacement)));
     }
 }
 
-MoveResult PhysicsScene::moveCharacter(ColliderId id, glm::vec3 displacement,
+MoveResult PhysicsScene::moveCharacter(ColliderId id, Vec3 displacement,
                                        const MoveSettings& settings) {
     MoveResult result;
     ColliderSlot* c = slot(id);
     if (!c) return result;
-    result.position = c->body != kNone ? m_bodies[c->body].position : c->position;
+    result.position = c->body != kNone ? bodies_[c->body].position : c->position;
     if (!c->inWorld || !finite(displacement)) return result;
 
     const std::uint32_t index = id.index;
@@ -172,7 +172,7 @@ MoveResult PhysicsScene::moveCharacter(ColliderId id, glm::vec3 displacement,
                 position = raised;
                 stepped.grounded = true;
                 stepped.hitBelow = true;
-                stepped.groundNormal = toGlm(ground.normal);
+                stepped.groundNormal = fromBt(ground.normal);
                 stepped.hitSides = stepped.hitSides || result.hitSides;
                 result = stepped;
             }
@@ -184,13 +184,13 @@ MoveResult PhysicsScene::moveCharacter(ColliderId id, glm::vec3 displacement,
         const SweepHit ground = sweep(callback, btTransform(start.getBasis(), position), down);
         if (ground.hit && ground.normal.y() >= minGroundY) {
             result.grounded = true;
-            result.groundNormal = toGlm(ground.normal);
+            result.groundNormal = fromBt(ground.normal);
         }
     }
 
-    result.moved = toGlm(position - start.getOrigin());
+    result.moved = fromBt(position - start.getOrigin());
     if (c->body != kNone) {
-        BodySlot& b = m_bodies[c->body];
+        BodySlot& b = bodies_[c->body];
         setBodyPose({c->body, b.generation}, b.position + result.moved, b.rotation);
         result.position = b.position;
     } else {

@@ -12,9 +12,9 @@ using namespace physics_detail;
 // --- Bodies -----------------------------------------------------------------------------------
 
 void PhysicsScene::createSim(std::uint32_t index) {
-    BodySlot& b = m_bodies[index];
+    BodySlot& b = bodies_[index];
     b.compound = std::make_unique<btCompoundShape>(true, 4);
-    b.compound->addChildShape(btTransform::getIdentity(), m_placeholder.get());
+    b.compound->addChildShape(btTransform::getIdentity(), placeholder_.get());
     btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.compound.get(),
                                                   btVector3(1.f, 1.f, 1.f));
     b.sim = std::make_unique<btRigidBody>(info);
@@ -29,9 +29,9 @@ void PhysicsScene::createSim(std::uint32_t index) {
 }
 
 void PhysicsScene::destroySim(std::uint32_t index) {
-    BodySlot& b = m_bodies[index];
+    BodySlot& b = bodies_[index];
     if (!b.sim) return;
-    if (b.sim->getBroadphaseHandle()) m_world->removeRigidBody(b.sim.get());
+    if (b.sim->getBroadphaseHandle()) world_->removeRigidBody(b.sim.get());
     b.sim.reset();
     b.compound.reset();
     b.childColliders.clear();
@@ -40,9 +40,9 @@ void PhysicsScene::destroySim(std::uint32_t index) {
 }
 
 void PhysicsScene::configureSim(std::uint32_t index) {
-    BodySlot& b = m_bodies[index];
+    BodySlot& b = bodies_[index];
     btRigidBody& sim = *b.sim;
-    if (sim.getBroadphaseHandle()) m_world->removeRigidBody(&sim);
+    if (sim.getBroadphaseHandle()) world_->removeRigidBody(&sim);
     const int flags = sim.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
                                                   btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.type == BodyType::Kinematic) {
@@ -62,7 +62,7 @@ void PhysicsScene::configureSim(std::uint32_t index) {
     const int bodyFlags = sim.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     sim.setFlags(b.useGravity ? bodyFlags : (bodyFlags | BT_DISABLE_WORLD_GRAVITY));
     sim.updateInertiaTensor();
-    m_world->addRigidBody(&sim);
+    world_->addRigidBody(&sim);
     if (!b.useGravity || b.type != BodyType::Dynamic) sim.setGravity(btVector3(0.f, 0.f, 0.f));
     if (b.type == BodyType::Kinematic) {
         sim.forceActivationState(DISABLE_DEACTIVATION);
@@ -70,11 +70,11 @@ void PhysicsScene::configureSim(std::uint32_t index) {
         sim.forceActivationState(ACTIVE_TAG);
         sim.setDeactivationTime(0.f);
     }
-    m_world->updateSingleAabb(&sim);
+    world_->updateSingleAabb(&sim);
 }
 
 void PhysicsScene::rebuildBody(std::uint32_t index) {
-    BodySlot& b = m_bodies[index];
+    BodySlot& b = bodies_[index];
     if (!b.sim) return;
     btCompoundShape& shape = *b.compound;
     for (int i = shape.getNumChildShapes() - 1; i >= 0; --i)
@@ -83,7 +83,7 @@ void PhysicsScene::rebuildBody(std::uint32_t index) {
     std::uint32_t bits = 0;
     std::uint32_t mask = 0;
     for (const std::uint32_t ci : b.colliders) {
-        const ColliderSlot& c = m_colliders[ci];
+        const ColliderSlot& c = colliders_[ci];
         if (!c.enabled || c.trigger) continue;
         shape.addChildShape(localPose(c), c.btShape.get());
         b.childColliders.push_back(ci);
@@ -92,7 +92,7 @@ void PhysicsScene::rebuildBody(std::uint32_t index) {
     }
     // A body with no solid collider still moves; its placeholder shape meets nothing.
     if (shape.getNumChildShapes() == 0) {
-        shape.addChildShape(btTransform::getIdentity(), m_placeholder.get());
+        shape.addChildShape(btTransform::getIdentity(), placeholder_.get());
     }
     shape.recalculateLocalAabb();
     if (b.type == BodyType::Dynamic) {
@@ -105,37 +105,37 @@ void PhysicsScene::rebuildBody(std::uint32_t index) {
     b.layerMask = mask;
     if (b.sim->getBroadphaseHandle()) {
         // New proxy: pairs and their contact algorithms start over with the new shape.
-        m_world->refreshBroadphaseProxy(b.sim.get());
-        m_world->updateSingleAabb(b.sim.get());
+        world_->refreshBroadphaseProxy(b.sim.get());
+        world_->updateSingleAabb(b.sim.get());
     }
 }
 
 void PhysicsScene::updateBodyChild(std::uint32_t body, std::uint32_t collider) {
-    BodySlot& b = m_bodies[body];
+    BodySlot& b = bodies_[body];
     if (!b.sim) return;
     const auto it = std::find(b.childColliders.begin(), b.childColliders.end(), collider);
     if (it == b.childColliders.end()) return;
     b.compound->updateChildTransform(static_cast<int>(it - b.childColliders.begin()),
-                                     localPose(m_colliders[collider]), true);
-    if (b.sim->getBroadphaseHandle()) m_world->updateSingleAabb(b.sim.get());
+                                     localPose(colliders_[collider]), true);
+    if (b.sim->getBroadphaseHandle()) world_->updateSingleAabb(b.sim.get());
 }
 
 void PhysicsScene::refreshBodyColliders(std::uint32_t body) {
-    for (const std::uint32_t ci : m_bodies[body].colliders)
+    for (const std::uint32_t ci : bodies_[body].colliders)
         refreshCollider(ci);
 }
 
 BodyId PhysicsScene::addBody(const BodyDesc& d) {
     if (!finite(d.position) || !finite(d.rotation) || !finite(d.velocity)) return {};
     std::uint32_t index = 0;
-    if (!m_freeBodies.empty()) {
-        index = m_freeBodies.back();
-        m_freeBodies.pop_back();
+    if (!freeBodies_.empty()) {
+        index = freeBodies_.back();
+        freeBodies_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(m_bodies.size());
-        m_bodies.emplace_back();
+        index = static_cast<std::uint32_t>(bodies_.size());
+        bodies_.emplace_back();
     }
-    BodySlot& b = m_bodies[index];
+    BodySlot& b = bodies_[index];
     b.alive = true;
     b.type = d.type;
     b.mass = d.mass > 0.f && std::isfinite(d.mass) ? d.mass : 1.f;
@@ -149,7 +149,7 @@ BodyId PhysicsScene::addBody(const BodyDesc& d) {
     b.childColliders.clear();
     if (b.type != BodyType::Static) createSim(index);
     if (b.type == BodyType::Dynamic) {
-        ++m_dynamicCount;
+        ++dynamicCount_;
         b.sim->setLinearVelocity(toBt(d.velocity));
     }
     return {index, b.generation};
@@ -163,18 +163,18 @@ bool PhysicsScene::removeBody(BodyId id) {
     b->colliders.clear();
     destroySim(id.index);
     for (const std::uint32_t ci : colliders) {
-        ColliderSlot& c = m_colliders[ci];
+        ColliderSlot& c = colliders_[ci];
         const btTransform world = bodyPose * btTransform(toBt(c.rotation), toBt(c.position));
-        c.position = toGlm(world.getOrigin());
-        c.rotation = normalised(toGlm(world.getRotation()));
+        c.position = fromBt(world.getOrigin());
+        c.rotation = normalised(fromBt(world.getRotation()));
         c.body = kNone;
         updateColliderTransform(ci);
         refreshCollider(ci);
     }
-    if (b->type == BodyType::Dynamic) --m_dynamicCount;
+    if (b->type == BodyType::Dynamic) --dynamicCount_;
     b->alive = false;
     ++b->generation;
-    m_freeBodies.push_back(id.index);
+    freeBodies_.push_back(id.index);
     return true;
 }
 
@@ -182,15 +182,15 @@ bool PhysicsScene::isValid(BodyId id) const {
     return slot(id) != nullptr;
 }
 
-bool PhysicsScene::attachCollider(ColliderId collider, BodyId body, glm::vec3 localPosition,
-                                  glm::quat localRotation) {
+bool PhysicsScene::attachCollider(ColliderId collider, BodyId body, Vec3 localPosition,
+                                  Quat localRotation) {
     ColliderSlot* c = slot(collider);
     if (!c || !slot(body) || !finite(localPosition) || !finite(localRotation)) return false;
     if (c->body != kNone) detachCollider(collider);
     c->body = body.index;
     c->position = localPosition;
     c->rotation = normalised(localRotation);
-    m_bodies[body.index].colliders.push_back(collider.index);
+    bodies_[body.index].colliders.push_back(collider.index);
     updateColliderTransform(collider.index);
     refreshCollider(collider.index);
     rebuildBody(body.index);
@@ -201,21 +201,21 @@ bool PhysicsScene::detachCollider(ColliderId collider) {
     ColliderSlot* c = slot(collider);
     if (!c || c->body == kNone) return false;
     const std::uint32_t body = c->body;
-    BodySlot& b = m_bodies[body];
+    BodySlot& b = bodies_[body];
     const btTransform world = btTransform(toBt(b.rotation), toBt(b.position)) *
                               btTransform(toBt(c->rotation), toBt(c->position));
     b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), collider.index),
                       b.colliders.end());
     c->body = kNone;
-    c->position = toGlm(world.getOrigin());
-    c->rotation = normalised(toGlm(world.getRotation()));
+    c->position = fromBt(world.getOrigin());
+    c->rotation = normalised(fromBt(world.getRotation()));
     rebuildBody(body);
     updateColliderTransform(collider.index);
     refreshCollider(collider.index);
     return true;
 }
 
-bool PhysicsScene::setBodyPose(BodyId id, glm::vec3 position, glm::quat rotation) {
+bool PhysicsScene::setBodyPose(BodyId id, Vec3 position, Quat rotation) {
     BodySlot* b = slot(id);
     if (!b || !finite(position) || !finite(rotation)) return false;
     b->position = position;
@@ -225,25 +225,25 @@ bool PhysicsScene::setBodyPose(BodyId id, glm::vec3 position, glm::quat rotation
         b->sim->setWorldTransform(t);
         // A kinematic body keeps its previous pose so the step derives its velocity; with no
         // dynamic body to push there is nothing to derive it for.
-        if (b->type == BodyType::Dynamic || m_dynamicCount == 0) {
+        if (b->type == BodyType::Dynamic || dynamicCount_ == 0) {
             b->sim->setInterpolationWorldTransform(t);
         }
         if (b->type == BodyType::Dynamic) b->sim->activate(true);
-        if (b->sim->getBroadphaseHandle()) m_world->updateSingleAabb(b->sim.get());
+        if (b->sim->getBroadphaseHandle()) world_->updateSingleAabb(b->sim.get());
     }
     for (const std::uint32_t ci : b->colliders)
         updateColliderTransform(ci);
     return true;
 }
 
-glm::vec3 PhysicsScene::bodyPosition(BodyId id) const {
+Vec3 PhysicsScene::bodyPosition(BodyId id) const {
     const BodySlot* b = slot(id);
-    return b ? b->position : glm::vec3(0.f);
+    return b ? b->position : Vec3(0.f);
 }
 
-glm::quat PhysicsScene::bodyRotation(BodyId id) const {
+Quat PhysicsScene::bodyRotation(BodyId id) const {
     const BodySlot* b = slot(id);
-    return b ? b->rotation : glm::quat(1.f, 0.f, 0.f, 0.f);
+    return b ? b->rotation : Quat(1.f, 0.f, 0.f, 0.f);
 }
 
 bool PhysicsScene::setBodyType(BodyId id, BodyType type) {
@@ -251,8 +251,8 @@ bool PhysicsScene::setBodyType(BodyId id, BodyType type) {
     if (!b) return false;
     if (b->type == type) return true;
     const BodyType old = b->type;
-    if (old == BodyType::Dynamic) --m_dynamicCount;
-    if (type == BodyType::Dynamic) ++m_dynamicCount;
+    if (old == BodyType::Dynamic) --dynamicCount_;
+    if (type == BodyType::Dynamic) ++dynamicCount_;
     b->type = type;
     if (type == BodyType::Static) {
         destroySim(id.index);
@@ -293,7 +293,7 @@ bool PhysicsScene::setBodyGravity(BodyId id, bool useGravity) {
         const int flags = b->sim->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
         b->sim->setFlags(useGravity ? flags : (flags | BT_DISABLE_WORLD_GRAVITY));
         const bool pulled = useGravity && b->type == BodyType::Dynamic;
-        b->sim->setGravity(pulled ? m_world->getGravity() : btVector3(0.f, 0.f, 0.f));
+        b->sim->setGravity(pulled ? world_->getGravity() : btVector3(0.f, 0.f, 0.f));
         if (b->type == BodyType::Dynamic) b->sim->activate(true);
     }
     return true;
@@ -310,7 +310,7 @@ bool PhysicsScene::setBodyFreezeRotation(BodyId id, bool freeze) {
     return true;
 }
 
-bool PhysicsScene::setVelocity(BodyId id, glm::vec3 velocity) {
+bool PhysicsScene::setVelocity(BodyId id, Vec3 velocity) {
     BodySlot* b = slot(id);
     if (!b || b->type != BodyType::Dynamic || !finite(velocity)) return false;
     b->sim->setLinearVelocity(toBt(velocity));
@@ -318,12 +318,12 @@ bool PhysicsScene::setVelocity(BodyId id, glm::vec3 velocity) {
     return true;
 }
 
-glm::vec3 PhysicsScene::velocity(BodyId id) const {
+Vec3 PhysicsScene::velocity(BodyId id) const {
     const BodySlot* b = slot(id);
-    return b && b->sim ? toGlm(b->sim->getLinearVelocity()) : glm::vec3(0.f);
+    return b && b->sim ? fromBt(b->sim->getLinearVelocity()) : Vec3(0.f);
 }
 
-bool PhysicsScene::setAngularVelocity(BodyId id, glm::vec3 velocity) {
+bool PhysicsScene::setAngularVelocity(BodyId id, Vec3 velocity) {
     BodySlot* b = slot(id);
     if (!b || b->type != BodyType::Dynamic || !finite(velocity)) return false;
     b->sim->setAngularVelocity(toBt(velocity));
@@ -331,12 +331,12 @@ bool PhysicsScene::setAngularVelocity(BodyId id, glm::vec3 velocity) {
     return true;
 }
 
-glm::vec3 PhysicsScene::angularVelocity(BodyId id) const {
+Vec3 PhysicsScene::angularVelocity(BodyId id) const {
     const BodySlot* b = slot(id);
-    return b && b->sim ? toGlm(b->sim->getAngularVelocity()) : glm::vec3(0.f);
+    return b && b->sim ? fromBt(b->sim->getAngularVelocity()) : Vec3(0.f);
 }
 
-bool PhysicsScene::addForce(BodyId id, glm::vec3 force) {
+bool PhysicsScene::addForce(BodyId id, Vec3 force) {
     BodySlot* b = slot(id);
     if (!b || b->type != BodyType::Dynamic || !finite(force)) return false;
     b->sim->applyCentralForce(toBt(force));
@@ -344,7 +344,7 @@ bool PhysicsScene::addForce(BodyId id, glm::vec3 force) {
     return true;
 }
 
-bool PhysicsScene::addImpulse(BodyId id, glm::vec3 impulse) {
+bool PhysicsScene::addImpulse(BodyId id, Vec3 impulse) {
     BodySlot* b = slot(id);
     if (!b || b->type != BodyType::Dynamic || !finite(impulse)) return false;
     b->sim->applyCentralImpulse(toBt(impulse));
@@ -352,7 +352,7 @@ bool PhysicsScene::addImpulse(BodyId id, glm::vec3 impulse) {
     return true;
 }
 
-bool PhysicsScene::addImpulseAtPoint(BodyId id, glm::vec3 impulse, glm::vec3 point) {
+bool PhysicsScene::addImpulseAtPoint(BodyId id, Vec3 impulse, Vec3 point) {
     BodySlot* b = slot(id);
     if (!b || b->type != BodyType::Dynamic || !finite(impulse) || !finite(point)) return false;
     b->sim->applyImpulse(toBt(impulse), toBt(point) - b->sim->getWorldTransform().getOrigin());
@@ -361,14 +361,14 @@ bool PhysicsScene::addImpulseAtPoint(BodyId id, glm::vec3 impulse, glm::vec3 poi
 }
 
 void PhysicsScene::syncDynamicBodies() {
-    for (BodySlot& b : m_bodies) {
+    for (BodySlot& b : bodies_) {
         if (!b.alive || b.type != BodyType::Dynamic || !b.sim) continue;
         const bool active = b.sim->isActive();
         // One more sync after falling asleep picks up the last bit of motion.
         if (active || b.wasActive) {
             const btTransform& t = b.sim->getWorldTransform();
-            b.position = toGlm(t.getOrigin());
-            b.rotation = normalised(toGlm(t.getRotation()));
+            b.position = fromBt(t.getOrigin());
+            b.rotation = normalised(fromBt(t.getRotation()));
             for (const std::uint32_t ci : b.colliders)
                 updateColliderTransform(ci);
         }

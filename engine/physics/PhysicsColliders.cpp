@@ -20,7 +20,7 @@ constexpr float kBoxMargin = 0.04f;
 std::unique_ptr<btConvexShape> makeShape(const ColliderShape& shape) {
     switch (shape.kind()) {
         case ShapeKind::Box: {
-            const glm::vec3 half = shape.halfExtents();
+            const Vec3 half = shape.halfExtents();
             auto box = std::make_unique<btBoxShape>(toBt(half));
             // Bullet keeps a box's margin inside its half extents: thin boxes need a thin one.
             box->setMargin(
@@ -60,27 +60,27 @@ bool PhysicsScene::BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* 
     const int k0 = o0->getUserIndex2();
     const int k1 = o1->getUserIndex2();
     if (k0 == kColliderKind && k1 == kColliderKind) {
-        const ColliderSlot& a = m_scene.m_colliders[static_cast<std::size_t>(o0->getUserIndex())];
-        const ColliderSlot& b = m_scene.m_colliders[static_cast<std::size_t>(o1->getUserIndex())];
+        const ColliderSlot& a = scene_.colliders_[static_cast<std::size_t>(o0->getUserIndex())];
+        const ColliderSlot& b = scene_.colliders_[static_cast<std::size_t>(o1->getUserIndex())];
         if (!a.trigger && !b.trigger) return false;
         if (a.body != kNone && a.body == b.body) return false;
-        return (m_scene.meetMask(a.layer) >> b.layer) & 1u;
+        return (scene_.meetMask(a.layer) >> b.layer) & 1u;
     }
     if (k0 == kSimKind && k1 == kSimKind) {
-        const BodySlot& a = m_scene.m_bodies[static_cast<std::size_t>(o0->getUserIndex())];
-        const BodySlot& b = m_scene.m_bodies[static_cast<std::size_t>(o1->getUserIndex())];
+        const BodySlot& a = scene_.bodies_[static_cast<std::size_t>(o0->getUserIndex())];
+        const BodySlot& b = scene_.bodies_[static_cast<std::size_t>(o1->getUserIndex())];
         if (a.type != BodyType::Dynamic && b.type != BodyType::Dynamic) return false;
         return (a.layerBits & b.layerMask) != 0;
     }
     const btCollisionObject* simObject = k0 == kSimKind ? o0 : o1;
     const btCollisionObject* colliderObject = k0 == kSimKind ? o1 : o0;
     if (simObject->getUserIndex2() != kSimKind || !isCollider(colliderObject)) return false;
-    const BodySlot& body = m_scene.m_bodies[static_cast<std::size_t>(simObject->getUserIndex())];
+    const BodySlot& body = scene_.bodies_[static_cast<std::size_t>(simObject->getUserIndex())];
     const ColliderSlot& c =
-        m_scene.m_colliders[static_cast<std::size_t>(colliderObject->getUserIndex())];
+        scene_.colliders_[static_cast<std::size_t>(colliderObject->getUserIndex())];
     if (body.type != BodyType::Dynamic || c.trigger) return false;
     // A moving body's colliders touch others through that body's own simulated shape.
-    if (c.body != kNone && m_scene.m_bodies[c.body].type != BodyType::Static) return false;
+    if (c.body != kNone && scene_.bodies_[c.body].type != BodyType::Static) return false;
     return (body.layerMask >> c.layer) & 1u;
 }
 
@@ -98,15 +98,15 @@ btBroadphasePair* PhysicsScene::PairTracker::addOverlappingPair(btBroadphaseProx
                                                                 btBroadphaseProxy* p1) {
     std::uint32_t a = 0;
     std::uint32_t b = 0;
-    if (m_scene.m_shuttingDown || !colliderPair(p0, p1, a, b)) return nullptr;
+    if (scene_.shuttingDown_ || !colliderPair(p0, p1, a, b)) return nullptr;
     bool inserted = false;
-    PairTable::Entry& e = m_scene.m_pairs[m_scene.m_pairs.insert(a, b, inserted)];
+    PairTable::Entry& e = scene_.pairs_[scene_.pairs_.insert(a, b, inserted)];
     if (inserted) {
-        ++m_scene.m_colliders[a].pairCount;
-        ++m_scene.m_colliders[b].pairCount;
+        ++scene_.colliders_[a].pairCount;
+        ++scene_.colliders_[b].pairCount;
     } else if (e.gone) {
         e.gone = false;
-        --m_scene.m_goneCount;
+        --scene_.goneCount_;
     }
     e.tested = false;
     return nullptr;
@@ -116,18 +116,18 @@ void* PhysicsScene::PairTracker::removeOverlappingPair(btBroadphaseProxy* p0, bt
                                                        btDispatcher*) {
     std::uint32_t a = 0;
     std::uint32_t b = 0;
-    if (m_scene.m_shuttingDown || !colliderPair(p0, p1, a, b)) return nullptr;
-    const std::size_t i = m_scene.m_pairs.find(a, b);
+    if (scene_.shuttingDown_ || !colliderPair(p0, p1, a, b)) return nullptr;
+    const std::size_t i = scene_.pairs_.find(a, b);
     if (i == PairTable::npos) return nullptr;
-    PairTable::Entry& e = m_scene.m_pairs[i];
-    const bool silent = a == m_scene.m_silent || b == m_scene.m_silent;
+    PairTable::Entry& e = scene_.pairs_[i];
+    const bool silent = a == scene_.silent_ || b == scene_.silent_;
     if (e.overlapping && !silent) {
         if (!e.gone) {
             e.gone = true;
-            ++m_scene.m_goneCount;
+            ++scene_.goneCount_;
         }
     } else {
-        m_scene.eraseEntry(i);
+        scene_.eraseEntry(i);
     }
     return nullptr;
 }
@@ -141,15 +141,15 @@ btTransform PhysicsScene::localPose(const ColliderSlot& c) const {
 
 btTransform PhysicsScene::colliderTransform(const ColliderSlot& c) const {
     if (c.body == kNone) return localPose(c);
-    const BodySlot& b = m_bodies[c.body];
+    const BodySlot& b = bodies_[c.body];
     return btTransform(toBt(b.rotation), toBt(b.position)) * localPose(c);
 }
 
 void PhysicsScene::updateColliderTransform(std::uint32_t index) {
-    ColliderSlot& c = m_colliders[index];
+    ColliderSlot& c = colliders_[index];
     c.object->setWorldTransform(colliderTransform(c));
     if (c.inWorld) refreshBounds(c.object.get());
-    c.changedEpoch = m_epoch;
+    c.changedEpoch = epoch_;
 }
 
 void PhysicsScene::refreshBounds(btCollisionObject* object) {
@@ -159,7 +159,7 @@ void PhysicsScene::refreshBounds(btCollisionObject* object) {
     btVector3 min;
     btVector3 max;
     object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
-    m_broadphase->setAabb(object->getBroadphaseHandle(), min, max, m_dispatcher.get());
+    broadphase_->setAabb(object->getBroadphaseHandle(), min, max, dispatcher_.get());
 }
 
 void PhysicsScene::applyColliderFlags(ColliderSlot& c) {
@@ -169,20 +169,20 @@ void PhysicsScene::applyColliderFlags(ColliderSlot& c) {
 }
 
 void PhysicsScene::insertCollider(std::uint32_t index) {
-    ColliderSlot& c = m_colliders[index];
+    ColliderSlot& c = colliders_[index];
     c.object->setWorldTransform(colliderTransform(c));
     // Pairs appear now, untested: an overlap found by the next step is an entry.
-    m_world->addCollisionObject(c.object.get());
+    world_->addCollisionObject(c.object.get());
     c.inWorld = true;
-    c.changedEpoch = m_epoch;
+    c.changedEpoch = epoch_;
 }
 
 void PhysicsScene::withdrawCollider(std::uint32_t index) {
-    ColliderSlot& c = m_colliders[index];
+    ColliderSlot& c = colliders_[index];
     if (c.inWorld) {
-        m_silent = index;
-        m_world->removeCollisionObject(c.object.get());
-        m_silent = kNone;
+        silent_ = index;
+        world_->removeCollisionObject(c.object.get());
+        silent_ = kNone;
         c.inWorld = false;
     }
     purgePairs(index);
@@ -190,18 +190,18 @@ void PhysicsScene::withdrawCollider(std::uint32_t index) {
 }
 
 void PhysicsScene::refreshCollider(std::uint32_t index) {
-    ColliderSlot& c = m_colliders[index];
+    ColliderSlot& c = colliders_[index];
     if (!c.inWorld) return;
     // Re-creating the proxy re-runs the pair filter; overlapping pairs that survive keep their
     // state, the others end with an exit at the next step.
-    m_world->refreshBroadphaseProxy(c.object.get());
-    c.changedEpoch = m_epoch;
+    world_->refreshBroadphaseProxy(c.object.get());
+    c.changedEpoch = epoch_;
 }
 
 void PhysicsScene::purgePairs(std::uint32_t index) {
-    if (m_colliders[index].pairCount == 0) return;
-    for (std::size_t i = 0; i < m_pairs.size();) {
-        if (m_pairs[i].a == index || m_pairs[i].b == index) {
+    if (colliders_[index].pairCount == 0) return;
+    for (std::size_t i = 0; i < pairs_.size();) {
+        if (pairs_[i].a == index || pairs_[i].b == index) {
             eraseEntry(i);
         } else {
             ++i;
@@ -210,33 +210,33 @@ void PhysicsScene::purgePairs(std::uint32_t index) {
 }
 
 void PhysicsScene::eraseEntry(std::size_t entry) {
-    const PairTable::Entry& e = m_pairs[entry];
-    --m_colliders[e.a].pairCount;
-    --m_colliders[e.b].pairCount;
-    if (e.gone) --m_goneCount;
-    m_pairs.eraseAt(entry);
+    const PairTable::Entry& e = pairs_[entry];
+    --colliders_[e.a].pairCount;
+    --colliders_[e.b].pairCount;
+    if (e.gone) --goneCount_;
+    pairs_.eraseAt(entry);
 }
 
 void PhysicsScene::markDropped(std::uint32_t index) {
-    const ColliderId id{index, m_colliders[index].generation};
+    const ColliderId id{index, colliders_[index].generation};
     dropTriggerEvents(id);
 }
 
 void PhysicsScene::dropTriggerEvents(ColliderId id) {
-    for (TriggerEvent& e : m_events) {
+    for (TriggerEvent& e : events_) {
         if (e.first == id || e.second == id) e.dropped = true;
     }
 }
 
 void PhysicsScene::rebuildShape(std::uint32_t index) {
-    ColliderSlot& c = m_colliders[index];
+    ColliderSlot& c = colliders_[index];
     // The old shape lives until nothing refers to it any more.
     std::unique_ptr<btConvexShape> old = std::move(c.btShape);
     c.btShape = makeShape(c.shape);
     c.object->setCollisionShape(c.btShape.get());
     if (c.body != kNone) rebuildBody(c.body);
     refreshCollider(index);
-    c.changedEpoch = m_epoch;
+    c.changedEpoch = epoch_;
 }
 
 // --- Colliders --------------------------------------------------------------------------------
@@ -252,14 +252,14 @@ ColliderId PhysicsScene::addCollider(const ColliderDesc& d) {
         body = d.body.index;
     }
     std::uint32_t index = 0;
-    if (!m_freeColliders.empty()) {
-        index = m_freeColliders.back();
-        m_freeColliders.pop_back();
+    if (!freeColliders_.empty()) {
+        index = freeColliders_.back();
+        freeColliders_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(m_colliders.size());
-        m_colliders.emplace_back();
+        index = static_cast<std::uint32_t>(colliders_.size());
+        colliders_.emplace_back();
     }
-    ColliderSlot& c = m_colliders[index];
+    ColliderSlot& c = colliders_[index];
     c.alive = true;
     c.enabled = d.enabled;
     c.trigger = d.trigger;
@@ -272,7 +272,7 @@ ColliderId PhysicsScene::addCollider(const ColliderDesc& d) {
     c.rotation = normalised(d.rotation);
     c.userId = d.userId;
     c.userData = d.userData;
-    c.changedEpoch = m_epoch;
+    c.changedEpoch = epoch_;
     c.pairCount = 0;
     c.btShape = makeShape(c.shape);
     c.object = std::make_unique<btCollisionObject>();
@@ -283,10 +283,10 @@ ColliderId PhysicsScene::addCollider(const ColliderDesc& d) {
     // Asleep for good: Bullet leaves its box alone and we refresh it when the collider moves.
     c.object->forceActivationState(ISLAND_SLEEPING);
     c.object->setWorldTransform(colliderTransform(c));
-    if (body != kNone) m_bodies[body].colliders.push_back(index);
+    if (body != kNone) bodies_[body].colliders.push_back(index);
     if (c.enabled) insertCollider(index);
     if (body != kNone) rebuildBody(body);
-    ++m_colliderCount;
+    ++colliderCount_;
     return {index, c.generation};
 }
 
@@ -297,7 +297,7 @@ bool PhysicsScene::removeCollider(ColliderId id) {
     withdrawCollider(index);
     if (c->body != kNone) {
         const std::uint32_t body = c->body;
-        std::vector<std::uint32_t>& list = m_bodies[body].colliders;
+        std::vector<std::uint32_t>& list = bodies_[body].colliders;
         list.erase(std::remove(list.begin(), list.end(), index), list.end());
         c->body = kNone;
         rebuildBody(body);
@@ -306,8 +306,8 @@ bool PhysicsScene::removeCollider(ColliderId id) {
     c->btShape.reset();
     c->alive = false;
     ++c->generation;
-    m_freeColliders.push_back(index);
-    --m_colliderCount;
+    freeColliders_.push_back(index);
+    --colliderCount_;
     return true;
 }
 
@@ -334,7 +334,7 @@ bool PhysicsScene::colliderEnabled(ColliderId id) const {
     return c && c->enabled;
 }
 
-bool PhysicsScene::setColliderPose(ColliderId id, glm::vec3 position, glm::quat rotation) {
+bool PhysicsScene::setColliderPose(ColliderId id, Vec3 position, Quat rotation) {
     ColliderSlot* c = slot(id);
     if (!c || !finite(position) || !finite(rotation)) return false;
     rotation = normalised(rotation);
@@ -346,19 +346,19 @@ bool PhysicsScene::setColliderPose(ColliderId id, glm::vec3 position, glm::quat 
     return true;
 }
 
-glm::vec3 PhysicsScene::colliderPosition(ColliderId id) const {
+Vec3 PhysicsScene::colliderPosition(ColliderId id) const {
     const ColliderSlot* c = slot(id);
-    return c ? c->position : glm::vec3(0.f);
+    return c ? c->position : Vec3(0.f);
 }
 
-glm::quat PhysicsScene::colliderRotation(ColliderId id) const {
+Quat PhysicsScene::colliderRotation(ColliderId id) const {
     const ColliderSlot* c = slot(id);
-    return c ? c->rotation : glm::quat(1.f, 0.f, 0.f, 0.f);
+    return c ? c->rotation : Quat(1.f, 0.f, 0.f, 0.f);
 }
 
-glm::vec3 PhysicsScene::colliderWorldCentre(ColliderId id) const {
+Vec3 PhysicsScene::colliderWorldCentre(ColliderId id) const {
     const ColliderSlot* c = slot(id);
-    return c ? toGlm(c->object->getWorldTransform().getOrigin()) : glm::vec3(0.f);
+    return c ? fromBt(c->object->getWorldTransform().getOrigin()) : Vec3(0.f);
 }
 
 bool PhysicsScene::setColliderShape(ColliderId id, const ColliderShape& shape) {
@@ -369,7 +369,7 @@ bool PhysicsScene::setColliderShape(ColliderId id, const ColliderShape& shape) {
     return true;
 }
 
-bool PhysicsScene::setColliderCentre(ColliderId id, glm::vec3 centre) {
+bool PhysicsScene::setColliderCentre(ColliderId id, Vec3 centre) {
     ColliderSlot* c = slot(id);
     if (!c || !finite(centre)) return false;
     if (c->centre == centre) return true;
@@ -428,7 +428,7 @@ void* PhysicsScene::colliderUserData(ColliderId id) const {
 BodyId PhysicsScene::colliderBody(ColliderId id) const {
     const ColliderSlot* c = slot(id);
     if (!c || c->body == kNone) return {};
-    return {c->body, m_bodies[c->body].generation};
+    return {c->body, bodies_[c->body].generation};
 }
 
 // --- Trigger events ---------------------------------------------------------------------------
@@ -445,56 +445,56 @@ bool PhysicsScene::shapesOverlap(const btCollisionObject* a, const btCollisionOb
     const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(),
                                       -1, -1);
     btCollisionAlgorithm* algorithm =
-        m_dispatcher->findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        dispatcher_->findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (!algorithm) return false;
     OverlapResult result(&wa, &wb);
-    algorithm->processCollision(&wa, &wb, m_world->getDispatchInfo(), &result);
+    algorithm->processCollision(&wa, &wb, world_->getDispatchInfo(), &result);
     algorithm->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(algorithm);
+    dispatcher_->freeCollisionAlgorithm(algorithm);
     return result.touching;
 }
 
 void PhysicsScene::pushEvent(std::vector<TriggerEvent>& out, TriggerPhase phase, std::uint32_t a,
                              std::uint32_t b) const {
-    if (!m_colliders[a].trigger && m_colliders[b].trigger) std::swap(a, b);
+    if (!colliders_[a].trigger && colliders_[b].trigger) std::swap(a, b);
     TriggerEvent e;
     e.phase = phase;
-    e.first = {a, m_colliders[a].generation};
-    e.second = {b, m_colliders[b].generation};
-    e.firstUserId = m_colliders[a].userId;
-    e.secondUserId = m_colliders[b].userId;
+    e.first = {a, colliders_[a].generation};
+    e.second = {b, colliders_[b].generation};
+    e.firstUserId = colliders_[a].userId;
+    e.secondUserId = colliders_[b].userId;
     out.push_back(e);
 }
 
 void PhysicsScene::findTriggerEvents() {
-    m_events.clear();
-    m_entries.clear();
-    for (std::size_t i = 0; i < m_pairs.size();) {
-        PairTable::Entry& e = m_pairs[i];
+    events_.clear();
+    entries_.clear();
+    for (std::size_t i = 0; i < pairs_.size();) {
+        PairTable::Entry& e = pairs_[i];
         if (e.gone) {
-            pushEvent(m_events, TriggerPhase::Exit, e.a, e.b);
+            pushEvent(events_, TriggerPhase::Exit, e.a, e.b);
             eraseEntry(i);  // the last entry moves to i: look at i again
             continue;
         }
-        const ColliderSlot& a = m_colliders[e.a];
-        const ColliderSlot& b = m_colliders[e.b];
+        const ColliderSlot& a = colliders_[e.a];
+        const ColliderSlot& b = colliders_[e.b];
         // Only pairs with a side that changed since their last test can change state, so
         // static triggers next to static colliders cost nothing after their first step.
         if (!e.tested || a.changedEpoch > e.testedEpoch || b.changedEpoch > e.testedEpoch) {
             const bool now = shapesOverlap(a.object.get(), b.object.get());
-            ++m_stats.pairTests;
+            ++stats_.pairTests;
             e.tested = true;
-            e.testedEpoch = m_epoch;
+            e.testedEpoch = epoch_;
             if (now != e.overlapping) {
                 e.overlapping = now;
-                pushEvent(now ? m_entries : m_events,
-                          now ? TriggerPhase::Enter : TriggerPhase::Exit, e.a, e.b);
+                pushEvent(now ? entries_ : events_, now ? TriggerPhase::Enter : TriggerPhase::Exit,
+                          e.a, e.b);
             }
         }
         ++i;
     }
-    m_events.insert(m_events.end(), m_entries.begin(), m_entries.end());
-    ++m_epoch;
+    events_.insert(events_.end(), entries_.begin(), entries_.end());
+    ++epoch_;
 }
 
 }  // namespace engine

@@ -24,42 +24,42 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 // --- Construction -----------------------------------------------------------------------------
 
 PhysicsScene::PhysicsScene() {
-    m_layerRows.fill(~0u);
-    m_config = std::make_unique<btDefaultCollisionConfiguration>();
-    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
-    m_dispatcher->setNearCallback(&nearCallback);
-    m_broadphase = std::make_unique<btDbvtBroadphase>();
-    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get());
+    layerRows_.fill(~0u);
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&nearCallback);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
     // Bullet would otherwise refresh every static box each step and pull static colliders
     // back into the moving set of the broadphase: we refresh what moved ourselves.
-    m_world->setForceUpdateAllAabbs(false);
-    m_world->setGravity(toBt(m_gravity));
-    m_filter = std::make_unique<BroadphaseFilter>(*this);
-    m_tracker = std::make_unique<PairTracker>(*this);
-    btOverlappingPairCache* cache = m_broadphase->getOverlappingPairCache();
-    cache->setOverlapFilterCallback(m_filter.get());
-    cache->setInternalGhostPairCallback(m_tracker.get());
-    m_placeholder = std::make_unique<btSphereShape>(0.05f);
-    m_events.reserve(64);
-    m_entries.reserve(64);
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(toBt(gravity_));
+    filter_ = std::make_unique<BroadphaseFilter>(*this);
+    tracker_ = std::make_unique<PairTracker>(*this);
+    btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+    cache->setOverlapFilterCallback(filter_.get());
+    cache->setInternalGhostPairCallback(tracker_.get());
+    placeholder_ = std::make_unique<btSphereShape>(0.05f);
+    events_.reserve(64);
+    entries_.reserve(64);
 }
 
 PhysicsScene::~PhysicsScene() {
-    m_shuttingDown = true;
-    for (ColliderSlot& c : m_colliders) {
-        if (c.alive && c.inWorld) m_world->removeCollisionObject(c.object.get());
+    shuttingDown_ = true;
+    for (ColliderSlot& c : colliders_) {
+        if (c.alive && c.inWorld) world_->removeCollisionObject(c.object.get());
         c.inWorld = false;
     }
-    for (BodySlot& b : m_bodies) {
-        if (b.alive && b.sim && b.sim->getBroadphaseHandle()) m_world->removeRigidBody(b.sim.get());
+    for (BodySlot& b : bodies_) {
+        if (b.alive && b.sim && b.sim->getBroadphaseHandle()) world_->removeRigidBody(b.sim.get());
     }
-    m_world.reset();
-    m_solver.reset();
-    m_broadphase.reset();
-    m_dispatcher.reset();
-    m_config.reset();
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
 }
 
 // --- Layers -----------------------------------------------------------------------------------
@@ -68,18 +68,16 @@ void PhysicsScene::setLayersMeet(int a, int b, bool meet) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     const auto ua = static_cast<std::size_t>(a);
     const auto ub = static_cast<std::size_t>(b);
-    const std::uint32_t rowA =
-        meet ? (m_layerRows[ua] | (1u << b)) : (m_layerRows[ua] & ~(1u << b));
-    const std::uint32_t rowB =
-        meet ? (m_layerRows[ub] | (1u << a)) : (m_layerRows[ub] & ~(1u << a));
-    if (rowA == m_layerRows[ua] && rowB == m_layerRows[ub]) return;
-    m_layerRows[ua] = rowA;
-    m_layerRows[ub] = rowB;
-    for (std::uint32_t i = 0; i < m_bodies.size(); ++i) {
-        if (m_bodies[i].alive) rebuildBody(i);
+    const std::uint32_t rowA = meet ? (layerRows_[ua] | (1u << b)) : (layerRows_[ua] & ~(1u << b));
+    const std::uint32_t rowB = meet ? (layerRows_[ub] | (1u << a)) : (layerRows_[ub] & ~(1u << a));
+    if (rowA == layerRows_[ua] && rowB == layerRows_[ub]) return;
+    layerRows_[ua] = rowA;
+    layerRows_[ub] = rowB;
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
+        if (bodies_[i].alive) rebuildBody(i);
     }
-    for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
-        if (m_colliders[i].alive) refreshCollider(i);
+    for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i].alive) refreshCollider(i);
     }
 }
 
@@ -88,11 +86,11 @@ bool PhysicsScene::layersMeet(int a, int b) const {
     return (meetMask(a) >> b) & 1u;
 }
 
-void PhysicsScene::setGravity(glm::vec3 gravity) {
+void PhysicsScene::setGravity(Vec3 gravity) {
     if (!finite(gravity)) return;
-    m_gravity = gravity;
-    m_world->setGravity(toBt(gravity));
-    for (BodySlot& b : m_bodies) {
+    gravity_ = gravity;
+    world_->setGravity(toBt(gravity));
+    for (BodySlot& b : bodies_) {
         if (b.alive && b.sim && b.type == BodyType::Dynamic) b.sim->activate(true);
     }
 }
@@ -100,15 +98,15 @@ void PhysicsScene::setGravity(glm::vec3 gravity) {
 // --- Stepping ---------------------------------------------------------------------------------
 
 void PhysicsScene::step(float dt) {
-    m_stats.pairTests = 0;
-    if (m_dynamicCount > 0 && dt > 0.f && std::isfinite(dt)) {
-        m_world->stepSimulation(dt, 0, dt);
+    stats_.pairTests = 0;
+    if (dynamicCount_ > 0 && dt > 0.f && std::isfinite(dt)) {
+        world_->stepSimulation(dt, 0, dt);
         syncDynamicBodies();
     }
     // Lets the broadphase drop pairs whose boxes parted (this step's motion included).
-    m_broadphase->calculateOverlappingPairs(m_dispatcher.get());
+    broadphase_->calculateOverlappingPairs(dispatcher_.get());
     findTriggerEvents();
-    m_stats.trackedPairs = m_pairs.size();
+    stats_.trackedPairs = pairs_.size();
 }
 
 }  // namespace engine

@@ -419,7 +419,7 @@ void PhysicsSystem::staticColliders(std::vector<Collider*>& out) const {
 bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                             RaycastHit& hit, uint32_t layerMask) {
     sync(false);
-    RayHit h;
+    SceneRayHit h;
     if (!scene_.raycast(origin, direction, maxDistance, layerMask, h)) return false;
     auto* c = static_cast<Collider*>(scene_.colliderUserData(h.collider));
     if (!c) return false;
