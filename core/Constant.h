@@ -3,8 +3,12 @@
 
 #include "core/SurvivalSteps.h"
 
-/// State shared across scene loads for the whole run of the game (never saved), the tag and
-/// scene names, and the single entry point for design events.
+namespace engine {
+class World;
+}
+
+/// State shared across scene loads for the whole run of the game (never saved; resetGameStatics
+/// puts it back), the tag and scene names, and the single entry point for design events.
 class Constant {
 public:
     static inline int CurrLevel = 0;
@@ -39,9 +43,6 @@ public:
         static inline const std::string GAME_PLAY = "GamePlay";
     };
 
-    /// Writes "event Is:: <eventName>" to the developer log, unless this is the store build.
-    static void LogDesignEvent(const std::string& eventName);
-
-    /// Puts every static back to its value at application start (tests start from there).
-    static void ResetForNewRun();
+    /// Writes "event Is:: <eventName>" to the world's log, unless this is the store build.
+    static void LogDesignEvent(engine::World& world, const std::string& eventName);
 };

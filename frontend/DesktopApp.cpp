@@ -114,7 +114,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
 
-    GameSession session(options_);
+    GameSession session(engine_, options_);
     std::string error;
     if (!session.start(error)) {
         err << error << "\n";

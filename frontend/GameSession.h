@@ -6,16 +6,17 @@
 #include "frontend/Options.h"
 
 namespace engine {
+class Engine;
 class World;
 }
 class PreviewController;
 
-/// The running game for a window or an offscreen renderer: a world with the gameplay scene
-/// loaded and started, dressed with the built-in preview scene while the content has no
-/// camera yet.
+/// The running game for a window or an offscreen renderer: a world of the program's engine with
+/// the gameplay scene loaded and started, dressed with the built-in preview scene while the
+/// content has no camera yet.
 class GameSession {
 public:
-    explicit GameSession(const Options& options);
+    GameSession(engine::Engine& engine, const Options& options);
     ~GameSession();
 
     /// Loads the gameplay scene; false with the loader's message in `error`.

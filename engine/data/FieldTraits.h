@@ -147,7 +147,7 @@ struct FieldTraits<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<
             return;
         }
         std::string error;
-        out = AssetCache::global().load<A>(j.get<std::string>(), error);
+        out = ctx.assets().load<A>(j.get<std::string>(), error);
         if (!out) ctx.error(error);
     }
     static void copy(const std::shared_ptr<const A>& src, std::shared_ptr<const A>& dst,
@@ -179,7 +179,7 @@ void readComponentPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
             set(t);
             return;
         }
-        const TypeInfo* info = TypeSlot<T>::info;
+        const TypeInfo* info = o.typeInfoOf(std::type_index(typeid(T)));
         ctx.error("object '" + (path.empty() ? std::string(".") : path) + "' has no " +
                   (info ? info->name : std::string("component of the field's type")));
     });

@@ -21,7 +21,6 @@ class NavAgent;
 class NavigationSystem : public WorldSystem {
 public:
     explicit NavigationSystem(World& world);
-    int order() const override { return SystemOrder::kNavigation; }
     void advance(float dt) override;
 
     /// Agent size and cell size of the bake; changing them rebakes.

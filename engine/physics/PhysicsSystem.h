@@ -29,7 +29,6 @@ public:
 
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
-    int order() const override { return SystemOrder::kPhysics; }
     void beginFrame(float unscaledDt) override;
     void fixedStep(float dt) override;
     void componentDestroyed(Component& c) override;

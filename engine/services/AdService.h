@@ -8,7 +8,6 @@ namespace engine {
 class AdService : public WorldSystem {
 public:
     explicit AdService(World& world) : WorldSystem(world) {}
-    int order() const override { return SystemOrder::kInput; }
 
     /// Asks the backend to show an interstitial; fire and forget.
     void requestInterstitial() {

@@ -14,7 +14,6 @@ namespace engine {
 class AppServices : public WorldSystem {
 public:
     explicit AppServices(World& world) : WorldSystem(world) {}
-    int order() const override { return SystemOrder::kInput; }
 
     /// Asks the program to end after the current frame; the desktop loop honours it.
     void quit() { quitRequested_ = true; }

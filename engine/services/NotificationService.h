@@ -10,7 +10,6 @@ namespace engine {
 class NotificationService : public WorldSystem {
 public:
     explicit NotificationService(World& world) : WorldSystem(world) {}
-    int order() const override { return SystemOrder::kInput; }
 
     /// Schedules a notification with the application's own icon as the large icon and the
     /// service's default sound; returns the identifier given to it (unique in this run).

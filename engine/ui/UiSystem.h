@@ -14,7 +14,7 @@ class Canvas;
 class HorizontalLayoutGroup;
 class UiControl;
 
-/// The UI of a world, stepped first in every frame (SystemOrder::kInput). In step 1 it:
+/// The UI of a world, stepped first in every frame. In step 1 it:
 ///  1. hands the events fed to Input since the last frame over to this frame's state;
 ///  2. lays out every enabled layout group;
 ///  3. applies the events in the order fed and routes each press, drag and release:
@@ -29,7 +29,6 @@ class UiControl;
 class UiSystem : public WorldSystem {
 public:
     explicit UiSystem(World& world);
-    int order() const override { return SystemOrder::kInput; }
 
     Input& input() { return input_; }
     const Input& input() const { return input_; }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 namespace engine {
+class AssetCache;
 class Log;
 }
 
@@ -12,7 +13,8 @@ class Log;
 /// for the renderer's life. A missing or bad image is reported once and drawn white.
 class TextureCache {
 public:
-    TextureCache();
+    /// Content paths resolve through `assets` (the rendered world's).
+    explicit TextureCache(const engine::AssetCache& assets);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
@@ -28,6 +30,7 @@ public:
 private:
     GLuint load(const std::string& contentPath, engine::Log* log);
 
+    const engine::AssetCache& assets_;
     GLuint white_ = 0;
     std::unordered_map<std::string, GLuint> textures_;
 };

@@ -113,7 +113,6 @@ public:
 class PoseProbe : public WorldSystem {
 public:
     explicit PoseProbe(World& w) : WorldSystem(w) {}
-    int order() const override { return SystemOrder::kRender; }
     void render() override {
         if (!watch) return;
         euler = eulerFromQuat(watch->transform().localRotation());

@@ -31,7 +31,6 @@ public:
 class StepWatcher : public WorldSystem {
 public:
     explicit StepWatcher(World& w) : WorldSystem(w) {}
-    int order() const override { return SystemOrder::kPhysics; }
     void fixedStep(float) override { journal.add("physics"); }
 };
 

@@ -162,7 +162,6 @@ public:
 class PhysicsProbe : public WorldSystem {
 public:
     explicit PhysicsProbe(World& w) : WorldSystem(w) {}
-    int order() const override { return SystemOrder::kPhysics; }
     void fixedStep(float) override {
         if (!spawner || !spawner->spawned) return;
         bool allStarted = true;

@@ -67,7 +67,6 @@ protected:
 }  // namespace
 
 TEST_F(TweenSystems, WritesAfterUpdateAndBeforeLateUpdate) {
-    EXPECT_EQ(tweens.order(), SystemOrder::kTween);
     auto& probe = object.addComponent<Probe>(journal);
     Tween::move(object.transform(), {1, 0, 0}, 1 / 60.f);
     world.step();
