@@ -4,6 +4,7 @@
 
 #include "NeighbourLevel.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -93,7 +94,7 @@ TEST(AlertComponent, SeveralScansRaiseOneAlertAndStopEndsThemAll) {
 
 TEST(AlertComponent, HidingFlagIsClearedWhenTheComponentStarts) {
     AlertComponent::hidePlayer = true;
-    World world;
+    GameWorld world;
     world.createObject("Neighbour").addComponent<AlertComponent>();
     world.step();
     EXPECT_FALSE(AlertComponent::hidePlayer);

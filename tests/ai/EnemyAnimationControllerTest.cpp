@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ public:
 };
 
 struct Rig {
-    World world;
+    GameWorld world;
     SceneObject& neighbour = world.createObject("Neighbour");
     Animator& animator = neighbour.addComponent<Animator>();
     EnemyAnimationController& controller = neighbour.addComponent<EnemyAnimationController>();
@@ -110,10 +111,10 @@ TEST(EnemyAnimationController, AttackOnlyFiresTheTrigger) {
 }
 
 TEST(EnemyAnimationController, WakesTheSkinOnTheAlertObjectWhenThereIsOne) {
-    Registry::global().add<SkinProbe>("SkinProbe");
     for (const bool withSkin : {false, true}) {
         SCOPED_TRACE(withSkin ? "with" : "without");
         Rig rig;
+        rig.world.registry().add<SkinProbe>("SkinProbe");
         SkinProbe* skin = nullptr;
         if (withSkin) {
             SceneObject& o = rig.world.createObject("Skin");

@@ -33,6 +33,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -64,17 +65,12 @@ float flatDistance(const Vec3& a, const Vec3& b) {
 
 class Content : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The engine's components come with the game's, as for the running game.
-        registerGameComponents(Registry::global());
-        AssetCache::global().setRoot(kContent);
-    }
-    void SetUp() override { Constant::ResetForNewRun(); }
+    Content() { world.assets().setRoot(kContent); }
 
     // A live copy of a template file, checked to have loaded.
     SceneObject* instantiate(const std::string& path) {
         std::string error;
-        auto t = AssetCache::global().load<Template>(path, error);
+        auto t = world.assets().load<Template>(path, error);
         EXPECT_TRUE(t) << error;
         return t ? &t->instantiate(world) : nullptr;
     }
@@ -100,7 +96,7 @@ protected:
         return e;
     }
 
-    World world;
+    GameWorld world;
 };
 
 TEST_F(Content, EveryFileLoads) {

@@ -8,16 +8,17 @@
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/runtime/FrameSystems.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(AudioComponents, SourceFromASceneFilePlaysWhenEnabled) {
-    registerAudioComponents(Registry::global());
     auto clip = AudioClip::silence(1);
-    AssetCache::global().put("sounds/ambience.wav", clip);
-    World world;
+    World world{frameSystems()};
+    registerAudioComponents(world.registry());
+    world.assets().put("sounds/ambience.wav", clip);
     SceneLoader loader(world);
     auto built = loader.buildSceneFromText(R"({ "objects": [
         { "name": "Ears", "components": [ { "type": "AudioListener" } ] },
@@ -38,11 +39,9 @@ TEST(AudioComponents, SourceFromASceneFilePlaysWhenEnabled) {
     EXPECT_TRUE(voice->loop);
     EXPECT_EQ(world.system<AudioSystem>().listener(),
               world.find("Ears")->getComponent<AudioListener>());
-    AssetCache::global().clear();
 }
 
 TEST(AudioComponents, BadValuesAreLoadErrors) {
-    registerAudioComponents(Registry::global());
     struct Case {
         const char* fields;
         const char* message;
@@ -54,7 +53,8 @@ TEST(AudioComponents, BadValuesAreLoadErrors) {
         {R"("clip": "sounds/none.wav")", "none.wav"},
     };
     for (const Case& c : cases) {
-        World world;
+        World world{frameSystems()};
+        registerAudioComponents(world.registry());
         SceneLoader loader(world);
         const std::string text = std::string(R"({ "objects": [ { "name": "o", "components": [ )") +
                                  R"({ "type": "AudioSource", )" + c.fields + " } ] } ] }";

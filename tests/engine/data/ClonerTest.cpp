@@ -43,14 +43,10 @@ public:
 
 class Unregistered : public Component {};
 
-void registerTestTypes() {
-    Registry::global().add<Guard>("TestGuard");
-    Registry::global().add<NoFactory>("TestNoFactory");
-}
-
 struct CloneWorld {
-    CloneWorld() {
-        registerTestTypes();
+    explicit CloneWorld(SystemList systems = {}) : world(std::move(systems)) {
+        world.registry().add<Guard>("TestGuard");
+        world.registry().add<NoFactory>("TestNoFactory");
         journal.clear();
     }
     World world;
@@ -174,7 +170,7 @@ public:
 };
 
 TEST(Cloner, CopyMadeInStartStartsBeforeThatFramesPhysics) {
-    CloneWorld t;
+    CloneWorld t(SystemList().add<PhysicsProbe>());
     std::unique_ptr<SceneObject> tree = t.world.createDetached("Bullet");
     tree->addComponent<Guard>();
     tree->createChild("Trail").addComponent<Guard>();

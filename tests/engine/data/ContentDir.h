@@ -1,6 +1,6 @@
 #pragma once
-// A throw-away content folder for loader tests: files written into it are what the asset cache
-// and the loaders read, and the cache starts empty.
+// A throw-away content folder for loader tests: files written into it are what the world's
+// asset cache and the loaders read.
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,18 +12,15 @@
 struct ContentDir {
     std::filesystem::path root;
 
-    ContentDir() {
+    explicit ContentDir(engine::AssetCache& assets) {
         static int counter = 0;
         root = std::filesystem::temp_directory_path() /
                ("tiptoe-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
-        engine::AssetCache::global().clear();
-        engine::AssetCache::global().setRoot(root);
+        assets.setRoot(root);
     }
     ~ContentDir() {
-        engine::AssetCache::global().clear();
-        engine::AssetCache::global().setRoot(".");
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }

@@ -82,18 +82,14 @@ public:
     }
 };
 
-void registerTestTypes() {
-    Registry::global().add<Door>("TestDoor");
-    Registry::global().add<Binding>("TestBinding");
-}
-
 struct LoaderWorld {
     LoaderWorld() {
-        registerTestTypes();
+        world.registry().add<Door>("TestDoor");
+        world.registry().add<Binding>("TestBinding");
         journal.clear();
     }
-    ContentDir content;
     World world;
+    ContentDir content{world.assets()};
 };
 
 TEST(SceneLoader, BuildsObjectsFieldsAndReferencesOfAScene) {
@@ -162,7 +158,7 @@ TEST(SceneLoader, PathsOfATemplateFileAreRelativeToItsRoot) {
       "children": [ { "name": "Wing", "children": [
                         { "name": "Tip", "components": [ { "type": "TestDoor" } ] } ] } ] })");
     std::string error;
-    auto gate = AssetCache::global().load<Template>("prefabs/gate.json", error);
+    auto gate = t.world.assets().load<Template>("prefabs/gate.json", error);
     ASSERT_TRUE(gate) << error;
     const SceneObject& root = gate->root();
     const Door* d = root.getComponent<Door>();
@@ -172,7 +168,7 @@ TEST(SceneLoader, PathsOfATemplateFileAreRelativeToItsRoot) {
               (std::vector<SceneObject*>{const_cast<SceneObject*>(&root), root.findChild("Wing")}));
     EXPECT_FALSE(root.live());
     EXPECT_TRUE(journal.lines.empty()) << "templates are never awakened";
-    EXPECT_EQ(AssetCache::global().load<Template>("prefabs/gate.json", error), gate)
+    EXPECT_EQ(t.world.assets().load<Template>("prefabs/gate.json", error), gate)
         << "loaded once, then shared";
 }
 
@@ -221,7 +217,7 @@ TEST(SceneLoader, TemplateInstancesCopyTheTreeAndApplyOverrides) {
     EXPECT_NE(back->findChild("Mat"), nullptr) << "an instance may add children";
     EXPECT_EQ(front->findChild("Hinge")->getComponent<Door>()->label, "hinge");
 
-    auto door = AssetCache::global().load<Template>("prefabs/door.json", error);
+    auto door = t.world.assets().load<Template>("prefabs/door.json", error);
     ASSERT_TRUE(door);
     EXPECT_FLOAT_EQ(door->root().getComponent<Door>()->speed, 1);
     EXPECT_TRUE(door->root().findChild("Hinge")->activeSelf());

@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/FrameSystems.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -28,10 +29,10 @@ public:
 };
 
 TEST(PhysicsComponents, LoadFromSceneFilesWithEntriesForWhatOverlapsAtLoad) {
-    registerPhysicsComponents(Registry::global());
-    Registry::global().add<EntryLog>("TestEntryLog");
     journal.clear();
-    World world;
+    World world{frameSystems()};
+    registerPhysicsComponents(world.registry());
+    world.registry().add<EntryLog>("TestEntryLog");
     SceneLoader loader(world);
     auto built = loader.buildSceneFromText(R"({ "objects": [
         { "name": "Volume", "position": [0, 1, 0], "components": [
@@ -78,7 +79,6 @@ TEST(PhysicsComponents, LoadFromSceneFilesWithEntriesForWhatOverlapsAtLoad) {
 }
 
 TEST(PhysicsComponents, BadValuesAreLoadErrors) {
-    registerPhysicsComponents(Registry::global());
     struct Case {
         const char* component;
         const char* message;
@@ -93,7 +93,8 @@ TEST(PhysicsComponents, BadValuesAreLoadErrors) {
         {R"("type": "BoxCollider", "isTrigger": 3)", "isTrigger"},
     };
     for (const Case& c : cases) {
-        World world;
+        World world{frameSystems()};
+        registerPhysicsComponents(world.registry());
         SceneLoader loader(world);
         const std::string text =
             std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c.component +

@@ -18,6 +18,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Input.h"
 #include "support/Journal.h"
 
@@ -53,12 +54,12 @@ public:
 };
 
 struct Scene {
-    World world;
+    World world{frameSystems()};
 
     Scene() {
-        registerPhysicsComponents(Registry::global());
-        registerRenderComponents(Registry::global());
-        Registry::global().add<Recorder>("TestRecorder");
+        registerPhysicsComponents(world.registry());
+        registerRenderComponents(world.registry());
+        world.registry().add<Recorder>("TestRecorder");
         // One fixed step per frame.
         world.time().setFixedFrameTime(0.02f);
         journal.clear();

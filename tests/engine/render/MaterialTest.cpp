@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
+
 using namespace engine;
 
 namespace {
@@ -53,20 +55,19 @@ TEST(Material, LoadsOnceThroughTheAssetCache) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("tiptoe_mat_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const auto previous = AssetCache::global().root();
-    AssetCache::global().setRoot(dir);
+    Engine engine;
+    AssetCache& assets = engine.assets();
+    assets.setRoot(dir);
     std::ofstream(dir / "glow.json") << R"({"floats": {"_OutlineWidth": 0.1}})";
     std::ofstream(dir / "broken.json") << R"({"color": )";
 
     std::string error;
-    auto first = AssetCache::global().load<Material>("glow.json", error);
+    auto first = assets.load<Material>("glow.json", error);
     ASSERT_TRUE(first) << error;
-    EXPECT_EQ(AssetCache::global().load<Material>("glow.json", error), first);
-    EXPECT_FALSE(AssetCache::global().load<Material>("broken.json", error));
+    EXPECT_EQ(assets.load<Material>("glow.json", error), first);
+    EXPECT_FALSE(assets.load<Material>("broken.json", error));
     EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
 
-    AssetCache::global().clear();
-    AssetCache::global().setRoot(previous);
     std::filesystem::remove_all(dir);
 }
 

@@ -11,14 +11,15 @@
 #include "engine/render/MiniMapMarker.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/FrameSystems.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(RenderComponents, LoadFromSceneFiles) {
-    registerRenderComponents(Registry::global());
-    World world;
+    World world{frameSystems()};
+    registerRenderComponents(world.registry());
     SceneLoader loader(world);
     auto built = loader.buildSceneFromText(R"({ "objects": [
         { "name": "SecondCam", "components": [ { "type": "Camera", "fieldOfView": 40,
@@ -51,7 +52,6 @@ TEST(RenderComponents, LoadFromSceneFiles) {
 }
 
 TEST(RenderComponents, BadValuesAreLoadErrors) {
-    registerRenderComponents(Registry::global());
     struct Case {
         const char* component;
         const char* message;
@@ -67,7 +67,8 @@ TEST(RenderComponents, BadValuesAreLoadErrors) {
         {R"("type": "ParticleEmitter", "rate": -1)", "rate"},
     };
     for (const Case& c : cases) {
-        World world;
+        World world{frameSystems()};
+        registerRenderComponents(world.registry());
         SceneLoader loader(world);
         const std::string text =
             std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c.component +

@@ -1,3 +1,4 @@
+#include "engine/runtime/FrameSystems.h"
 #include "engine/services/AdService.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using namespace engine;
 namespace {
 
 TEST(AdService, InterstitialRequestsAreCountedByTheBackendInUse) {
-    World world;
+    World world{frameSystems()};
     auto& ads = world.system<AdService>();
     ads.requestInterstitial();
     auto& builtIn = dynamic_cast<RecordingAdBackend&>(ads.backend());

@@ -1,3 +1,4 @@
+#include "engine/runtime/FrameSystems.h"
 #include "engine/services/AppServices.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ const UrlCase kUrls[] = {
 
 TEST(AppServices, OpensOnlyWebAddressesAndPassesEachAsOneArgument) {
     for (const UrlCase& c : kUrls) {
-        World world;
+        World world{frameSystems()};
         auto& services = world.system<AppServices>();
         RecordingUrlOpener opener;
         services.setUrlOpener(&opener);
@@ -54,7 +55,7 @@ TEST(AppServices, OpensOnlyWebAddressesAndPassesEachAsOneArgument) {
 }
 
 TEST(AppServices, OpenerFailureIsLoggedAndReported) {
-    World world;
+    World world{frameSystems()};
     auto& services = world.system<AppServices>();
     RecordingUrlOpener opener;
     opener.setFailure("no browser");
@@ -71,7 +72,7 @@ TEST(AppServices, OpenerFailureIsLoggedAndReported) {
 }
 
 TEST(AppServices, QuitIsARequestTheLoopReads) {
-    World world;
+    World world{frameSystems()};
     auto& services = world.system<AppServices>();
     EXPECT_FALSE(services.quitRequested());
     services.quit();
@@ -87,7 +88,7 @@ TEST(AppServices, TargetFrameRate) {
     };
     const Case cases[] = {{60, 60, 1.0f / 60}, {30, 30, 1.0f / 30}, {0, -1, 0}, {-5, -1, 0}};
     for (const Case& c : cases) {
-        World world;
+        World world{frameSystems()};
         auto& services = world.system<AppServices>();
         services.setTargetFrameRate(c.set);
         EXPECT_EQ(services.targetFrameRate(), c.rate) << c.set;
@@ -104,7 +105,7 @@ public:
 
 TEST(AppServices, PauseChangesReachComponentsOnce) {
     journal.clear();
-    World world;
+    World world{frameSystems()};
     world.createObject("probe").addComponent<PauseProbe>();
     auto& services = world.system<AppServices>();
 

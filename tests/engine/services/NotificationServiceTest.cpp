@@ -1,3 +1,4 @@
+#include "engine/runtime/FrameSystems.h"
 #include "engine/services/NotificationService.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using namespace engine;
 namespace {
 
 TEST(NotificationService, ScheduleWithAppIconRecordsEveryValue) {
-    World world;
+    World world{frameSystems()};
     auto& service = world.system<NotificationService>();
     RecordingNotificationBackend backend;
     service.setBackend(&backend);
@@ -35,7 +36,7 @@ TEST(NotificationService, ScheduleWithAppIconRecordsEveryValue) {
 }
 
 TEST(NotificationService, FullRecordIsPassedThroughAndCancelAllClears) {
-    World world;
+    World world{frameSystems()};
     auto& service = world.system<NotificationService>();
     RecordingNotificationBackend backend;
     service.setBackend(&backend);
@@ -65,7 +66,7 @@ TEST(NotificationService, FullRecordIsPassedThroughAndCancelAllClears) {
 }
 
 TEST(NotificationService, NegativeDelayFiresNowWithAWarning) {
-    World world;
+    World world{frameSystems()};
     auto& service = world.system<NotificationService>();
     service.scheduleWithAppIcon(-10, "Late", "x", Color::white(), NotificationIcon::Star);
     auto& recorder = dynamic_cast<RecordingNotificationBackend&>(service.backend());

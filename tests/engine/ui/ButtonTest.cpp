@@ -41,6 +41,7 @@ public:
         else
             error("no object at '" + path + "'");
     }
+    AssetCache& assets() override { return root_.world().assets(); }
     std::vector<std::string> errors;
 
 private:
@@ -53,7 +54,7 @@ struct ButtonScene : UiScene {
     ButtonScene()
         : button(control<Button>("Button", {200, 200}, {100, 100})),
           panel(root.createChild("HUD").addComponent<DoorPanel>()) {
-        Registry::global().add<DoorPanel>("DoorPanel");
+        world.registry().add<DoorPanel>("DoorPanel");
         journal.clear();
     }
     // DoorPanel registers after the scene's components exist; make one that carries its type.

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
+#include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -17,9 +18,9 @@ namespace uitest {
 using namespace engine;
 
 struct UiScene {
-    // Types first, so components made below carry their registered descriptions.
-    bool registered = (registerUiComponents(Registry::global()), true);
-    World world;
+    World world{frameSystems()};
+    // Types before the components made below, so they carry their registered descriptions.
+    bool registered = (registerUiComponents(world.registry()), true);
     UiSystem& ui;
     Input& input;
     SceneObject& root;

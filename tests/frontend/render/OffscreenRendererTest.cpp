@@ -1,4 +1,5 @@
 // Renders scenes offscreen through EGL, saves them as PNG and checks the pixels read back.
+#include "engine/runtime/FrameSystems.h"
 #include "frontend/render/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "frontend/render/StaticBatches.h"
+#include "support/GameWorld.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -129,9 +131,8 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
     const std::vector<uint8_t> green = {20, 200, 40, 20, 200, 40, 20, 200, 40, 20, 200, 40};
     std::string error;
     ASSERT_TRUE(PngWriter::write(content / "textures" / "green.png", 2, 2, green, error)) << error;
-    engine::AssetCache::global().setRoot(content);
-
-    engine::World w;
+    engine::World w{engine::frameSystems()};
+    w.assets().setRoot(content);
     engine::SceneObject& eye = w.createObject("Eye");
     eye.setTag("MainCamera");
     eye.transform().setPosition({0, 1, -5});
@@ -253,7 +254,7 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
 }
 
 TEST_F(OffscreenRendererTest, CountsEachBigStaticBoxOnceAsAnOccluder) {
-    engine::World w;
+    engine::World w{engine::frameSystems()};
     engine::SceneObject& eye = w.createObject("Eye");
     eye.setTag("MainCamera");
     eye.transform().setPosition({2, 1.5f, -3});
@@ -277,16 +278,16 @@ TEST_F(OffscreenRendererTest, CountsEachBigStaticBoxOnceAsAnOccluder) {
 // Level 1's gameplay scene, drawn offscreen.
 struct Level1 {
     Options options;
+    GameEngine engine;
     std::optional<GameSession> session;
     OffscreenRenderer offscreen;
 
     void start() {
         const char* source = std::getenv("TIPTOE_SOURCE_DIR");
-        engine::AssetCache::global().setRoot(
-            std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) / "content");
-        registerGameComponents(engine::Registry::global());
+        engine.assets().setRoot(std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) /
+                                "content");
         options.level = 1;
-        session.emplace(options);
+        session.emplace(engine, options);
         std::string error;
         ASSERT_TRUE(session->start(error)) << error;
         ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
