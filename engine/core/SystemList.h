@@ -34,7 +34,9 @@ public:
         return *this;
     }
 
-    const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<Entry>& entries() const& { return entries_; }
+    // Not of a temporary list: the entries would die with it.
+    const std::vector<Entry>& entries() const&& = delete;
 
 private:
     std::vector<Entry> entries_;

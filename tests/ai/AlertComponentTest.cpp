@@ -93,8 +93,8 @@ TEST(AlertComponent, SeveralScansRaiseOneAlertAndStopEndsThemAll) {
 }
 
 TEST(AlertComponent, HidingFlagIsClearedWhenTheComponentStarts) {
-    AlertComponent::hidePlayer = true;
     GameWorld world;
+    AlertComponent::hidePlayer = true;
     world.createObject("Neighbour").addComponent<AlertComponent>();
     world.step();
     EXPECT_FALSE(AlertComponent::hidePlayer);

@@ -255,8 +255,8 @@ TEST(NeighbourController, FinishLevelFailsHalfASecondLater) {
 TEST(NeighbourController, SecondaryViewIsOffOnlyInTheFirstLevel) {
     for (const int levelNumber : {1, 2, 5}) {
         SCOPED_TRACE(levelNumber);
-        Constant::CurrLevel = levelNumber;
         GameWorld world;
+        Constant::CurrLevel = levelNumber;
         SceneObject& view = world.createObject("SecondaryCamera");
         view.setActive(levelNumber == 1);
         auto& controller = world.createObject("Neighbour").addComponent<NeighbourController>();

@@ -6,7 +6,6 @@
 
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
-#include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +17,8 @@ namespace uitest {
 using namespace engine;
 
 struct UiScene {
-    World world{frameSystems()};
+    // The UI alone: with no physics to take them, world taps stay pending for the test to see.
+    World world{SystemList().add<UiSystem>()};
     // Types before the components made below, so they carry their registered descriptions.
     bool registered = (registerUiComponents(world.registry()), true);
     UiSystem& ui;
