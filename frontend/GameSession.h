@@ -8,7 +8,7 @@
 namespace engine {
 class Engine;
 class World;
-}
+}  // namespace engine
 class PreviewController;
 
 /// The running game for a window or an offscreen renderer: a world of the program's engine with

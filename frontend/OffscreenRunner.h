@@ -16,7 +16,8 @@ class OffscreenRenderer;
 /// prints frame-time percentiles. Both need no display. Return the process exit code.
 class OffscreenRunner {
 public:
-    OffscreenRunner(engine::Engine& engine, const Options& options, std::filesystem::path shaderFolder)
+    OffscreenRunner(engine::Engine& engine, const Options& options,
+                    std::filesystem::path shaderFolder)
         : engine_(engine), options_(options), shaders_(std::move(shaderFolder)) {}
     int screenshot(std::ostream& out, std::ostream& err);
     int bench(std::ostream& out, std::ostream& err);

@@ -62,5 +62,6 @@ int main(int argc, char** argv) {
             .screenshot(std::cout, std::cerr);
     // Plain headless runs stay free of any GL or window system.
     if (options->headless) return HeadlessRunner(engine, *options).run(std::cout, std::cerr);
-    return DesktopApp(engine, *options, ShaderLibrary::defaultFolder(programDir)).run(std::cout, std::cerr);
+    return DesktopApp(engine, *options, ShaderLibrary::defaultFolder(programDir))
+        .run(std::cout, std::cerr);
 }

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"

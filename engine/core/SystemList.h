@@ -27,10 +27,9 @@ public:
         static_assert(std::is_base_of_v<WorldSystem, S>);
         for (const Entry& e : entries_)
             if (e.type == std::type_index(typeid(S))) return *this;
-        entries_.push_back({std::type_index(typeid(S)),
-                            [](World& w) -> std::unique_ptr<WorldSystem> {
-                                return std::make_unique<S>(w);
-                            }});
+        entries_.push_back(
+            {std::type_index(typeid(S)),
+             [](World& w) -> std::unique_ptr<WorldSystem> { return std::make_unique<S>(w); }});
         return *this;
     }
 

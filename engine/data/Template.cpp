@@ -20,8 +20,8 @@ Template::Template(std::unique_ptr<SceneObject> root) : root_(std::move(root)) {
 
 Template::~Template() = default;
 
-std::shared_ptr<Template> Template::loadAsset(const std::filesystem::path& file,
-                                              std::string& error, AssetCache& cache) {
+std::shared_ptr<Template> Template::loadAsset(const std::filesystem::path& file, std::string& error,
+                                              AssetCache& cache) {
     const std::string path = file.lexically_relative(cache.root()).generic_string();
     if (std::find(tBuilding.begin(), tBuilding.end(), path) != tBuilding.end()) {
         std::string chain;

@@ -7,7 +7,7 @@
 namespace engine {
 class AssetCache;
 class Log;
-}
+}  // namespace engine
 
 /// GL textures of content images (PNG, JPEG... through stb_image), loaded on first use and kept
 /// for the renderer's life. A missing or bad image is reported once and drawn white.

@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "player/Controller3DExample.h"
 #include "player/PlayerComponents.h"
-#include "support/Journal.h"
 #include "support/GameWorld.h"
+#include "support/Journal.h"
 
 using namespace engine;
 

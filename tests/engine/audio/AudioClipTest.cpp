@@ -89,9 +89,7 @@ struct TempContent {
         std::filesystem::create_directories(dir);
         assets.setRoot(dir);
     }
-    ~TempContent() {
-        std::filesystem::remove_all(dir);
-    }
+    ~TempContent() { std::filesystem::remove_all(dir); }
     void write(const std::string& name, const Bytes& bytes) const {
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),

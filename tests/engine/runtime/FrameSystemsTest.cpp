@@ -26,10 +26,12 @@ TEST(FrameSystems, EverySystemIsListedOnceInFrameOrder) {
     // Input first (physics takes the taps the UI left), rendering after everything that moves
     // things, scene changes last.
     const std::vector<std::type_index> order = {
-        typeid(UiSystem),         typeid(AppServices),       typeid(AdService),
-        typeid(NotificationService), typeid(PhysicsSystem),  typeid(NavigationSystem),
-        typeid(AnimationSystem),  typeid(TweenSystem),       typeid(AudioSystem),
-        typeid(RenderSystem),     typeid(SceneManager)};
+        typeid(UiSystem),        typeid(AppServices),
+        typeid(AdService),       typeid(NotificationService),
+        typeid(PhysicsSystem),   typeid(NavigationSystem),
+        typeid(AnimationSystem), typeid(TweenSystem),
+        typeid(AudioSystem),     typeid(RenderSystem),
+        typeid(SceneManager)};
     const SystemList list = frameSystems();
     std::vector<std::type_index> listed;
     for (const SystemList::Entry& e : list.entries())

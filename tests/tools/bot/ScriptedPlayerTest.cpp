@@ -20,10 +20,10 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/GameWorld.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/NeighbourWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
-#include "support/GameWorld.h"
 
 namespace {
 
