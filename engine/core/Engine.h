@@ -23,7 +23,8 @@ public:
 
     Registry& registry() { return registry_; }
     AssetCache& assets() { return assets_; }
-    /// The store in use: a fresh in-memory one until the program opens the real one.
+    /// The store in use: a fresh in-memory one until the program opens the real one. Main
+    /// thread only.
     KeyValueStore& store();
     /// Replaces the store in use; the old one is closed.
     void useStore(KeyValueStore store);
