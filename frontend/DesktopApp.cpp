@@ -16,7 +16,6 @@
 #include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/GameSession.h"
-#include "frontend/PreviewController.h"
 #include "frontend/audio/OpenAlAudioBackend.h"
 #include "frontend/platform/SdlInputMapper.h"
 #include "frontend/platform/Settings.h"
@@ -207,16 +206,14 @@ private:
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
-    /// Mouse and stick look turn the preview walker, or drag a virtual finger over the look
-    /// area like a thumb on a touch screen.
+    /// Mouse and stick look drag a virtual finger over the look area, like a thumb on a touch
+    /// screen.
     void feedLook(float dt) {
         const engine::Vec2 look = input_.takeLook();
-        if (PreviewController* walker = session_.previewController()) {
-            walker->addLook(look);
-        } else if (auto* area = look != engine::Vec2(0) || lookFinger_.down()
-                                    ? world_.findObjectOfType<engine::LookArea>()
-                                    : nullptr;
-                   area && area->isActiveAndEnabled() && area->rectTransform()) {
+        if (auto* area = look != engine::Vec2(0) || lookFinger_.down()
+                             ? world_.findObjectOfType<engine::LookArea>()
+                             : nullptr;
+            area && area->isActiveAndEnabled() && area->rectTransform()) {
             // Degrees at the default sensitivity back to pixels of finger travel.
             lookFinger_.feed(look / 0.15f * engine::Vec2(1, -1),
                              area->rectTransform()->screenRect(), dt);

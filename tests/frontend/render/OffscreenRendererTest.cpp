@@ -308,12 +308,6 @@ TEST_F(OffscreenRendererTest, RendersTheGameplaySceneToANonBlankImage) {
         colours.insert(uint32_t(p.rgb[i]) << 16 | uint32_t(p.rgb[i + 1]) << 8 | p.rgb[i + 2]);
     EXPECT_GT(colours.size(), 50u) << "a scene, not a blank screen";
     EXPECT_GT(offscreen.renderer()->lastDrawCalls(), 0u);
-    if (session.previewController()) {
-        // The mini-map's frame sits just outside its rectangle, top-right.
-        const engine::Rect map = offscreen.renderer()->miniMapRect(Vec2(kWidth, kHeight));
-        expectColor(p, {map.center().x, map.max.y + 1}, {0.9f, 0.9f, 0.85f, 1},
-                    "the mini-map frame", 0.08f);
-    }
 }
 
 TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
