@@ -12,11 +12,13 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/AppServices.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/GameSession.h"
 #include "frontend/audio/OpenAlAudioBackend.h"
+#include "frontend/platform/PosixUrlOpener.h"
 #include "frontend/platform/SdlInputMapper.h"
 #include "frontend/platform/Settings.h"
 #include "frontend/platform/VirtualLookFinger.h"
@@ -305,8 +307,12 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     }
     OpenAlAudioBackend audio;
     startSound(audio, world, settings, err);
+    // Links the game opens go to the desktop's browser.
+    PosixUrlOpener browser;
+    world.system<engine::AppServices>().setUrlOpener(&browser);
     const int status =
         WindowLoop(options_, sdl.window, session, settings, fullscreen).run(out, err);
+    world.system<engine::AppServices>().setUrlOpener(nullptr);
     world.system<engine::AudioSystem>().setBackend(nullptr);
     world.system<engine::RenderSystem>().setBackend(nullptr);
     return status;

@@ -1,4 +1,4 @@
-#include "engine/services/PosixUrlOpener.h"
+#include "frontend/platform/PosixUrlOpener.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-using namespace engine;
 
 namespace {
 
