@@ -16,6 +16,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "frontend/GameSession.h"
 #include "frontend/audio/OpenAlAudioBackend.h"
 #include "frontend/platform/PosixUrlOpener.h"
@@ -213,7 +214,7 @@ private:
     void feedLook(float dt) {
         const engine::Vec2 look = input_.takeLook();
         if (auto* area = look != engine::Vec2(0) || lookFinger_.down()
-                             ? world_.findObjectOfType<engine::LookArea>()
+                             ? world_.system<engine::UiSystem>().lookArea()
                              : nullptr;
             area && area->isActiveAndEnabled() && area->rectTransform()) {
             // Degrees at the default sensitivity back to pixels of finger travel.
