@@ -295,6 +295,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     useSwapInterval(settings.vsync);
 
     GameSession session(options_);
+    session.world().log().echoTo(options_.logEcho(err));
     std::string error;
     if (!session.start(error)) {
         err << error << "\n";

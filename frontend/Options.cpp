@@ -91,6 +91,8 @@ bool readSwitch(const std::string& a, Options& o) {
         o.benchRender = true;
     else if (a == "--fullscreen")
         o.fullscreen = true;
+    else if (a == "--quiet")
+        o.quiet = true;
     else
         return false;
     return true;
@@ -147,7 +149,7 @@ const char* Options::usage() {
     return "usage: tiptoe [--headless] [--level N] [--frames N] [--seed S]\n"
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
-           "              [--data-dir DIR] [--content DIR] [--script FILE]\n"
+           "              [--data-dir DIR] [--content DIR] [--script FILE] [--quiet]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed)\n"
@@ -166,5 +168,6 @@ const char* Options::usage() {
            "  --content DIR   the game's content folder\n"
            "  --script FILE   with --headless: play a bot script on the level and print the\n"
            "                  neighbour's state changes, until the script ends plus 2 s;\n"
-           "                  with --bench-render: time the frames while it plays\n";
+           "                  with --bench-render: time the frames while it plays\n"
+           "  --quiet         do not echo the game's log warnings and errors to stderr\n";
 }
