@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -153,13 +153,10 @@ TEST(AnimationData, MalformedFilesReportTheFileAndTheProblem) {
          "entry: unknown state 'Z'"},
         {R"({"clips": [], "states": [], "entry": "A"})", "at least one state is needed"},
     };
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tiptoe-anim-" + std::to_string(static_cast<long>(::getpid())));
-    std::filesystem::create_directories(dir);
+    const TempDir dir;
     int index = 0;
     for (const Case& c : cases) {
-        const auto file = dir / ("case" + std::to_string(index++) + ".json");
-        std::ofstream(file) << c.text;
+        const auto file = dir.write("case" + std::to_string(index++) + ".json", c.text);
         std::string error;
         EXPECT_EQ(AnimationData::loadAsset(file, error), nullptr) << c.problem;
         EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << "names the file: " << error;
@@ -169,5 +166,4 @@ TEST(AnimationData, MalformedFilesReportTheFileAndTheProblem) {
     std::string error;
     EXPECT_EQ(AnimationData::loadAsset(dir / "absent.json", error), nullptr);
     EXPECT_NE(error.find("absent.json: cannot open"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
 }

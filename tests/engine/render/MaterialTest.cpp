@@ -1,11 +1,11 @@
 #include "engine/render/Material.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -50,13 +50,11 @@ TEST(Material, BadFilesGiveClearErrors) {
 }
 
 TEST(Material, LoadsOnceThroughTheAssetCache) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tiptoe_mat_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir dir;
     const auto previous = AssetCache::global().root();
-    AssetCache::global().setRoot(dir);
-    std::ofstream(dir / "glow.json") << R"({"floats": {"_OutlineWidth": 0.1}})";
-    std::ofstream(dir / "broken.json") << R"({"color": )";
+    AssetCache::global().setRoot(dir.path());
+    dir.write("glow.json", R"({"floats": {"_OutlineWidth": 0.1}})");
+    dir.write("broken.json", R"({"color": )");
 
     std::string error;
     auto first = AssetCache::global().load<Material>("glow.json", error);
@@ -67,7 +65,6 @@ TEST(Material, LoadsOnceThroughTheAssetCache) {
 
     AssetCache::global().clear();
     AssetCache::global().setRoot(previous);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Material, SetFloatUpdatesInPlace) {
