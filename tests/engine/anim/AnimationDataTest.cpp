@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/LoadError.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -154,14 +155,16 @@ TEST(AnimationData, MalformedFilesReportTheFileAndTheProblem) {
         {R"({"clips": [], "states": [], "entry": "A"})", "at least one state is needed"},
     };
     const TempDir dir;
-    int index = 0;
-    for (const Case& c : cases) {
-        const auto file = dir.write("case" + std::to_string(index++) + ".json", c.text);
+    const auto file = dir / "case.json";
+    const LoadText load = [&](const std::string& text) -> std::optional<std::string> {
+        dir.write(file.filename(), text);
         std::string error;
-        EXPECT_EQ(AnimationData::loadAsset(file, error), nullptr) << c.problem;
+        if (AnimationData::loadAsset(file, error)) return std::nullopt;
+        return error;
+    };
+    for (const Case& c : cases) {
+        const std::string error = expectLoadError(c.text, c.problem, load);
         EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << "names the file: " << error;
-        EXPECT_NE(error.find(c.problem), std::string::npos)
-            << "expected '" << c.problem << "' in: " << error;
     }
     std::string error;
     EXPECT_EQ(AnimationData::loadAsset(dir / "absent.json", error), nullptr);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "support/LoadError.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -41,10 +42,13 @@ TEST(Material, BadFilesGiveClearErrors) {
         {R"({"floats": [1]})", "\"floats\" must map names"},
         {R"({"floats": {"_OutlineWidth": "wide"}})", "\"_OutlineWidth\" must be a number"},
     };
-    for (const Case& c : cases) {
+    const LoadText load = [](const std::string& text) -> std::optional<std::string> {
         std::string error;
-        EXPECT_FALSE(Material::fromJson(nlohmann::json::parse(c.json), "m.json", error)) << c.json;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " -> " << error;
+        if (Material::fromJson(nlohmann::json::parse(text), "m.json", error)) return std::nullopt;
+        return error;
+    };
+    for (const Case& c : cases) {
+        const std::string error = expectLoadError(c.json, c.message, load);
         EXPECT_EQ(error.rfind("m.json: ", 0), 0u) << error;
     }
 }
