@@ -65,9 +65,9 @@ struct FieldTraits<std::string> {
 };
 
 /// Vectors read from arrays of 2, 3 or 4 numbers.
-template <int N>
+template <class V>
 struct VecFieldTraits {
-    using V = glm::vec<N, float, glm::defaultp>;
+    static constexpr int N = V::length();
     static void read(V& out, const nlohmann::json& j, ReadContext& ctx) {
         float v[N];
         if (!detail::readFloats(j, N, v, ctx)) return;
@@ -77,11 +77,11 @@ struct VecFieldTraits {
     static void copy(const V& src, V& dst, const CopyContext&) { dst = src; }
 };
 template <>
-struct FieldTraits<Vec2> : VecFieldTraits<2> {};
+struct FieldTraits<Vec2> : VecFieldTraits<Vec2> {};
 template <>
-struct FieldTraits<Vec3> : VecFieldTraits<3> {};
+struct FieldTraits<Vec3> : VecFieldTraits<Vec3> {};
 template <>
-struct FieldTraits<Vec4> : VecFieldTraits<4> {};
+struct FieldTraits<Vec4> : VecFieldTraits<Vec4> {};
 
 /// Colours read from [r, g, b] or [r, g, b, a] with components 0..1.
 template <>
