@@ -1,12 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -79,17 +80,12 @@ Bytes makeWav(const WavLayout& w) {
 }
 
 struct TempContent {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tiptoe_audio_" + std::to_string(::getpid()));
+    TempDir dir;
     std::filesystem::path previousRoot = AssetCache::global().root();
-    TempContent() {
-        std::filesystem::create_directories(dir);
-        AssetCache::global().setRoot(dir);
-    }
+    TempContent() { AssetCache::global().setRoot(dir.path()); }
     ~TempContent() {
         AssetCache::global().clear();
         AssetCache::global().setRoot(previousRoot);
-        std::filesystem::remove_all(dir);
     }
     void write(const std::string& name, const Bytes& bytes) const {
         std::ofstream out(dir / name, std::ios::binary);

@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/Journal.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
@@ -92,17 +93,8 @@ TEST(PhysicsComponents, BadValuesAreLoadErrors) {
         {R"("type": "CharacterMover", "slopeLimit": 120)", "slopeLimit"},
         {R"("type": "BoxCollider", "isTrigger": 3)", "isTrigger"},
     };
-    for (const Case& c : cases) {
-        World world;
-        SceneLoader loader(world);
-        const std::string text =
-            std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c.component +
-            " } ] } ] }";
-        auto built = loader.buildSceneFromText(text, "bad.json");
-        EXPECT_FALSE(built.ok()) << c.component;
-        EXPECT_NE(built.error.find(c.message), std::string::npos)
-            << c.component << " -> " << built.error;
-    }
+    for (const Case& c : cases)
+        expectLoadError(c.component, c.message, loadComponent);
 }
 
 }  // namespace

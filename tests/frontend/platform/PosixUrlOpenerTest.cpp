@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/TempDir.h"
+
 namespace {
 
 const std::string kTricky = "https://example.com/?a=1;touch${IFS}pwned&b=$(id) 'q' \"r\"";
@@ -18,9 +20,7 @@ TEST(PosixUrlOpener, ArgumentVectorKeepsTheAddressWhole) {
 
 TEST(PosixUrlOpener, ProgramReceivesTheAddressAsOneArgumentWithNoShell) {
     // A stand-in opener that writes its argument count and first argument.
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tiptoe_opener_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir dir;
     const auto script = dir / "fake-open";
     const auto out = dir / "args.txt";
     {
@@ -41,7 +41,6 @@ TEST(PosixUrlOpener, ProgramReceivesTheAddressAsOneArgumentWithNoShell) {
     EXPECT_EQ(written, "1\n" + kTricky);
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PosixUrlOpener, MissingProgramIsAnError) {

@@ -27,6 +27,7 @@
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "frontend/render/StaticBatches.h"
+#include "support/TempDir.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -53,7 +54,8 @@ Picture renderToPng(engine::World& world, OffscreenRenderer& offscreen, const st
     world.step();
     std::vector<uint8_t> rgb;
     offscreen.readRgb(rgb);
-    const auto file = std::filesystem::temp_directory_path() / name;
+    const TempDir dir;
+    const auto file = dir / name;
     std::string error;
     EXPECT_TRUE(PngWriter::write(file, offscreen.width(), offscreen.height(), rgb, error)) << error;
     Picture p;
@@ -64,7 +66,6 @@ Picture renderToPng(engine::World& world, OffscreenRenderer& offscreen, const st
         p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
         stbi_image_free(data);
     }
-    std::filesystem::remove(file);
     return p;
 }
 
@@ -124,7 +125,8 @@ protected:
 
 TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
     // A 2x2 green texture in a content folder of the test's own.
-    const auto content = std::filesystem::temp_directory_path() / "tiptoe_render_test";
+    const TempDir dir;
+    const auto& content = dir.path();
     std::filesystem::create_directories(content / "textures");
     const std::vector<uint8_t> green = {20, 200, 40, 20, 200, 40, 20, 200, 40, 20, 200, 40};
     std::string error;
@@ -248,8 +250,6 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
         }
     EXPECT_GT(lit, total / 25) << "the text draws glyphs";
     EXPECT_LT(lit, total / 2) << "the text is glyphs, not a block";
-
-    std::filesystem::remove_all(content);
 }
 
 TEST_F(OffscreenRendererTest, CountsEachBigStaticBoxOnceAsAnOccluder) {
