@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "core/SurvivalSteps.h"
@@ -36,11 +37,23 @@ public:
         static inline const std::string DESTRUCTABLE = "Destructable";
         static inline const std::string HINT = "Hint";
         static inline const std::string MANAGER = "Manager";
+        static inline const std::string ENEMY_HAND = "EnemyHand";
+        /// The tag the engine's Camera::main() looks for.
+        static inline const std::string MAIN_CAMERA = "MainCamera";
+
+        /// Every tag above; content may use no other.
+        static inline const std::array ALL = {&PLAYER,    &ENEMY,      &POOL_HANDLER, &HUD,
+                                              &WAY_POINT, &CineCam,    &COLLECTABLE,  &DOOR,
+                                              &HIDE_COl,  &PLAYER_CAM, &DESTRUCTABLE, &HINT,
+                                              &MANAGER,   &ENEMY_HAND, &MAIN_CAMERA};
     };
 
     struct SCENE {
         static inline const std::string MAIN_MENU = "Menu";
         static inline const std::string GAME_PLAY = "GamePlay";
+
+        /// Every scene name above.
+        static inline const std::array ALL = {&MAIN_MENU, &GAME_PLAY};
     };
 
     /// Writes "event Is:: <eventName>" to the world's log, unless this is the store build.

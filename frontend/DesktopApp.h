@@ -1,12 +1,17 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "frontend/Options.h"
 
 namespace engine {
 class Engine;
-}
+class World;
+}  // namespace engine
+class GlRenderer;
+class OpenAlAudioBackend;
+struct Settings;
 
 /// The game in a window: SDL2 with an OpenGL 3.3 core context (vsync, resizable, F11 for
 /// fullscreen), the GL renderer, OpenAL sound and SDL input, stepping the world by the measured
@@ -26,6 +31,13 @@ public:
 
 private:
     engine::Engine& engine_;
+    /// Loads the shaders and applies the render settings, then draws the world with it.
+    bool startRenderer(GlRenderer& renderer, engine::World& world, const Settings& settings,
+                       std::string& error) const;
+    /// Plays the world's sound through OpenAL; without a device the game runs silent.
+    static void startSound(OpenAlAudioBackend& audio, engine::World& world,
+                           const Settings& settings, std::ostream& err);
+
     Options options_;
     std::filesystem::path shaders_;
 };

@@ -10,8 +10,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "frontend/PreviewController.h"
-#include "frontend/PreviewScene.h"
 
 GameSession::GameSession(engine::Engine& engine, const Options& options)
     : options_(options), world_(std::make_unique<engine::World>(engine)) {}
@@ -36,9 +34,8 @@ bool GameSession::start(std::string& error) {
         return false;
     }
     loader.adopt(std::move(built));
-    // Starts build the level (the spawner), so the preview can mark its route.
+    // Starts build the level (the spawner) before the first frame is drawn.
     w.flushStarts();
-    if (PreviewScene::dressIfBare(w)) preview_ = w.findObjectOfType<PreviewController>();
     return true;
 }
 

@@ -9,11 +9,9 @@ namespace engine {
 class Engine;
 class World;
 }  // namespace engine
-class PreviewController;
 
 /// The running game for a window or an offscreen renderer: a world of the program's engine with
-/// the gameplay scene loaded and started, dressed with the built-in preview scene while the
-/// content has no camera yet.
+/// the gameplay scene loaded and started.
 class GameSession {
 public:
     GameSession(engine::Engine& engine, const Options& options);
@@ -22,13 +20,10 @@ public:
     /// Loads the gameplay scene; false with the loader's message in `error`.
     bool start(std::string& error);
     engine::World& world() { return *world_; }
-    /// The preview scene's walker, or null when the content brought its own camera.
-    PreviewController* previewController() const { return preview_; }
     /// Tells the render and UI systems the drawable size in pixels.
     void setScreenSize(engine::Vec2 pixels);
 
 private:
     Options options_;
     std::unique_ptr<engine::World> world_;
-    PreviewController* preview_ = nullptr;
 };

@@ -25,6 +25,7 @@ std::string describe(const engine::Vec3& v) {
 int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     resetGameStatics();
     engine::World world(engine_);
+    world.log().echoTo(options_.logEcho(err));
     world.random().seed(options_.seed);
     if (options_.level) Constant::ReplayLevel = *options_.level;
 

@@ -18,6 +18,7 @@
 
 bool OffscreenRunner::begin(GameSession& session, OffscreenRenderer& offscreen,
                             std::ostream& err) const {
+    session.world().log().echoTo(options_.logEcho(err));
     std::string error;
     if (!session.start(error)) {
         err << error << "\n";

@@ -13,6 +13,7 @@ namespace engine {
 
 class Canvas;
 class HorizontalLayoutGroup;
+class LookArea;
 class UiControl;
 
 /// The UI of a world, stepped first in every frame. In step 1 it:
@@ -51,6 +52,10 @@ public:
     SceneObject* raycast(Vec2 screen) const;
     /// The control a press at this point would go to (look areas included), or null.
     UiControl* controlAt(Vec2 screen) const;
+    /// The enabled look area that turns the view (the first one enabled), or null. It is found
+    /// again only after a control is enabled, disabled or destroyed, so asking every frame costs
+    /// nothing.
+    LookArea* lookArea() const;
     /// Lays out every enabled layout group now.
     void layout();
 
@@ -104,6 +109,9 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<UiControl*> controls_;
     std::vector<HorizontalLayoutGroup*> layoutGroups_;
+    // The look area as last found; stale after the controls change.
+    mutable LookArea* lookArea_ = nullptr;
+    mutable bool lookAreaStale_ = true;
     bool ticking_ = false;
     bool layingOut_ = false;
 };

@@ -66,12 +66,4 @@ TEST_F(Preferences, DesignEventsGoToTheLogUnlessStoreBuild) {
     EXPECT_FALSE(world.log().contains("Level:2:Start"));
 }
 
-TEST_F(Preferences, TagsAndSceneNames) {
-    EXPECT_EQ(Constant::TAG::PLAYER, "Player");
-    EXPECT_EQ(Constant::TAG::HIDE_COl, "HideCollider");
-    EXPECT_EQ(Constant::TAG::PLAYER_CAM, "PlayerCam");
-    EXPECT_EQ(Constant::SCENE::MAIN_MENU, "Menu");
-    EXPECT_EQ(Constant::SCENE::GAME_PLAY, "GamePlay");
-}
-
 }  // namespace

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -81,15 +81,10 @@ Bytes makeWav(const WavLayout& w) {
 }
 
 struct TempContent {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tiptoe_audio_" + std::to_string(::getpid()));
+    TempDir dir;
     Engine engine;
     AssetCache& assets = engine.assets();
-    TempContent() {
-        std::filesystem::create_directories(dir);
-        assets.setRoot(dir);
-    }
-    ~TempContent() { std::filesystem::remove_all(dir); }
+    TempContent() { assets.setRoot(dir.path()); }
     void write(const std::string& name, const Bytes& bytes) const {
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),

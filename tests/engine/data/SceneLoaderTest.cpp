@@ -9,6 +9,7 @@
 #include "engine/data/Registry.h"
 #include "engine/data/Template.h"
 #include "support/Journal.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
@@ -336,12 +337,14 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
         journal.clear();
         const size_t liveBefore = t.world.liveObjects().size();
 
-        std::string error;
-        EXPECT_FALSE(SceneLoader(t.world).loadScene("scenes/case.json", &error));
-        for (const std::string& fragment : c.expected)
-            EXPECT_NE(error.find(fragment), std::string::npos)
-                << "missing '" << fragment << "' in:\n"
-                << error;
+        const std::string error =
+            expectLoadError(c.files.at("scenes/case.json"), c.expected,
+                            [&](const std::string&) -> std::optional<std::string> {
+                                std::string error;
+                                if (SceneLoader(t.world).loadScene("scenes/case.json", &error))
+                                    return std::nullopt;
+                                return error;
+                            });
         EXPECT_TRUE(t.world.log().contains(error.substr(0, error.find('\n'))));
         EXPECT_EQ(t.world.liveObjects().size(), liveBefore);
         EXPECT_EQ(t.world.roots().size(), 1u);

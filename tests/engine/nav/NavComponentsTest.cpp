@@ -11,6 +11,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/runtime/FrameSystems.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
@@ -53,17 +54,8 @@ TEST(NavComponents, BadValuesAreLoadErrors) {
         {R"("type": "NavAgent", "radius": 0)", "radius"},
         {R"("type": "NavAgent", "stoppingDistance": -0.5)", "stoppingDistance"},
     };
-    for (const auto& c : cases) {
-        World world{frameSystems()};
-        registerNavComponents(world.registry());
-        SceneLoader loader(world);
-        const std::string text =
-            std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c[0] +
-            " } ] } ] }";
-        auto built = loader.buildSceneFromText(text, "bad.json");
-        EXPECT_FALSE(built.ok()) << c[0];
-        EXPECT_NE(built.error.find(c[1]), std::string::npos) << c[0] << " -> " << built.error;
-    }
+    for (const auto& c : cases)
+        expectLoadError(c[0], c[1], loadComponentWith(registerNavComponents));
 }
 
 }  // namespace

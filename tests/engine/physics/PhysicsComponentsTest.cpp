@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/FrameSystems.h"
 #include "support/Journal.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
@@ -92,18 +93,8 @@ TEST(PhysicsComponents, BadValuesAreLoadErrors) {
         {R"("type": "CharacterMover", "slopeLimit": 120)", "slopeLimit"},
         {R"("type": "BoxCollider", "isTrigger": 3)", "isTrigger"},
     };
-    for (const Case& c : cases) {
-        World world{frameSystems()};
-        registerPhysicsComponents(world.registry());
-        SceneLoader loader(world);
-        const std::string text =
-            std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c.component +
-            " } ] } ] }";
-        auto built = loader.buildSceneFromText(text, "bad.json");
-        EXPECT_FALSE(built.ok()) << c.component;
-        EXPECT_NE(built.error.find(c.message), std::string::npos)
-            << c.component << " -> " << built.error;
-    }
+    for (const Case& c : cases)
+        expectLoadError(c.component, c.message, loadComponentWith(registerPhysicsComponents));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/FrameSystems.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
@@ -66,18 +67,8 @@ TEST(RenderComponents, BadValuesAreLoadErrors) {
         {R"("type": "Camera", "viewport": [0, 0, 2, 1])", "viewport"},
         {R"("type": "ParticleEmitter", "rate": -1)", "rate"},
     };
-    for (const Case& c : cases) {
-        World world{frameSystems()};
-        registerRenderComponents(world.registry());
-        SceneLoader loader(world);
-        const std::string text =
-            std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c.component +
-            " } ] } ] }";
-        auto built = loader.buildSceneFromText(text, "bad.json");
-        EXPECT_FALSE(built.ok()) << c.component;
-        EXPECT_NE(built.error.find(c.message), std::string::npos)
-            << c.component << " -> " << built.error;
-    }
+    for (const Case& c : cases)
+        expectLoadError(c.component, c.message, loadComponentWith(registerRenderComponents));
 }
 
 }  // namespace

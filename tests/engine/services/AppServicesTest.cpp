@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "support/Journal.h"
+#include "support/RecordingUrlOpener.h"
 
 using namespace engine;
 
@@ -63,12 +64,11 @@ TEST(AppServices, OpenerFailureIsLoggedAndReported) {
     EXPECT_FALSE(services.openUrl("https://example.com"));
     EXPECT_TRUE(world.log().contains("no browser"));
 
-    // Null puts the built-in recorder back: headless runs never start a browser.
+    // Null puts the built-in opener back: headless runs never start a browser.
     services.setUrlOpener(nullptr);
     EXPECT_TRUE(services.openUrl("https://example.com"));
-    auto* recorder = dynamic_cast<RecordingUrlOpener*>(&services.urlOpener());
-    ASSERT_NE(recorder, nullptr);
-    EXPECT_EQ(recorder->opened().size(), 1u);
+    EXPECT_NE(dynamic_cast<NullUrlOpener*>(&services.urlOpener()), nullptr);
+    EXPECT_TRUE(opener.opened().empty());
 }
 
 TEST(AppServices, QuitIsARequestTheLoopReads) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "support/RecordingNotifications.h"
 
 using namespace engine;
 
@@ -12,7 +13,7 @@ namespace {
 TEST(NotificationService, ScheduleWithAppIconRecordsEveryValue) {
     World world{frameSystems()};
     auto& service = world.system<NotificationService>();
-    RecordingNotificationBackend backend;
+    RecordingNotifications backend;
     service.setBackend(&backend);
 
     const Color blue{0, 0.6f, 1, 1};
@@ -38,7 +39,7 @@ TEST(NotificationService, ScheduleWithAppIconRecordsEveryValue) {
 TEST(NotificationService, FullRecordIsPassedThroughAndCancelAllClears) {
     World world{frameSystems()};
     auto& service = world.system<NotificationService>();
-    RecordingNotificationBackend backend;
+    RecordingNotifications backend;
     service.setBackend(&backend);
 
     Notification n;
@@ -68,11 +69,25 @@ TEST(NotificationService, FullRecordIsPassedThroughAndCancelAllClears) {
 TEST(NotificationService, NegativeDelayFiresNowWithAWarning) {
     World world{frameSystems()};
     auto& service = world.system<NotificationService>();
+    RecordingNotifications recorder;
+    service.setBackend(&recorder);
     service.scheduleWithAppIcon(-10, "Late", "x", Color::white(), NotificationIcon::Star);
-    auto& recorder = dynamic_cast<RecordingNotificationBackend&>(service.backend());
     ASSERT_EQ(recorder.pending().size(), 1u);
     EXPECT_EQ(recorder.pending()[0].delaySeconds, 0);
     EXPECT_TRUE(world.log().contains("'Late' has a negative"));
+}
+
+TEST(NotificationService, BuiltInBackendDropsWhatItIsGiven) {
+    World world{frameSystems()};
+    auto& service = world.system<NotificationService>();
+    RecordingNotifications plugged;
+    service.setBackend(&plugged);
+    service.setBackend(nullptr);
+    EXPECT_NE(dynamic_cast<NullNotifications*>(&service.backend()), nullptr);
+    service.scheduleWithAppIcon(60, "Gone", "x", Color::white(), NotificationIcon::Star);
+    service.cancelAll();
+    EXPECT_EQ(plugged.scheduledCount(), 0);
+    EXPECT_EQ(plugged.cancelAllCount(), 0);
 }
 
 }  // namespace

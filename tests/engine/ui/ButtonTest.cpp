@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "UiTestScene.h"
 #include "engine/data/ReadContext.h"

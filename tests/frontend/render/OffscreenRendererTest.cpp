@@ -29,6 +29,7 @@
 #include "frontend/render/ShaderLibrary.h"
 #include "frontend/render/StaticBatches.h"
 #include "support/GameWorld.h"
+#include "support/TempDir.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -55,7 +56,8 @@ Picture renderToPng(engine::World& world, OffscreenRenderer& offscreen, const st
     world.step();
     std::vector<uint8_t> rgb;
     offscreen.readRgb(rgb);
-    const auto file = std::filesystem::temp_directory_path() / name;
+    const TempDir dir;
+    const auto file = dir / name;
     std::string error;
     EXPECT_TRUE(PngWriter::write(file, offscreen.width(), offscreen.height(), rgb, error)) << error;
     Picture p;
@@ -66,7 +68,6 @@ Picture renderToPng(engine::World& world, OffscreenRenderer& offscreen, const st
         p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
         stbi_image_free(data);
     }
-    std::filesystem::remove(file);
     return p;
 }
 
@@ -126,7 +127,8 @@ protected:
 
 TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
     // A 2x2 green texture in a content folder of the test's own.
-    const auto content = std::filesystem::temp_directory_path() / "tiptoe_render_test";
+    const TempDir dir;
+    const auto& content = dir.path();
     std::filesystem::create_directories(content / "textures");
     const std::vector<uint8_t> green = {20, 200, 40, 20, 200, 40, 20, 200, 40, 20, 200, 40};
     std::string error;
@@ -249,8 +251,6 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
         }
     EXPECT_GT(lit, total / 25) << "the text draws glyphs";
     EXPECT_LT(lit, total / 2) << "the text is glyphs, not a block";
-
-    std::filesystem::remove_all(content);
 }
 
 TEST_F(OffscreenRendererTest, CountsEachBigStaticBoxOnceAsAnOccluder) {
@@ -309,12 +309,6 @@ TEST_F(OffscreenRendererTest, RendersTheGameplaySceneToANonBlankImage) {
         colours.insert(uint32_t(p.rgb[i]) << 16 | uint32_t(p.rgb[i + 1]) << 8 | p.rgb[i + 2]);
     EXPECT_GT(colours.size(), 50u) << "a scene, not a blank screen";
     EXPECT_GT(offscreen.renderer()->lastDrawCalls(), 0u);
-    if (session.previewController()) {
-        // The mini-map's frame sits just outside its rectangle, top-right.
-        const engine::Rect map = offscreen.renderer()->miniMapRect(Vec2(kWidth, kHeight));
-        expectColor(p, {map.center().x, map.max.y + 1}, {0.9f, 0.9f, 0.85f, 1},
-                    "the mini-map frame", 0.08f);
-    }
 }
 
 TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
