@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include <glm/vec3.hpp>
+#include "engine/core/Math.h"
 
 #include "engine/nav/NavBakeSettings.h"
 #include "engine/nav/NavPath.h"
@@ -42,21 +42,21 @@ public:
     /// below a walkable spot is taken straight onto it; any other point goes to the nearest
     /// walkable point in space (so a point under a table lands on the floor beside it, not on
     /// the table top). False when nothing is walkable.
-    bool nearestPoint(const glm::vec3& p, glm::vec3& out) const;
+    bool nearestPoint(const Vec3& p, Vec3& out) const;
     /// Whether the agent's centre may stand at p: p's xz position is walkable and p is within the
     /// climb height of the surface there.
-    bool isWalkable(const glm::vec3& p) const;
+    bool isWalkable(const Vec3& p) const;
 
     /// Shortest path from the walkable point nearest `from` to the one nearest `to`. When that
     /// goal cannot be reached from the start, the path goes to the nearest point that can and
     /// `path.complete` is false. Returns false (with an empty path) only when nothing is
     /// walkable.
-    bool findPath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const;
+    bool findPath(const Vec3& from, const Vec3& to, NavPath& path) const;
 
     /// Whether an agent at `from` can walk straight to `to` on the xz plane. `from` must be
     /// walkable, or the answer is false at once. `hit`, when given, receives the farthest point
     /// reached along the segment.
-    bool raycast(const glm::vec3& from, const glm::vec3& to, glm::vec3* hit = nullptr) const;
+    bool raycast(const Vec3& from, const Vec3& to, Vec3* hit = nullptr) const;
 
     /// Area of all free cells, in square metres.
     float walkableArea() const;
