@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavGridMesh.h"
 
 using engine::NavBakeSettings;
-using engine::NavMesh;
+using engine::NavGridMesh;
 using engine::NavPath;
 using engine::NavShape;
 using Clock = std::chrono::steady_clock;
@@ -135,7 +135,7 @@ int main() {
     settings.maxClimb = 0.3f;
     settings.cellSize = 0.1f;
 
-    NavMesh mesh;
+    NavGridMesh mesh;
     std::vector<double> bakes;
     for (int i = 0; i < 7; ++i) {
         const auto t0 = Clock::now();

@@ -4,8 +4,8 @@
 // the bake's peak heap (a counting allocator: every operator new and every Recast/Detour
 // allocation, high-water of live bytes above what was live before the bake), median and mean of
 // a complete query (nearest points for both ends, path, straight path) over 1,000 queries, and
-// the mean path length. Run without arguments; `--tile <metres>` sets Recast's tile size on the
-// tiling.
+// the mean path length. The Recast/Detour figures are those of the game's NavMesh: one tile for
+// the house, 32 m tiles for the tiling (`--tile <metres>` sets another size).
 #include <malloc.h>
 
 #include <algorithm>
@@ -18,16 +18,14 @@
 #include <new>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <DetourAlloc.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
-#include <Recast.h>
 #include <RecastAlloc.h>
 
 #include "engine/core/Math.h"
+#include "engine/nav/NavGridMesh.h"
 #include "engine/nav/NavMesh.h"
 
 using Clock = std::chrono::steady_clock;
@@ -267,7 +265,8 @@ void timeQueries(Figures& f, Query&& query) {
     f.meanUs = median(means);
 }
 
-Figures runOurs(const Map& m) {
+template <class Mesh>
+Figures run(const Map& m, float tileSize) {
     std::vector<engine::NavShape> shapes;
     for (const Box& b : m.boxes) {
         const engine::Vec3 lo{float(b.x0), float(b.y0), float(b.z0)};
@@ -279,280 +278,41 @@ Figures runOurs(const Map& m) {
     settings.agentHeight = kHeight;
     settings.maxClimb = kClimb;
     settings.cellSize = kCell;
+    settings.tileSize = tileSize;
     settings.maxCorners = 1 << 20;
     Figures f;
     std::vector<double> bakes;
-    engine::NavMesh mesh;
+    Mesh mesh;
     for (int i = 0; i < kBakes; ++i) {
-        mesh = engine::NavMesh();
+        mesh = Mesh();
         const size_t before = g_live;
         const PeakMeter meter;
         const auto t0 = Clock::now();
         const bool ok = mesh.bake(shapes, settings);
         bakes.push_back(micros(Clock::now() - t0) / 1000.0);
-        if (!ok) fail(("our bake failed: " + mesh.error()).c_str());
+        if (!ok) fail(("bake failed: " + mesh.error()).c_str());
         f.peakMb = meter.megabytes();
         f.keptMb = double(g_live - before) / (1024.0 * 1024.0);
     }
     f.bakeMs = median(bakes);
     char detail[160];
-    std::snprintf(detail, sizeof detail, "%d regions, %d corners, %.0f m2 walkable",
-                  mesh.regionCount(), mesh.cornerCount(), mesh.walkableArea());
+    if constexpr (std::is_same_v<Mesh, engine::NavGridMesh>)
+        std::snprintf(detail, sizeof detail, "%d regions, %d corners, %.0f m2 walkable",
+                      mesh.regionCount(), mesh.cornerCount(), mesh.walkableArea());
+    else
+        std::snprintf(detail, sizeof detail, "%d tiles, %d polygons, %.0f m2 walkable",
+                      mesh.tileCount(), mesh.polygonCount(), mesh.walkableArea());
     f.detail = detail;
 
     engine::NavPath path;
     double lengthSum = 0;
     for (int q = 0; q < kQueries; ++q) {
-        if (!mesh.findPath(m.points[2 * q], m.points[2 * q + 1], path))
-            fail("our mesh found no path");
+        if (!mesh.findPath(m.points[2 * q], m.points[2 * q + 1], path)) fail("no path found");
         lengthSum += path.length;
         f.complete += path.complete;
     }
     f.length = lengthSum / kQueries;
     timeQueries(f, [&](int q) { mesh.findPath(m.points[2 * q], m.points[2 * q + 1], path); });
-    return f;
-}
-
-// ---- Recast/Detour ------------------------------------------------------------------------------
-
-struct Triangles {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    float bmin[3], bmax[3];
-};
-
-Triangles triangulate(const Map& m) {
-    Triangles t;
-    for (int k = 0; k < 3; ++k)
-        t.bmin[k] = 1e30f, t.bmax[k] = -1e30f;
-    // Faces of a box as corner indices (bit 0: x, bit 1: y, bit 2: z), counter-clockwise seen
-    // from outside, which Recast needs to find the walkable tops.
-    static const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                    {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
-    for (const Box& b : m.boxes) {
-        const int base = int(t.verts.size() / 3);
-        for (int c = 0; c < 8; ++c) {
-            const float v[3] = {float(c & 1 ? b.x1 : b.x0), float(c & 2 ? b.y1 : b.y0),
-                                float(c & 4 ? b.z1 : b.z0)};
-            for (int k = 0; k < 3; ++k) {
-                t.verts.push_back(v[k]);
-                t.bmin[k] = std::min(t.bmin[k], v[k]);
-                t.bmax[k] = std::max(t.bmax[k], v[k]);
-            }
-        }
-        for (const auto& f : faces) {
-            const int q[6] = {f[0], f[1], f[2], f[0], f[2], f[3]};
-            for (int i : q)
-                t.tris.push_back(base + i);
-        }
-    }
-    return t;
-}
-
-rcConfig recastConfig(const Triangles& t) {
-    rcConfig c{};
-    c.cs = kCell;
-    c.ch = kCell;
-    c.walkableSlopeAngle = 45.0f;
-    c.walkableHeight = int(std::ceil(kHeight / c.ch));
-    c.walkableClimb = int(std::floor(kClimb / c.ch));
-    c.walkableRadius = int(std::ceil(kRadius / c.cs));
-    c.maxEdgeLen = int(12.0f / c.cs);
-    c.maxSimplificationError = 1.3f;
-    c.minRegionArea = 8 * 8;
-    c.mergeRegionArea = 20 * 20;
-    c.maxVertsPerPoly = 6;
-    c.detailSampleDist = 6.0f * c.cs;
-    c.detailSampleMaxError = 1.0f * c.ch;
-    rcVcopy(c.bmin, t.bmin);
-    rcVcopy(c.bmax, t.bmax);
-    return c;
-}
-
-// One tile of Detour data over cfg's bounds (which include the border); null on failure.
-unsigned char* buildTile(rcContext& ctx, const Triangles& t, rcConfig cfg, int tx, int ty,
-                         int& dataSize, int& polys) {
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    const int ntris = int(t.tris.size() / 3), nverts = int(t.verts.size() / 3);
-    rcHeightfield* hf = rcAllocHeightfield();
-    if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return nullptr;
-    {
-        std::vector<unsigned char> areas(size_t(ntris), 0);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, t.verts.data(), nverts, t.tris.data(),
-                                ntris, areas.data());
-        rcRasterizeTriangles(&ctx, t.verts.data(), nverts, t.tris.data(), areas.data(), ntris, *hf,
-                             cfg.walkableClimb);
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-    rcFreeHeightField(hf);
-    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-    rcBuildDistanceField(&ctx, *chf);
-    rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
-    rcContourSet* cset = rcAllocContourSet();
-    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                          *dmesh);
-    rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    unsigned char* data = nullptr;
-    dataSize = 0;
-    polys = pmesh->npolys;
-    if (pmesh->npolys > 0) {
-        for (int i = 0; i < pmesh->npolys; ++i)
-            pmesh->flags[i] = 1;
-        dtNavMeshCreateParams p{};
-        p.verts = pmesh->verts;
-        p.vertCount = pmesh->nverts;
-        p.polys = pmesh->polys;
-        p.polyAreas = pmesh->areas;
-        p.polyFlags = pmesh->flags;
-        p.polyCount = pmesh->npolys;
-        p.nvp = pmesh->nvp;
-        p.detailMeshes = dmesh->meshes;
-        p.detailVerts = dmesh->verts;
-        p.detailVertsCount = dmesh->nverts;
-        p.detailTris = dmesh->tris;
-        p.detailTriCount = dmesh->ntris;
-        p.walkableHeight = kHeight;
-        p.walkableRadius = kRadius;
-        p.walkableClimb = kClimb;
-        p.tileX = tx;
-        p.tileY = ty;
-        rcVcopy(p.bmin, pmesh->bmin);
-        rcVcopy(p.bmax, pmesh->bmax);
-        p.cs = cfg.cs;
-        p.ch = cfg.ch;
-        p.buildBvTree = true;
-        if (!dtCreateNavMeshData(&p, &data, &dataSize)) data = nullptr;
-    }
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
-    return data;
-}
-
-// Bakes the map: one tile when tileMetres <= 0, otherwise square tiles of that size.
-dtNavMesh* bakeRecast(const Triangles& t, float tileMetres, int& tiles, int& polys) {
-    rcContext ctx(false);
-    const rcConfig base = recastConfig(t);
-    dtNavMesh* nav = dtAllocNavMesh();
-    tiles = polys = 0;
-    if (tileMetres <= 0) {
-        int size = 0;
-        unsigned char* data = buildTile(ctx, t, base, 0, 0, size, polys);
-        if (!data || dtStatusFailed(nav->init(data, size, DT_TILE_FREE_DATA)))
-            fail("Recast bake failed");
-        tiles = 1;
-        return nav;
-    }
-    rcConfig cfg = base;
-    cfg.tileSize = int(std::lround(tileMetres / cfg.cs));
-    cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
-    int gw, gh;
-    rcCalcGridSize(base.bmin, base.bmax, cfg.cs, &gw, &gh);
-    const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize,
-              th = (gh + cfg.tileSize - 1) / cfg.tileSize;
-    dtNavMeshParams params{};
-    rcVcopy(params.orig, base.bmin);
-    params.tileWidth = params.tileHeight = cfg.tileSize * cfg.cs;
-    int tileBits = 0;
-    while ((1 << tileBits) < tw * th)
-        ++tileBits;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (22 - tileBits);
-    if (dtStatusFailed(nav->init(&params))) fail("Detour init failed");
-    const float tcs = cfg.tileSize * cfg.cs, border = cfg.borderSize * cfg.cs;
-    for (int y = 0; y < th; ++y) {
-        for (int x = 0; x < tw; ++x) {
-            rcConfig tc = cfg;
-            tc.bmin[0] = base.bmin[0] + x * tcs - border;
-            tc.bmin[2] = base.bmin[2] + y * tcs - border;
-            tc.bmax[0] = base.bmin[0] + (x + 1) * tcs + border;
-            tc.bmax[2] = base.bmin[2] + (y + 1) * tcs + border;
-            int size = 0, n = 0;
-            unsigned char* data = buildTile(ctx, t, tc, x, y, size, n);
-            if (!data) continue;
-            if (dtStatusFailed(nav->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
-                fail("Detour addTile failed");
-            ++tiles;
-            polys += n;
-        }
-    }
-    return nav;
-}
-
-Figures runRecast(const Map& m, float tileMetres) {
-    const Triangles t = triangulate(m);
-    Figures f;
-    std::vector<double> bakes;
-    dtNavMesh* nav = nullptr;
-    int tiles = 0, polys = 0;
-    for (int i = 0; i < kBakes; ++i) {
-        dtFreeNavMesh(nav);
-        const size_t before = g_live;
-        const PeakMeter meter;
-        const auto t0 = Clock::now();
-        nav = bakeRecast(t, tileMetres, tiles, polys);
-        bakes.push_back(micros(Clock::now() - t0) / 1000.0);
-        f.peakMb = meter.megabytes();
-        f.keptMb = double(g_live - before) / (1024.0 * 1024.0);
-    }
-    f.bakeMs = median(bakes);
-    char detail[160];
-    std::snprintf(detail, sizeof detail, "%d tile%s, %d polygons", tiles, tiles == 1 ? "" : "s",
-                  polys);
-    f.detail = detail;
-
-    dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    if (dtStatusFailed(query->init(nav, 65535))) fail("Detour query init failed");
-    dtQueryFilter filter;
-    const float extents[3] = {2.0f, 2.0f, 2.0f};
-    constexpr int kMaxPolys = 4096, kMaxStraight = 1024;
-    std::vector<dtPolyRef> corridor(kMaxPolys);
-    std::vector<float> straight(3 * kMaxStraight);
-    int straightCount = 0;
-    bool complete = false;
-    const auto run = [&](int q) {
-        const engine::Vec3 a = m.points[2 * q], b = m.points[2 * q + 1];
-        const float pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
-        float sa[3], sb[3];
-        dtPolyRef ra = 0, rb = 0;
-        query->findNearestPoly(pa, extents, &filter, &ra, sa);
-        query->findNearestPoly(pb, extents, &filter, &rb, sb);
-        straightCount = 0;
-        complete = false;
-        if (!ra || !rb) return;
-        int count = 0;
-        const dtStatus st =
-            query->findPath(ra, rb, sa, sb, &filter, corridor.data(), &count, kMaxPolys);
-        if (dtStatusFailed(st) || count == 0) return;
-        float end[3];
-        rcVcopy(end, sb);
-        complete = corridor[count - 1] == rb;
-        if (!complete) query->closestPointOnPoly(corridor[count - 1], sb, end, nullptr);
-        query->findStraightPath(sa, end, corridor.data(), count, straight.data(), nullptr, nullptr,
-                                &straightCount, kMaxStraight);
-    };
-    double lengthSum = 0;
-    for (int q = 0; q < kQueries; ++q) {
-        run(q);
-        if (straightCount == 0) fail("Detour found no path");
-        for (int i = 1; i < straightCount; ++i)
-            lengthSum += std::sqrt(rcVdistSqr(&straight[3 * i - 3], &straight[3 * i]));
-        f.complete += complete;
-    }
-    f.length = lengthSum / kQueries;
-    timeQueries(f, run);
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(nav);
     return f;
 }
 
@@ -582,10 +342,8 @@ int main(int argc, char** argv) {
         double straight = 0;
         for (int q = 0; q < kQueries; ++q)
             straight += glm::distance(m.points[2 * q], m.points[2 * q + 1]);
-        const Figures ours = runOurs(m);
-        printRow(m.name.c_str(), "ours", ours);
-        const Figures theirs = runRecast(m, n == 1 ? 0.0f : tileMetres);
-        printRow(m.name.c_str(), "recast/detour", theirs);
+        printRow(m.name.c_str(), "grid (ours)", run<engine::NavGridMesh>(m, tileMetres));
+        printRow(m.name.c_str(), "recast/detour", run<engine::NavMesh>(m, tileMetres));
         std::printf("%-13s %-14s %59.2f   straight line\n", m.name.c_str(), "",
                     straight / kQueries);
     }

@@ -241,7 +241,7 @@ void NavGrid::clear() {
 bool NavGrid::build(std::span<const NavShape> shapes, const NavBakeSettings& s,
                     std::string& error) {
     clear();
-    if (!checkSettings(s, error)) return false;
+    if (!s.check(error)) return false;
     std::vector<Solid> solids;
     if (!layOut(shapes, s, solids, error)) return false;
     standingHeights(rasterise(solids, s), s);
@@ -249,19 +249,6 @@ bool NavGrid::build(std::span<const NavShape> shapes, const NavBakeSettings& s,
     erodeLedges(s, blocked);
     labelFree(blocked, s.maxClimb);
     computeNearest();
-    return true;
-}
-
-bool NavGrid::checkSettings(const NavBakeSettings& s, std::string& error) {
-    const auto bad = [](float v) { return !std::isfinite(v); };
-    if (bad(s.cellSize) || s.cellSize <= 0) return error = "cell size must be positive", false;
-    if (bad(s.agentRadius) || s.agentRadius < 0)
-        return error = "agent radius must not be negative", false;
-    if (bad(s.agentHeight) || s.agentHeight <= 0)
-        return error = "agent height must be positive", false;
-    if (bad(s.maxClimb) || s.maxClimb < 0) return error = "max climb must not be negative", false;
-    if (bad(s.maxSlopeDegrees) || s.maxSlopeDegrees < 0 || s.maxSlopeDegrees >= 90)
-        return error = "max slope must be in [0, 90) degrees", false;
     return true;
 }
 

@@ -76,7 +76,6 @@ private:
     };
 
     // The bake's phases, in order.
-    static bool checkSettings(const NavBakeSettings& s, std::string& error);
     /// Checks and converts the shapes, then sizes and places the grid round them.
     bool layOut(std::span<const NavShape> shapes, const NavBakeSettings& s,
                 std::vector<Solid>& solids, std::string& error);

@@ -1,4 +1,4 @@
-#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavGridMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ NavBakeSettings agent(float radius) {
     return s;
 }
 
-NavMesh bake(const std::vector<NavShape>& shapes, const NavBakeSettings& settings) {
-    NavMesh mesh;
+NavGridMesh bake(const std::vector<NavShape>& shapes, const NavBakeSettings& settings) {
+    NavGridMesh mesh;
     EXPECT_TRUE(mesh.bake(shapes, settings)) << mesh.error();
     return mesh;
 }
@@ -102,12 +102,12 @@ void expectPoint(const glm::vec3& got, const glm::vec3& want, float eps) {
     EXPECT_NEAR(got.z, want.z, eps);
 }
 
-TEST(NavMesh, PathAroundBoxIsTheGeometricShortestPath) {
+TEST(NavGridMesh, PathAroundBoxIsTheGeometricShortestPath) {
     // With the radius equal to the cell size the inflated box is exactly the box grown by the
     // radius with square corners, so the shortest path is known in closed form: round the two
     // corners of the nearer long side.
     const float r = 0.1f;
-    const NavMesh mesh = bake({floor10(), block(4, 0, 2, 6, 1, 8)}, agent(r));
+    const NavGridMesh mesh = bake({floor10(), block(4, 0, 2, 6, 1, 8)}, agent(r));
     const glm::vec2 low0{4 - r, 2 - r}, low1{6 + r, 2 - r}, high0{4 - r, 8 + r},
         high1{6 + r, 8 + r};
     struct Case {
@@ -165,9 +165,9 @@ float overWallEnd(float r) {
     return upperHullLength(pts);
 }
 
-TEST(NavMesh, PathRoundsWallEndAtTheAgentRadius) {
+TEST(NavGridMesh, PathRoundsWallEndAtTheAgentRadius) {
     const float r = 0.3f;
-    const NavMesh mesh = bake({floor10(), block(4.9f, 0, 0, 5.1f, 2.5f, 6)}, agent(r));
+    const NavGridMesh mesh = bake({floor10(), block(4.9f, 0, 0, 5.1f, 2.5f, 6)}, agent(r));
     NavPath path;
     ASSERT_TRUE(mesh.findPath({3, 0, 3}, {7, 0, 3}, path));
     EXPECT_TRUE(path.complete);
@@ -178,7 +178,7 @@ TEST(NavMesh, PathRoundsWallEndAtTheAgentRadius) {
     EXPECT_GE(pathClearance(path, 4.9f, 0, 5.1f, 6), r - kHalfDiagonal);
 }
 
-TEST(NavMesh, BlockedRouteTakesTheDoorOrStopsAtTheWall) {
+TEST(NavGridMesh, BlockedRouteTakesTheDoorOrStopsAtTheWall) {
     // Two rooms split by a wall along x = 5 with a door gap in z; start and goal face each
     // other across the wall, away from the door.
     const float r = 0.1f;
@@ -189,7 +189,7 @@ TEST(NavMesh, BlockedRouteTakesTheDoorOrStopsAtTheWall) {
     const Case cases[] = {{7, 8, true}, {2.5f, 3.5f, true}, {7, 7.15f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap0);
-        const NavMesh mesh = bake({floor10(), block(4.9f, 0, 0, 5.1f, 2.5f, c.gap0),
+        const NavGridMesh mesh = bake({floor10(), block(4.9f, 0, 0, 5.1f, 2.5f, c.gap0),
                                    block(4.9f, 0, c.gap1, 5.1f, 2.5f, 10)},
                                   agent(r));
         NavPath path;
@@ -214,10 +214,10 @@ TEST(NavMesh, BlockedRouteTakesTheDoorOrStopsAtTheWall) {
     }
 }
 
-TEST(NavMesh, UnreachableGoalEndsAtNearestReachablePoint) {
+TEST(NavGridMesh, UnreachableGoalEndsAtNearestReachablePoint) {
     const float r = 0.1f;
     // A closed 3 x 3 m room with 0.2 m walls in the corner of the floor plan.
-    const NavMesh mesh =
+    const NavGridMesh mesh =
         bake({floor10(), block(6, 0, 6, 6.2f, 2.5f, 9.2f), block(9, 0, 6, 9.2f, 2.5f, 9.2f),
               block(6, 0, 6, 9.2f, 2.5f, 6.2f), block(6, 0, 9, 9.2f, 2.5f, 9.2f)},
              agent(r));
@@ -245,10 +245,10 @@ TEST(NavMesh, UnreachableGoalEndsAtNearestReachablePoint) {
     }
 }
 
-TEST(NavMesh, NearestPointLandsOnTheWalkableArea) {
+TEST(NavGridMesh, NearestPointLandsOnTheWalkableArea) {
     const float r = 0.3f;
     // Pillar [4, 6] x [4, 6], 2.5 m high; its top is far above any query point.
-    const NavMesh mesh = bake({floor10(), block(4, 0, 4, 6, 2.5f, 6)}, agent(r));
+    const NavGridMesh mesh = bake({floor10(), block(4, 0, 4, 6, 2.5f, 6)}, agent(r));
     struct Case {
         glm::vec3 p, want;
     };
@@ -271,7 +271,7 @@ TEST(NavMesh, NearestPointLandsOnTheWalkableArea) {
     }
 }
 
-TEST(NavMesh, ObstacleBlocksOnlyBetweenClimbAndHeadHeight) {
+TEST(NavGridMesh, ObstacleBlocksOnlyBetweenClimbAndHeadHeight) {
     const float r = 0.3f;
     struct Case {
         float bottom, top;
@@ -287,7 +287,7 @@ TEST(NavMesh, ObstacleBlocksOnlyBetweenClimbAndHeadHeight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bottom);
-        const NavMesh mesh = bake({floor10(), block(4, c.bottom, 4, 6, c.top, 6)}, agent(r));
+        const NavGridMesh mesh = bake({floor10(), block(4, c.bottom, 4, 6, c.top, 6)}, agent(r));
         EXPECT_EQ(mesh.isWalkable({5, c.standHeight, 5}), c.walkableUnder);
         NavPath path;
         ASSERT_TRUE(mesh.findPath({2, 0, 5}, {8, 0, 5}, path));
@@ -299,12 +299,12 @@ TEST(NavMesh, ObstacleBlocksOnlyBetweenClimbAndHeadHeight) {
     }
 }
 
-TEST(NavMesh, RotatedBoxBlocksItsOwnFootprint) {
+TEST(NavGridMesh, RotatedBoxBlocksItsOwnFootprint) {
     const float r = 0.3f;
     // A 4 m x 0.4 m plank turned 45 degrees about y: its long side runs along (1, 0, -1).
     const glm::quat yaw = glm::angleAxis(std::numbers::pi_v<float> / 4, glm::vec3(0, 1, 0));
     const NavShape plank = NavShape::box({5, 0.5f, 5}, {2, 0.5f, 0.2f}, yaw);
-    const NavMesh mesh = bake({floor10(), plank}, agent(r));
+    const NavGridMesh mesh = bake({floor10(), plank}, agent(r));
     const glm::vec3 along = yaw * glm::vec3(1, 0, 0), across = yaw * glm::vec3(0, 0, 1);
     struct Case {
         float a, b;  // offsets along and across the plank
@@ -330,7 +330,7 @@ TEST(NavMesh, RotatedBoxBlocksItsOwnFootprint) {
     EXPECT_GE(path.length, 2 * std::hypot(1.5f, 2.0f + r - kHalfDiagonal) - 1e-3f);
 }
 
-TEST(NavMesh, SlopedTopIsWalkableUpToTheSlopeLimit) {
+TEST(NavGridMesh, SlopedTopIsWalkableUpToTheSlopeLimit) {
     const float r = 0.3f;
     struct Case {
         float degrees;
@@ -342,7 +342,7 @@ TEST(NavMesh, SlopedTopIsWalkableUpToTheSlopeLimit) {
         // A 2 x 4 m slab tilted about x, its top rising towards +z.
         const glm::quat tilt = glm::angleAxis(glm::radians(-c.degrees), glm::vec3(1, 0, 0));
         const NavShape slab = NavShape::box({5, 0, 5}, {1, 0.3f, 2}, tilt);
-        const NavMesh mesh = bake({floor10(), slab}, agent(r));
+        const NavGridMesh mesh = bake({floor10(), slab}, agent(r));
         const float rise = std::tan(glm::radians(c.degrees));
         const float centreTop = 0.3f / std::cos(glm::radians(c.degrees));
         for (float dz : {-0.5f, 0.0f, 0.5f}) {
@@ -356,7 +356,7 @@ TEST(NavMesh, SlopedTopIsWalkableUpToTheSlopeLimit) {
     }
 }
 
-TEST(NavMesh, RoundShapesBlockTheirWidestSectionInTheBand) {
+TEST(NavGridMesh, RoundShapesBlockTheirWidestSectionInTheBand) {
     const float r = 0.3f;
     struct Case {
         NavShape shape;
@@ -371,7 +371,7 @@ TEST(NavMesh, RoundShapesBlockTheirWidestSectionInTheBand) {
     const glm::vec3 dir = glm::normalize(glm::vec3(0.6f, 0, 0.8f));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blockedRadius);
-        const NavMesh mesh = bake({floor10(), c.shape}, agent(r));
+        const NavGridMesh mesh = bake({floor10(), c.shape}, agent(r));
         const glm::vec3 centre{5, 0, 5};
         if (c.blockedRadius > 0) {
             EXPECT_FALSE(mesh.isWalkable(centre + (c.blockedRadius - 0.1f) * dir));
@@ -382,8 +382,8 @@ TEST(NavMesh, RoundShapesBlockTheirWidestSectionInTheBand) {
     }
 }
 
-TEST(NavMesh, FloorAwayFromZeroGivesPathsAtItsHeight) {
-    const NavMesh mesh = bake({floor10(3.0f), block(4, 3, 0, 6, 5, 8)}, agent(0.3f));
+TEST(NavGridMesh, FloorAwayFromZeroGivesPathsAtItsHeight) {
+    const NavGridMesh mesh = bake({floor10(3.0f), block(4, 3, 0, 6, 5, 8)}, agent(0.3f));
     EXPECT_TRUE(mesh.isWalkable({2, 3, 2}));
     EXPECT_FALSE(mesh.isWalkable({2, 0, 2}));
     glm::vec3 got;
@@ -397,9 +397,9 @@ TEST(NavMesh, FloorAwayFromZeroGivesPathsAtItsHeight) {
         EXPECT_FLOAT_EQ(p.y, 3.0f);
 }
 
-TEST(NavMesh, RaycastStopsAtTheInflatedObstacle) {
+TEST(NavGridMesh, RaycastStopsAtTheInflatedObstacle) {
     const float r = 0.3f;
-    const NavMesh mesh = bake({floor10(), block(4, 0, 4, 6, 2.5f, 6)}, agent(r));
+    const NavGridMesh mesh = bake({floor10(), block(4, 0, 4, 6, 2.5f, 6)}, agent(r));
     struct Case {
         glm::vec3 from, to;
         bool clear;
@@ -420,7 +420,7 @@ TEST(NavMesh, RaycastStopsAtTheInflatedObstacle) {
     }
 }
 
-TEST(NavMesh, BadInputLeavesAnEmptyMeshWithAReason) {
+TEST(NavGridMesh, BadInputLeavesAnEmptyMeshWithAReason) {
     struct Case {
         const char* what;
         std::vector<NavShape> shapes;
@@ -444,7 +444,7 @@ TEST(NavMesh, BadInputLeavesAnEmptyMeshWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        NavMesh mesh;
+        NavGridMesh mesh;
         EXPECT_FALSE(mesh.bake(c.shapes, c.settings));
         EXPECT_FALSE(mesh.error().empty());
         EXPECT_FALSE(mesh.baked());
@@ -457,8 +457,8 @@ TEST(NavMesh, BadInputLeavesAnEmptyMeshWithAReason) {
     }
 }
 
-TEST(NavMesh, QueriesDoNotAllocateOnceWarm) {
-    const NavMesh mesh =
+TEST(NavGridMesh, QueriesDoNotAllocateOnceWarm) {
+    const NavGridMesh mesh =
         bake({floor10(), block(4, 0, 2, 6, 1, 8), block(1, 0, 6, 2, 1, 7)}, agent(0.3f));
     NavPath path;
     path.corners.reserve(64);
@@ -484,7 +484,7 @@ TEST(NavMesh, QueriesDoNotAllocateOnceWarm) {
 // cells. Slower and simpler than the mesh, and exact enough to compare lengths.
 class FreeCellOracle {
 public:
-    FreeCellOracle(const NavMesh& mesh, int cells) : n_(cells) {
+    FreeCellOracle(const NavGridMesh& mesh, int cells) : n_(cells) {
         free_.resize(size_t(n_) * n_);
         for (int z = 0; z < n_; ++z)
             for (int x = 0; x < n_; ++x)
@@ -548,7 +548,7 @@ private:
     std::vector<std::vector<int>> edges_;
 };
 
-TEST(NavMesh, PathsAreShortestOverTheFreeArea) {
+TEST(NavGridMesh, PathsAreShortestOverTheFreeArea) {
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
@@ -560,7 +560,7 @@ TEST(NavMesh, PathsAreShortestOverTheFreeArea) {
             shapes.push_back(NavShape::box({0.8f + 4.4f * u(), 0.5f, 0.8f + 4.4f * u()},
                                            {0.2f + 0.6f * u(), 0.5f, 0.1f + 0.3f * u()}, yaw));
         }
-        const NavMesh mesh = bake(shapes, agent(0.3f));
+        const NavGridMesh mesh = bake(shapes, agent(0.3f));
         const FreeCellOracle oracle(mesh, 60);
         int compared = 0;
         while (compared < 8) {
