@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <Recast.h>
 
 #include <algorithm>
@@ -394,10 +395,24 @@ bool NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& path) const {
     if (count == 0) st.corridor[0] = startRef, count = 1;
     path.complete = st.corridor[count - 1] == goalRef;
     if (!path.complete) {
-        // The goal cannot be reached: end on the reachable polygon nearest to it.
-        float q[3];
-        st.query->closestPointOnPoly(st.corridor[count - 1], g, q, nullptr);
-        rcVcopy(g, q);
+        // The goal cannot be reached, so the search went over every polygon that can: end at
+        // the point of those nearest to the goal, then find the way there.
+        const dtNodePool& nodes = *st.query->getNodePool();
+        dtPolyRef best = st.corridor[count - 1];
+        float bestPoint[3], bestD = std::numeric_limits<float>::infinity();
+        st.query->closestPointOnPoly(best, g, bestPoint, nullptr);
+        for (int i = 1; i <= nodes.getNodeCount(); ++i) {
+            const dtNode* node = nodes.getNodeAtIdx(unsigned(i));
+            float q[3];
+            if (!node->id || dtStatusFailed(st.query->closestPointOnPoly(node->id, g, q, nullptr)))
+                continue;
+            const float d = rcVdistSqr(q, g);
+            if (d < bestD) bestD = d, best = node->id, rcVcopy(bestPoint, q);
+        }
+        rcVcopy(g, bestPoint);
+        st.query->findPath(startRef, best, s, g, &st.filter, st.corridor.data(), &count,
+                           kMaxCorridor);
+        if (count == 0) st.corridor[0] = startRef, count = 1;
     }
     int n = 0;
     st.query->findStraightPath(s, g, st.corridor.data(), count, st.straight.data(), nullptr,
