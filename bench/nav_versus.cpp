@@ -279,7 +279,6 @@ Figures run(const Map& m, float tileSize) {
     settings.maxClimb = kClimb;
     settings.cellSize = kCell;
     settings.tileSize = tileSize;
-    settings.maxCorners = 1 << 20;
     Figures f;
     std::vector<double> bakes;
     Mesh mesh;

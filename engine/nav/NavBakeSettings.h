@@ -13,7 +13,6 @@ struct NavBakeSettings {
     float maxSlopeDegrees = 45.0f;  ///< steeper tops are not standing surfaces
     float tileSize = 32.0f;         ///< levels wider than 1.5 tiles bake in tiles this wide
     int maxCells = 16'000'000;      ///< larger rasters are refused with an error
-    int maxCorners = 4096;          ///< grid mesh: its corner table is maxCorners^2 floats at most
 
     /// False with a message naming the bad value.
     bool check(std::string& error) const;

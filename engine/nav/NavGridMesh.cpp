@@ -27,9 +27,67 @@ struct NavGridMesh::State {
     NavGrid grid;
     NavRegionMap map;
     NavCornerGraph graph;
-    // Query scratch, sized at bake time.
-    std::vector<int> fromCorners, toCorners;
-    std::vector<float> toDistances;
+    // Query scratch, sized at bake time; a slot per corner is valid when its stamp is current.
+    std::vector<int> fromCorners, toCorners, chain;
+    std::vector<float> cost, toGoal;
+    std::vector<int32_t> parent;
+    std::vector<uint32_t> reached, seesGoal;
+    uint32_t stamp = 0;
+    struct Open {
+        float estimate, cost;
+        int corner;
+        bool operator<(const Open& o) const { return estimate > o.estimate; }
+    };
+    std::vector<Open> open;
+
+    void size(int corners, int edges) {
+        for (auto* v : {&fromCorners, &toCorners, &chain})
+            v->reserve(size_t(corners));
+        cost.assign(size_t(corners), 0.0f);
+        toGoal.assign(size_t(corners), 0.0f);
+        parent.assign(size_t(corners), -1);
+        reached.assign(size_t(corners), 0);
+        seesGoal.assign(size_t(corners), 0);
+        open.reserve(size_t(corners) + size_t(edges) + 1);
+    }
+
+    // Shortest way from `from` round corners to `to` through fromCorners first and toCorners
+    // last; returns the last corner (follow `parent` back) or -1.
+    int search(const glm::dvec2& from, const glm::dvec2& to) {
+        if (++stamp == 0) {
+            std::fill(reached.begin(), reached.end(), 0u);
+            std::fill(seesGoal.begin(), seesGoal.end(), 0u);
+            stamp = 1;
+        }
+        for (int b : toCorners) {
+            seesGoal[b] = stamp;
+            toGoal[b] = planarDistance(map.corner(b), to);
+        }
+        open.clear();
+        const auto relax = [&](int c, float g, int from) {
+            if (reached[c] == stamp && cost[c] <= g) return;
+            reached[c] = stamp;
+            cost[c] = g;
+            parent[c] = from;
+            open.push_back({g + planarDistance(map.corner(c), to), g, c});
+            std::push_heap(open.begin(), open.end());
+        };
+        for (int a : fromCorners)
+            relax(a, planarDistance(map.corner(a), from), -1);
+        float best = std::numeric_limits<float>::infinity();
+        int last = -1;
+        while (!open.empty() && open.front().estimate < best) {
+            std::pop_heap(open.begin(), open.end());
+            const Open o = open.back();
+            open.pop_back();
+            if (o.cost > cost[o.corner]) continue;  // reached more cheaply since
+            if (seesGoal[o.corner] == stamp && o.cost + toGoal[o.corner] < best)
+                best = o.cost + toGoal[o.corner], last = o.corner;
+            for (const NavCornerGraph::Edge& e : graph.edges(o.corner))
+                relax(e.to, o.cost + e.length, o.corner);
+        }
+        return last;
+    }
 
     struct Snap {
         glm::dvec2 p;
@@ -60,11 +118,8 @@ bool NavGridMesh::bake(std::span<const NavShape> shapes, const NavBakeSettings& 
     auto state = std::make_unique<State>();
     if (!state->grid.build(shapes, settings, error_)) return false;
     state->map.build(state->grid);
-    if (!state->graph.build(state->map, settings.maxCorners, error_)) return false;
-    const size_t corners = size_t(state->map.cornerCount());
-    state->fromCorners.reserve(corners);
-    state->toCorners.reserve(corners);
-    state->toDistances.reserve(corners);
+    state->graph.build(state->map);
+    state->size(state->map.cornerCount(), state->graph.edgeCount());
     state_ = std::move(state);
     return true;
 }
@@ -112,58 +167,22 @@ bool NavGridMesh::findPath(const glm::vec3& from, const glm::vec3& to, NavPath& 
     const int startCount = st.map.regionsAt(s.p, startRegions);
     const std::span<const int> fromRegions(startRegions, size_t(startCount));
     const std::span<const int> toRegions(target.regions, size_t(target.count));
-
-    // Shortest known route through a first corner `a` and a last corner on the goal's regions,
-    // which see the goal.
-    const auto routeVia = [&](int a, double head) {
-        double best = std::numeric_limits<double>::infinity();
-        const float* row = st.graph.row(a);
-        for (int rg : toRegions)
-            for (const NavRegionMap::RegionCorner& b : st.map.cornersOf(rg))
-                best = std::min(best, head + row[b.id] + planarDistance(b, g.p));
-        return best;
-    };
-    // Slack for the float distance table.
-    const auto slack = [](double length) { return length * (1 + 1e-5) + 1e-3; };
-    // A first bound from the corners of the start's regions, which see the start; the
-    // expansions skip what lies outside the ellipse it defines.
-    double bound = std::numeric_limits<double>::infinity();
-    for (int rs : fromRegions)
-        for (const NavRegionMap::RegionCorner& a : st.map.cornersOf(rs))
-            bound = std::min(bound, routeVia(a.id, planarDistance(a, s.p)));
-    NavRegionMap::Ellipse ellipse{s.p, g.p, slack(bound)};
-    const auto within = [&] { return std::isfinite(ellipse.length) ? &ellipse : nullptr; };
-
-    if (!st.map.visibleCorners(s.p, fromRegions, -1, &target, st.fromCorners, within())) {
-        // The corners seen from the start tighten the bound for the goal's expansion.
-        for (int a : st.fromCorners)
-            bound = std::min(bound, routeVia(a, planarDistance(st.map.corner(a), s.p)));
-        ellipse.length = std::min(ellipse.length, slack(bound));
-        st.map.visibleCorners(g.p, toRegions, -1, nullptr, st.toCorners, within());
-        st.toDistances.clear();
-        for (int b : st.toCorners)
-            st.toDistances.push_back(planarDistance(st.map.corner(b), g.p));
-        // Best pair of a first and a last corner through the distance table.
-        float best = std::numeric_limits<float>::infinity();
-        int first = -1, last = -1;
-        const size_t toCount = st.toCorners.size();
-        for (int a : st.fromCorners) {
-            const float head = planarDistance(st.map.corner(a), s.p);
-            if (head >= best) continue;
-            const float* row = st.graph.row(a);
-            for (size_t j = 0; j < toCount; ++j) {
-                const float total = head + row[st.toCorners[j]] + st.toDistances[j];
-                if (total < best) best = total, first = a, last = st.toCorners[j];
-            }
-        }
-        if (first < 0) {
+    if (!st.map.visibleCorners(s.p, fromRegions, -1, &target, st.fromCorners)) {
+        // The goal is out of sight: A* over the corner graph from the corners the start sees to
+        // those the goal sees, the straight distance to the goal as the estimate.
+        st.map.visibleCorners(g.p, toRegions, -1, nullptr, st.toCorners);
+        const int last = st.search(s.p, g.p);
+        if (last < 0) {
             // Same component yet no corner route: only possible through a fault in the bake.
             path.corners.clear();
             path.complete = false;
             return false;
         }
-        for (int c = first; c >= 0; c = st.graph.nextHop(c, last))
-            path.corners.push_back(st.cornerWorld(c));
+        st.chain.clear();
+        for (int c = last; c >= 0; c = st.parent[c])
+            st.chain.push_back(c);
+        for (size_t i = st.chain.size(); i-- > 0;)
+            path.corners.push_back(st.cornerWorld(st.chain[i]));
     }
     path.corners.push_back(goal);
     // An end that sits on a corner would repeat a point.

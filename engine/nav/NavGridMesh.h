@@ -1,11 +1,11 @@
 #pragma once
-// The navigation mesh: the walkable area baked from a level's static colliders, and path queries.
+// A grid navigation mesh with exact shortest paths: the yardstick the navigation benches measure
+// the game's NavMesh against.
 #include <memory>
 #include <span>
 #include <string>
 
 #include "engine/core/Math.h"
-
 #include "engine/nav/NavBakeSettings.h"
 #include "engine/nav/NavPath.h"
 #include "engine/nav/NavShape.h"
@@ -19,8 +19,8 @@ namespace engine {
 /// within the agent's radius reaches into the band from climb height to head height above that
 /// surface, or when it lies within the radius of a ledge (a drop or a rise above the climb).
 /// The free cells are cut into rectangles; paths are exact shortest paths over the free cells:
-/// straight when the goal is in sight, otherwise through the corners of the free area, using a
-/// table of corner-to-corner distances built at bake time.
+/// straight when the goal is in sight, otherwise through the corners of the free area, found by
+/// A* over the graph of corners that see each other, built at bake time.
 ///
 /// Queries never allocate once the caller's NavPath has grown to its size. They share scratch
 /// buffers inside the mesh, so one thread at a time may query a mesh.
