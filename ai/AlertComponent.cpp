@@ -1,13 +1,10 @@
 #include "ai/AlertComponent.h"
 
-#include <limits>
-
+#include "ai/LineOfSight.h"
 #include "ai/NeighbourController.h"
 #include "core/Constant.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
 
 void AlertComponent::start() {
@@ -38,14 +35,8 @@ engine::Routine AlertComponent::LookForTarget() {
 
 bool AlertComponent::seesPlayer() {
     if (!TargetRaycast || !RaycastPoint) return false;
-    const engine::Vec3 origin = TargetRaycast->transform().position();
-    const engine::Vec3 aim = RaycastPoint->transform().position();
-    if (!(glm::distance(origin, aim) < distance)) return false;
-    engine::RaycastHit hit;
-    if (!world().system<engine::PhysicsSystem>().raycast(
-            origin, aim - origin, std::numeric_limits<float>::infinity(), hit))
-        return false;
-    return hit.collider && hit.collider->object().compareTag(Constant::TAG::PLAYER);
+    return playerInClearLine(world(), TargetRaycast->transform().position(),
+                             RaycastPoint->transform().position(), distance);
 }
 
 void AlertComponent::Alert(engine::SceneObject* pTarget) {

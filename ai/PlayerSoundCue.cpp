@@ -1,13 +1,10 @@
 #include "ai/PlayerSoundCue.h"
 
-#include <limits>
-
 #include "ai/AlertComponent.h"
+#include "ai/LineOfSight.h"
 #include "core/Constant.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsSystem.h"
 
 void PlayerSoundCue::start() {
     target = world().findWithTag(Constant::TAG::PLAYER);
@@ -27,12 +24,6 @@ engine::Routine PlayerSoundCue::CheckForPlayer() {
 
 bool PlayerSoundCue::playerInSight() {
     if (!target) return false;
-    const engine::Vec3 origin = transform().position();
-    const engine::Vec3 aim = target->transform().position();
-    if (!(glm::distance(origin, aim) < distance)) return false;
-    engine::RaycastHit hit;
-    if (!world().system<engine::PhysicsSystem>().raycast(
-            origin, aim - origin, std::numeric_limits<float>::infinity(), hit))
-        return false;
-    return hit.collider && hit.collider->object().compareTag(Constant::TAG::PLAYER);
+    return playerInClearLine(world(), transform().position(), target->transform().position(),
+                             distance);
 }

@@ -1,7 +1,8 @@
 // The `physics` peer workload: the house walls, 1,000 static trigger cubes and 50 capsule movers
 // sliding along the walls, then 1,000 rays per step. The same work runs twice in this process,
 // once through engine::PhysicsScene and once through raw Bullet calls (same shapes, same sweep
-// and slide algorithm, same rays), and both sets of figures are printed side by side.
+// and slide algorithm, same rays), and both sets of figures are printed side by side. The raw
+// run slides with the engine's own SlidePlanes.
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/SlidePlanes.h"
 
 // --- Heap counting: every operator new and every Bullet allocation -------------------------------
 
@@ -272,7 +274,7 @@ Figures runEngine(const std::vector<Ray>& rays) {
             return std::pair{entries, exits};
         },
         [&](const Ray& ray) {
-            engine::RayHit hit;
+            engine::SceneRayHit hit;
             const glm::vec3 d = ray.to - ray.from;
             return scene.raycast(ray.from, d, glm::length(d), 0xFFFFFFFFu, hit);
         },
@@ -291,6 +293,9 @@ constexpr int kMoverGroup = 4;
 
 btVector3 bt(glm::vec3 v) {
     return {v.x, v.y, v.z};
+}
+glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
 }
 
 struct RawSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -319,110 +324,86 @@ struct RawRay : btCollisionWorld::ClosestRayResultCallback {
 class RawScene {
 public:
     RawScene() {
-        m_world.setForceUpdateAllAabbs(false);
+        world_.setForceUpdateAllAabbs(false);
         // Same margins as the engine gives these boxes.
-        m_wallX.setMargin(0.025f);
-        m_wallZ.setMargin(0.025f);
-        m_cube.setMargin(0.04f);
+        wallX_.setMargin(0.025f);
+        wallZ_.setMargin(0.025f);
+        cube_.setMargin(0.04f);
         for (const Wall& w : houseWalls()) {
-            addStatic(w.size.x > w.size.z ? &m_wallX : &m_wallZ, w.centre, kWallGroup, 0, false);
+            addStatic(w.size.x > w.size.z ? &wallX_ : &wallZ_, w.centre, kWallGroup, 0, false);
         }
         for (const glm::vec3& c : triggerCubes()) {
-            addStatic(&m_cube, c, kTriggerGroup, kMoverGroup, true);
+            addStatic(&cube_, c, kTriggerGroup, kMoverGroup, true);
         }
         for (int k = 0; k < kMovers; ++k) {
             auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(&m_capsule);
+            o->setCollisionShape(&capsule_);
             o->setCollisionFlags(0);
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(moverStart(k))));
             o->forceActivationState(DISABLE_DEACTIVATION);
-            o->setUserIndex(static_cast<int>(m_objects.size()));
-            m_world.addCollisionObject(o.get(), kMoverGroup, kTriggerGroup);
-            m_movers.push_back(o.get());
-            m_objects.push_back(std::move(o));
+            o->setUserIndex(static_cast<int>(objects_.size()));
+            world_.addCollisionObject(o.get(), kMoverGroup, kTriggerGroup);
+            movers_.push_back(o.get());
+            objects_.push_back(std::move(o));
         }
-        m_current.reserve(1024);
-        m_previous.reserve(1024);
-        m_diff.reserve(1024);
+        current_.reserve(1024);
+        previous_.reserve(1024);
+        diff_.reserve(1024);
     }
 
     ~RawScene() {
-        for (auto& o : m_objects)
-            m_world.removeCollisionObject(o.get());
+        for (auto& o : objects_)
+            world_.removeCollisionObject(o.get());
     }
 
     void move(int k, const glm::vec3& displacement) {
-        btCollisionObject* mover = m_movers[static_cast<std::size_t>(k)];
+        btCollisionObject* mover = movers_[static_cast<std::size_t>(k)];
         btTransform t = mover->getWorldTransform();
         btVector3 position = t.getOrigin();
         const btVector3 disp = bt(displacement);
-        m_sweep.self = mover;
+        sweep_.self = mover;
         btVector3 remaining = disp;
-        btVector3 planes[3];
-        int planeCount = 0;
+        engine::SlidePlanes planes;
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             const float length = remaining.length();
             if (length < 1e-6f) break;
             const btVector3 dir = remaining / length;
-            m_sweep.dir = dir;
-            m_sweep.m_closestHitFraction = 1.f;
-            m_sweep.m_hitCollisionObject = nullptr;
+            sweep_.dir = dir;
+            sweep_.m_closestHitFraction = 1.f;
+            sweep_.m_hitCollisionObject = nullptr;
             const btTransform from(t.getBasis(), position);
             const btTransform to(t.getBasis(), position + dir * (length + kSkin));
-            m_world.convexSweepTest(&m_capsule, from, to, m_sweep, 0.f);
-            if (!m_sweep.hasHit()) {
+            world_.convexSweepTest(&capsule_, from, to, sweep_, 0.f);
+            if (!sweep_.hasHit()) {
                 position += remaining;
                 break;
             }
             const float advance =
-                std::clamp(m_sweep.m_closestHitFraction * (length + kSkin) - kSkin, 0.f, length);
+                std::clamp(sweep_.m_closestHitFraction * (length + kSkin) - kSkin, 0.f, length);
             position += dir * advance;
             if (advance >= length) break;
-            const btVector3 n = m_sweep.m_hitNormalWorld;
-            btVector3 rest = dir * (length - advance);
-            if (n.y() >= 0.7071f) {
-                rest.setY(0.f);
-                rest.setY(-(n.x() * rest.x() + n.z() * rest.z()) / n.y());
-            } else {
-                rest -= n * rest.dot(n);
-                if (rest.dot(disp) <= 0.f) rest.setZero();
-            }
-            for (int p = 0; p < planeCount; ++p) {
-                if (rest.dot(planes[p]) >= -1e-6f) continue;
-                btVector3 crease = planes[p].cross(n);
-                const float creaseLength = crease.length();
-                if (creaseLength < 1e-4f) {
-                    rest.setZero();
-                    break;
-                }
-                crease /= creaseLength;
-                rest = crease * rest.dot(crease);
-                for (int q = 0; q < planeCount; ++q) {
-                    if (q != p && rest.dot(planes[q]) < -1e-6f) rest.setZero();
-                }
-                break;
-            }
-            if (planeCount < 3) planes[planeCount++] = n;
-            remaining = rest;
+            const btVector3 n = sweep_.m_hitNormalWorld;
+            remaining = bt(
+                planes.slide(toGlm(dir), length, advance, toGlm(n), n.y() >= 0.7071f, toGlm(disp)));
         }
         t.setOrigin(position);
         mover->setWorldTransform(t);
     }
 
     std::pair<long, long> step() {
-        m_world.performDiscreteCollisionDetection();
-        m_current.clear();
+        world_.performDiscreteCollisionDetection();
+        current_.clear();
         btBroadphasePairArray& pairs =
-            m_broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+            broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             const btBroadphasePair& pair = pairs[i];
             if (!pair.m_algorithm) continue;
-            m_manifolds.resize(0);
-            pair.m_algorithm->getAllContactManifolds(m_manifolds);
+            manifolds_.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds_);
             bool touching = false;
-            for (int m = 0; m < m_manifolds.size() && !touching; ++m) {
-                for (int c = 0; c < m_manifolds[m]->getNumContacts(); ++c) {
-                    if (m_manifolds[m]->getContactPoint(c).getDistance() <= 0.f) touching = true;
+            for (int m = 0; m < manifolds_.size() && !touching; ++m) {
+                for (int c = 0; c < manifolds_[m]->getNumContacts(); ++c) {
+                    if (manifolds_[m]->getContactPoint(c).getDistance() <= 0.f) touching = true;
                 }
             }
             if (!touching) continue;
@@ -433,18 +414,18 @@ public:
                 static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)
                     ->getUserIndex());
             if (a > b) std::swap(a, b);
-            m_current.push_back((a << 32) | b);
+            current_.push_back((a << 32) | b);
         }
-        std::sort(m_current.begin(), m_current.end());
+        std::sort(current_.begin(), current_.end());
         // Exits first, then entries, as events would be delivered.
-        m_diff.clear();
-        std::set_difference(m_previous.begin(), m_previous.end(), m_current.begin(),
-                            m_current.end(), std::back_inserter(m_diff));
-        const auto exits = static_cast<long>(m_diff.size());
-        std::set_difference(m_current.begin(), m_current.end(), m_previous.begin(),
-                            m_previous.end(), std::back_inserter(m_diff));
-        const auto entries = static_cast<long>(m_diff.size()) - exits;
-        std::swap(m_previous, m_current);
+        diff_.clear();
+        std::set_difference(previous_.begin(), previous_.end(), current_.begin(), current_.end(),
+                            std::back_inserter(diff_));
+        const auto exits = static_cast<long>(diff_.size());
+        std::set_difference(current_.begin(), current_.end(), previous_.begin(), previous_.end(),
+                            std::back_inserter(diff_));
+        const auto entries = static_cast<long>(diff_.size()) - exits;
+        std::swap(previous_, current_);
         return {entries, exits};
     }
 
@@ -452,13 +433,13 @@ public:
         const btVector3 from = bt(ray.from);
         const btVector3 to = bt(ray.to);
         RawRay callback(from, to);
-        m_world.rayTest(from, to, callback);
+        world_.rayTest(from, to, callback);
         return callback.hasHit();
     }
 
     float heightDrift() const {
         float drift = 0.f;
-        for (const btCollisionObject* m : m_movers) {
+        for (const btCollisionObject* m : movers_) {
             drift = std::max(drift, std::abs(m->getWorldTransform().getOrigin().y() - 1.f));
         }
         return drift;
@@ -472,26 +453,26 @@ private:
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                              (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         o->forceActivationState(ISLAND_SLEEPING);
-        o->setUserIndex(static_cast<int>(m_objects.size()));
-        m_world.addCollisionObject(o.get(), group, mask);
-        m_objects.push_back(std::move(o));
+        o->setUserIndex(static_cast<int>(objects_.size()));
+        world_.addCollisionObject(o.get(), group, mask);
+        objects_.push_back(std::move(o));
     }
 
-    btDefaultCollisionConfiguration m_config;
-    btCollisionDispatcher m_dispatcher{&m_config};
-    btDbvtBroadphase m_broadphase;
-    btCollisionWorld m_world{&m_dispatcher, &m_broadphase, &m_config};
-    btBoxShape m_wallX{btVector3(1.f, 1.5f, 0.1f)};
-    btBoxShape m_wallZ{btVector3(0.1f, 1.5f, 1.f)};
-    btBoxShape m_cube{btVector3(0.25f, 0.25f, 0.25f)};
-    btCapsuleShape m_capsule{kMoverRadius, kMoverCylinder};
-    std::vector<std::unique_ptr<btCollisionObject>> m_objects;
-    std::vector<btCollisionObject*> m_movers;
-    RawSweep m_sweep;
-    btManifoldArray m_manifolds;
-    std::vector<std::uint64_t> m_current;
-    std::vector<std::uint64_t> m_previous;
-    std::vector<std::uint64_t> m_diff;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btCollisionWorld world_{&dispatcher_, &broadphase_, &config_};
+    btBoxShape wallX_{btVector3(1.f, 1.5f, 0.1f)};
+    btBoxShape wallZ_{btVector3(0.1f, 1.5f, 1.f)};
+    btBoxShape cube_{btVector3(0.25f, 0.25f, 0.25f)};
+    btCapsuleShape capsule_{kMoverRadius, kMoverCylinder};
+    std::vector<std::unique_ptr<btCollisionObject>> objects_;
+    std::vector<btCollisionObject*> movers_;
+    RawSweep sweep_;
+    btManifoldArray manifolds_;
+    std::vector<std::uint64_t> current_;
+    std::vector<std::uint64_t> previous_;
+    std::vector<std::uint64_t> diff_;
 };
 
 Figures runRaw(const std::vector<Ray>& rays) {

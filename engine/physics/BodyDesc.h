@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -13,8 +12,8 @@ enum class BodyType : std::uint8_t { Static, Kinematic, Dynamic };
 
 struct BodyDesc {
     BodyType type = BodyType::Dynamic;
-    glm::vec3 position{0.f};
-    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 position{0.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
     /// Used by dynamic bodies; values at or below zero are read as 1.
     float mass = 1.f;
     bool useGravity = true;
@@ -22,7 +21,7 @@ struct BodyDesc {
     bool freezeRotation = false;
     float linearDamping = 0.f;
     float angularDamping = 0.05f;
-    glm::vec3 velocity{0.f};
+    Vec3 velocity{0.f};
 };
 
 }  // namespace engine

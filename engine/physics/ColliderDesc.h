@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
+#include "engine/core/Math.h"
 #include "engine/physics/BodyId.h"
 #include "engine/physics/ColliderShape.h"
 
@@ -13,10 +11,10 @@ namespace engine {
 /// Settings of a new collider. The pose is the world pose of the collider's object, or, when
 /// `body` is set, its pose in the body's frame; `centre` is an offset in the collider's own frame.
 struct ColliderDesc {
-    ColliderShape shape = ColliderShape::box(glm::vec3(1.f));
-    glm::vec3 centre{0.f};
-    glm::vec3 position{0.f};
-    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    ColliderShape shape = ColliderShape::box(Vec3(1.f));
+    Vec3 centre{0.f};
+    Vec3 position{0.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
     bool enabled = true;
     bool trigger = false;
     /// 0..31; the scene's layer matrix decides which layers meet.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include <glm/vec3.hpp>
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -14,14 +14,14 @@ class ColliderShape {
 public:
     ColliderShape() = default;
 
-    static ColliderShape box(glm::vec3 size);
+    static ColliderShape box(Vec3 size);
     static ColliderShape sphere(float radius);
     static ColliderShape capsule(float radius, float height);
 
-    ShapeKind kind() const { return m_kind; }
+    ShapeKind kind() const { return kind_; }
     /// Half extents for a box; for a sphere or capsule, the half size of its bounding box.
-    glm::vec3 halfExtents() const;
-    float radius() const { return m_radius; }
+    Vec3 halfExtents() const;
+    float radius() const { return radius_; }
     /// Total capsule height (tip to tip); 2 * radius for a sphere.
     float height() const;
     /// Length of a capsule's straight part: height - 2 * radius, never below 0.
@@ -31,15 +31,15 @@ public:
     bool isValid() const;
 
     /// Signed distance from a point in the shape's frame to its surface: negative inside.
-    float signedDistance(glm::vec3 localPoint) const;
+    float signedDistance(Vec3 localPoint) const;
     /// Outward unit normal of the surface nearest to a point in the shape's frame.
-    glm::vec3 surfaceNormal(glm::vec3 localPoint) const;
+    Vec3 surfaceNormal(Vec3 localPoint) const;
 
 private:
-    ShapeKind m_kind = ShapeKind::Box;
-    glm::vec3 m_halfExtents{0.5f};
-    float m_radius = 0.5f;
-    float m_height = 1.f;
+    ShapeKind kind_ = ShapeKind::Box;
+    Vec3 halfExtents_{0.5f};
+    float radius_ = 0.5f;
+    float height_ = 1.f;
 };
 
 }  // namespace engine

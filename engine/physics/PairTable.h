@@ -30,9 +30,9 @@ public:
     void eraseAt(std::size_t index);
     void clear();
 
-    std::size_t size() const { return m_entries.size(); }
-    Entry& operator[](std::size_t i) { return m_entries[i]; }
-    const Entry& operator[](std::size_t i) const { return m_entries[i]; }
+    std::size_t size() const { return entries_.size(); }
+    Entry& operator[](std::size_t i) { return entries_[i]; }
+    const Entry& operator[](std::size_t i) const { return entries_[i]; }
 
 private:
     static std::uint64_t keyOf(std::uint32_t a, std::uint32_t b);
@@ -42,8 +42,8 @@ private:
     void eraseBucket(std::size_t bucket);
     void rehash(std::size_t bucketCount);
 
-    std::vector<Entry> m_entries;
-    std::vector<std::uint32_t> m_buckets;  // entry index + 1; 0 is empty
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> buckets_;  // entry index + 1; 0 is empty
 };
 
 }  // namespace engine

@@ -6,9 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
+#include "engine/core/Math.h"
 #include "engine/physics/BodyDesc.h"
 #include "engine/physics/BodyId.h"
 #include "engine/physics/ColliderDesc.h"
@@ -18,7 +16,7 @@
 #include "engine/physics/MoveSettings.h"
 #include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsStats.h"
-#include "engine/physics/RayHit.h"
+#include "engine/physics/SceneRayHit.h"
 #include "engine/physics/TriggerEvent.h"
 
 class btBroadphaseProxy;
@@ -57,8 +55,8 @@ public:
     /// at first. Changing it after colliders exist re-sorts every pair: set it up before loading.
     void setLayersMeet(int a, int b, bool meet);
     bool layersMeet(int a, int b) const;
-    void setGravity(glm::vec3 gravity);
-    glm::vec3 gravity() const { return m_gravity; }
+    void setGravity(Vec3 gravity);
+    Vec3 gravity() const { return gravity_; }
 
     // --- Colliders ----------------------------------------------------------------------------
 
@@ -69,20 +67,20 @@ public:
     /// Ends the collider's overlaps without exit events and drops its undelivered events.
     bool removeCollider(ColliderId id);
     bool isValid(ColliderId id) const;
-    std::size_t colliderCount() const { return m_colliderCount; }
+    std::size_t colliderCount() const { return colliderCount_; }
 
     /// Disabling ends the collider's overlaps without exit events and drops its undelivered
     /// events; enabling while overlapping reports an entry at the next step.
     bool setColliderEnabled(ColliderId id, bool enabled);
     bool colliderEnabled(ColliderId id) const;
     /// World pose of a standalone collider, or pose in its body's frame when attached.
-    bool setColliderPose(ColliderId id, glm::vec3 position, glm::quat rotation);
-    glm::vec3 colliderPosition(ColliderId id) const;
-    glm::quat colliderRotation(ColliderId id) const;
+    bool setColliderPose(ColliderId id, Vec3 position, Quat rotation);
+    Vec3 colliderPosition(ColliderId id) const;
+    Quat colliderRotation(ColliderId id) const;
     /// World position of the shape's centre (pose, body and centre offset applied).
-    glm::vec3 colliderWorldCentre(ColliderId id) const;
+    Vec3 colliderWorldCentre(ColliderId id) const;
     bool setColliderShape(ColliderId id, const ColliderShape& shape);
-    bool setColliderCentre(ColliderId id, glm::vec3 centre);
+    bool setColliderCentre(ColliderId id, Vec3 centre);
     bool setColliderTrigger(ColliderId id, bool trigger);
     bool setColliderLayer(ColliderId id, int layer);
     ColliderShape colliderShape(ColliderId id) const;
@@ -99,31 +97,30 @@ public:
     bool removeBody(BodyId id);
     bool isValid(BodyId id) const;
     /// Attaches a collider at a pose in the body's frame; a collider has at most one body.
-    bool attachCollider(ColliderId collider, BodyId body, glm::vec3 localPosition,
-                        glm::quat localRotation);
+    bool attachCollider(ColliderId collider, BodyId body, Vec3 localPosition, Quat localRotation);
     /// The collider stays at its current world pose, now standalone.
     bool detachCollider(ColliderId collider);
 
     /// Teleports the body (and its colliders) at once; queries see the new pose right away.
-    bool setBodyPose(BodyId id, glm::vec3 position, glm::quat rotation);
-    glm::vec3 bodyPosition(BodyId id) const;
-    glm::quat bodyRotation(BodyId id) const;
+    bool setBodyPose(BodyId id, Vec3 position, Quat rotation);
+    Vec3 bodyPosition(BodyId id) const;
+    Quat bodyRotation(BodyId id) const;
     /// Switches the body between static, kinematic and dynamic at any time.
     bool setBodyType(BodyId id, BodyType type);
     BodyType bodyType(BodyId id) const;
     bool setBodyMass(BodyId id, float mass);
     bool setBodyGravity(BodyId id, bool useGravity);
     bool setBodyFreezeRotation(BodyId id, bool freeze);
-    bool setVelocity(BodyId id, glm::vec3 velocity);
-    glm::vec3 velocity(BodyId id) const;
-    bool setAngularVelocity(BodyId id, glm::vec3 velocity);
-    glm::vec3 angularVelocity(BodyId id) const;
+    bool setVelocity(BodyId id, Vec3 velocity);
+    Vec3 velocity(BodyId id) const;
+    bool setAngularVelocity(BodyId id, Vec3 velocity);
+    Vec3 angularVelocity(BodyId id) const;
     /// World-axis force applied over the next step only.
-    bool addForce(BodyId id, glm::vec3 force);
+    bool addForce(BodyId id, Vec3 force);
     /// World-axis impulse; changes the velocity at once.
-    bool addImpulse(BodyId id, glm::vec3 impulse);
+    bool addImpulse(BodyId id, Vec3 impulse);
     /// Impulse at a world point (also turns the body).
-    bool addImpulseAtPoint(BodyId id, glm::vec3 impulse, glm::vec3 point);
+    bool addImpulseAtPoint(BodyId id, Vec3 impulse, Vec3 point);
 
     // --- Stepping and trigger events ----------------------------------------------------------
 
@@ -134,19 +131,19 @@ public:
     /// Events of the last step. Disabling or removing a collider, or dropTriggerEvents, marks its
     /// events `dropped` in place (the vector never changes size between steps), so a delivery
     /// loop over this vector may disable colliders as it goes and just skip dropped events.
-    const std::vector<TriggerEvent>& triggerEvents() const { return m_events; }
+    const std::vector<TriggerEvent>& triggerEvents() const { return events_; }
     void dropTriggerEvents(ColliderId id);
-    const PhysicsStats& stats() const { return m_stats; }
+    const PhysicsStats& stats() const { return stats_; }
 
     // --- Queries ------------------------------------------------------------------------------
 
     /// First solid (non-trigger) collider on a layer in layerMask hit by the ray within
     /// maxDistance. Colliders containing the origin are passed through.
-    bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
-                 RayHit& hit) const;
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                 SceneRayHit& hit) const;
     /// Colliders on a layer in layerMask that touch the sphere, in no particular order. `out` is
     /// cleared first; returns its size.
-    std::size_t overlapSphere(glm::vec3 centre, float radius, std::uint32_t layerMask,
+    std::size_t overlapSphere(Vec3 centre, float radius, std::uint32_t layerMask,
                               bool includeTriggers, std::vector<ColliderId>& out) const;
 
     // --- Character mover ----------------------------------------------------------------------
@@ -155,8 +152,7 @@ public:
     /// solid colliders whose layer meets its own, never triggers, itself or its body's other
     /// colliders. Moves the collider's body instead when it is attached. Gravity is the
     /// caller's: put it in the displacement. A disabled collider does not move.
-    MoveResult moveCharacter(ColliderId id, glm::vec3 displacement,
-                             const MoveSettings& settings = {});
+    MoveResult moveCharacter(ColliderId id, Vec3 displacement, const MoveSettings& settings = {});
 
 private:
     struct ColliderSlot;
@@ -174,7 +170,7 @@ private:
     BodySlot* slot(BodyId id);
     const BodySlot* slot(BodyId id) const;
 
-    std::uint32_t meetMask(int layer) const { return m_layerRows[static_cast<std::size_t>(layer)]; }
+    std::uint32_t meetMask(int layer) const { return layerRows_[static_cast<std::size_t>(layer)]; }
     btTransform localPose(const ColliderSlot& c) const;
     btTransform colliderTransform(const ColliderSlot& c) const;
     void updateColliderTransform(std::uint32_t index);
@@ -206,33 +202,33 @@ private:
                const btVector3& displacement, const MoveSettings& settings, float minGroundY,
                MoveResult& result) const;
 
-    std::unique_ptr<btDefaultCollisionConfiguration> m_config;
-    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
-    std::unique_ptr<btDbvtBroadphase> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
-    std::unique_ptr<BroadphaseFilter> m_filter;
-    std::unique_ptr<PairTracker> m_tracker;
-    std::unique_ptr<btSphereShape> m_placeholder;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<BroadphaseFilter> filter_;
+    std::unique_ptr<PairTracker> tracker_;
+    std::unique_ptr<btSphereShape> placeholder_;
 
-    std::vector<ColliderSlot> m_colliders;
-    std::vector<std::uint32_t> m_freeColliders;
-    std::size_t m_colliderCount = 0;
-    std::vector<BodySlot> m_bodies;
-    std::vector<std::uint32_t> m_freeBodies;
-    std::size_t m_dynamicCount = 0;
+    std::vector<ColliderSlot> colliders_;
+    std::vector<std::uint32_t> freeColliders_;
+    std::size_t colliderCount_ = 0;
+    std::vector<BodySlot> bodies_;
+    std::vector<std::uint32_t> freeBodies_;
+    std::size_t dynamicCount_ = 0;
 
-    std::array<std::uint32_t, 32> m_layerRows{};
-    glm::vec3 m_gravity{0.f, -9.81f, 0.f};
+    std::array<std::uint32_t, 32> layerRows_{};
+    Vec3 gravity_{0.f, -9.81f, 0.f};
 
-    PairTable m_pairs;
-    std::size_t m_goneCount = 0;
-    std::uint32_t m_silent = UINT32_MAX;  // collider whose pairs vanish without exits
-    bool m_shuttingDown = false;
-    std::uint64_t m_epoch = 1;
-    std::vector<TriggerEvent> m_events;
-    std::vector<TriggerEvent> m_entries;
-    PhysicsStats m_stats;
+    PairTable pairs_;
+    std::size_t goneCount_ = 0;
+    std::uint32_t silent_ = UINT32_MAX;  // collider whose pairs vanish without exits
+    bool shuttingDown_ = false;
+    std::uint64_t epoch_ = 1;
+    std::vector<TriggerEvent> events_;
+    std::vector<TriggerEvent> entries_;
+    PhysicsStats stats_;
 };
 
 }  // namespace engine

@@ -7,8 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -421,7 +419,7 @@ void PhysicsSystem::staticColliders(std::vector<Collider*>& out) const {
 bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                             RaycastHit& hit, uint32_t layerMask) {
     sync(false);
-    RayHit h;
+    SceneRayHit h;
     if (!scene_.raycast(origin, direction, maxDistance, layerMask, h)) return false;
     auto* c = static_cast<Collider*>(scene_.colliderUserData(h.collider));
     if (!c) return false;
@@ -513,30 +511,6 @@ bool PhysicsSystem::deliverTo(SceneObject& o, size_t event, Collider& other, boo
             receiver.onTriggerExit(other);
     }
     return !events[event].dropped;
-}
-
-void PhysicsSystem::beginFrame(float) {
-    deliverTap();
-}
-
-void PhysicsSystem::deliverTap() {
-    UiSystem* ui = world_.findSystem<UiSystem>();
-    if (!ui || !ui->pendingWorldTap()) return;
-    const Vec2 point = *ui->takeWorldTap();
-    const Camera* camera = Camera::main(world_);
-    if (!camera) return;
-    const CameraRay ray = camera->screenPointToRay(point, ui->screenSize());
-    RaycastHit hit;
-    if (!raycast(ray.origin, ray.direction, camera->farClip() - camera->nearClip(), hit,
-                 tapLayers_))
-        return;
-    SceneObject& o = hit.collider->object();
-    for (size_t k = 0; k < o.components().size() && o.activeInHierarchy(); ++k) {
-        Component& receiver = *o.components()[k];
-        if (receiver.destroyed()) continue;
-        world_.ensureStarted(receiver);
-        receiver.onTap();
-    }
 }
 
 void PhysicsSystem::componentDestroyed(Component& c) {

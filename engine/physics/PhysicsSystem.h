@@ -20,8 +20,7 @@ class SceneObject;
 /// objects, runs one physics step per fixed step, then delivers the step's trigger events (all
 /// exits, then all entries) to the components of both colliders' objects and body objects,
 /// enabled or not; each receiver gets its start first when it is active, enabled and not yet
-/// started. In step 1 of the frame it casts the UI's world tap from the main camera and sends
-/// onTap to the components of the object hit. Get it with world.system<PhysicsSystem>().
+/// started. Get it with world.system<PhysicsSystem>().
 /// Main thread only.
 class PhysicsSystem : public WorldSystem {
 public:
@@ -30,7 +29,6 @@ public:
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
     int order() const override { return SystemOrder::kPhysics; }
-    void beginFrame(float unscaledDt) override;
     void fixedStep(float dt) override;
     void componentDestroyed(Component& c) override;
 
@@ -38,8 +36,6 @@ public:
     /// Set the layer matrix up before the level loads: changing it re-sorts every pair.
     void setLayersMeet(int a, int b, bool meet) { scene_.setLayersMeet(a, b, meet); }
     void setGravity(const Vec3& g) { scene_.setGravity(g); }
-    /// Layers a world tap can hit (all at first).
-    void setTapLayers(uint32_t mask) { tapLayers_ = mask; }
 
     /// First solid collider hit (triggers are passed through, and so is a collider containing
     /// the origin). `direction` need not be unit length; distances are in world units. Poses of
@@ -90,7 +86,6 @@ private:
     void deliverTriggerEvents();
     void deliver(size_t event, Collider& self, Collider& other, bool enter);
     bool deliverTo(SceneObject& o, size_t event, Collider& other, bool enter);
-    void deliverTap();
 
     static BodyEntry findOwner(const SceneObject& o);
     static BodyType wantedType(const BodyEntry& e);
@@ -108,7 +103,6 @@ private:
     std::vector<BodyEntry> bodies_;
     std::vector<ColliderId> idScratch_;
     uint64_t staticVersion_ = 0;
-    uint32_t tapLayers_ = kAllLayers;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@ namespace engine {
 
 class Collider;
 
+/// A ray cast's hit among the collider components (PhysicsSystem::raycast).
 struct RaycastHit {
     Vec3 point{0};
     Vec3 normal{0};

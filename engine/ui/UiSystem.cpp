@@ -4,6 +4,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -307,6 +310,27 @@ void UiSystem::beginFrame(float unscaledDt) {
         if (UiControl* c = controls_[i]; c && c->isActiveAndEnabled()) c->tick(input_, unscaledDt);
     ticking_ = false;
     compact(controls_);
+    routeWorldTap();
+}
+
+void UiSystem::routeWorldTap() {
+    PhysicsSystem* physics = world_.findSystem<PhysicsSystem>();
+    if (!physics || !worldTap_) return;
+    const Vec2 point = *takeWorldTap();
+    const Camera* camera = Camera::main(world_);
+    if (!camera) return;
+    const CameraRay ray = camera->screenPointToRay(point, screen_);
+    RaycastHit hit;
+    if (!physics->raycast(ray.origin, ray.direction, camera->farClip() - camera->nearClip(), hit,
+                          tapLayers_))
+        return;
+    SceneObject& o = hit.collider->object();
+    for (size_t k = 0; k < o.components().size() && o.activeInHierarchy(); ++k) {
+        Component& receiver = *o.components()[k];
+        if (receiver.destroyed()) continue;
+        world_.ensureStarted(receiver);
+        receiver.onTap();
+    }
 }
 
 void UiSystem::render() {

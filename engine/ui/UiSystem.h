@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,7 +24,9 @@ class UiControl;
 ///     to the nearest control at or above it, and a target without a control just blocks);
 ///     then to a look area whose rectangle contains it; otherwise it is a world tap;
 ///  4. ticks every enabled control (joystick and look area axes, scroll view inertia and
-///     value-changed events).
+///     value-changed events);
+///  5. when the world has physics, casts the frame's world tap as a ray from the main camera
+///     and sends onTap to the components of the object hit (each started first if need be).
 /// In step 7 (render) it lays out the layout groups again so the frame drawn reflects this
 /// frame's changes. Screen positions are pixels with the origin at the bottom-left, y up.
 class UiSystem : public WorldSystem {
@@ -42,11 +45,13 @@ public:
     void setDragThreshold(float pixels) { dragThreshold_ = pixels; }
     float dragThreshold() const { return dragThreshold_; }
 
-    /// The screen position of this frame's press that nothing in the UI took, once: the physics
-    /// layer takes it to cast a ray from the main camera. A tap not taken by the end of the
+    /// The screen position of this frame's press that nothing in the UI took, once. In a world
+    /// with physics the UI casts it itself (step 5 above); a tap not taken by the end of the
     /// frame is dropped; with several in one frame the last one wins.
     std::optional<Vec2> takeWorldTap();
     const std::optional<Vec2>& pendingWorldTap() const { return worldTap_; }
+    /// Physics layers a world tap can hit (all at first).
+    void setTapLayers(uint32_t mask) { tapLayers_ = mask; }
 
     /// The object of the topmost raycast target under a screen point, or null.
     SceneObject* raycast(Vec2 screen) const;
@@ -83,6 +88,7 @@ private:
     };
 
     void route(const Input::Event& e);
+    void routeWorldTap();
     void pointerPressed(int finger, Vec2 position);
     void pointerMoved(int finger, Vec2 position);
     void pointerReleased(int finger, Vec2 position, bool cancelled);
@@ -99,6 +105,7 @@ private:
     Vec2 screen_{1280, 720};
     float dragThreshold_ = 10;
     std::optional<Vec2> worldTap_;
+    uint32_t tapLayers_ = 0xffffffffu;
     std::array<Press, kMaxPresses> presses_{};
     std::vector<Canvas*> canvases_;
     std::vector<UiControl*> controls_;

@@ -443,7 +443,7 @@ TEST(PhysicsScene, RaycastFindsTheFirstSolidColliderItDoesNotStartIn) {
     scene.addCollider(box({-3.f, -2.5f, 0.f}, {2.f, 1.f, 2.f}, 7));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RayHit hit;
+        SceneRayHit hit;
         const bool found = scene.raycast(c.origin, c.direction, c.maxDistance, c.mask, hit);
         ASSERT_EQ(found, c.expectedUser != 0);
         if (!found) continue;
@@ -462,7 +462,7 @@ TEST(PhysicsScene, RaycastSkipsDisabledAndRemovedColliders) {
     PhysicsScene scene;
     const ColliderId near = scene.addCollider(box({2.f, 0.f, 0.f}, {0.2f, 2.f, 2.f}, 1));
     const ColliderId far = scene.addCollider(box({4.f, 0.f, 0.f}, {0.2f, 2.f, 2.f}, 2));
-    RayHit hit;
+    SceneRayHit hit;
     ASSERT_TRUE(scene.raycast({0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 10.f, kAllLayers, hit));
     EXPECT_EQ(hit.collider, near);
     scene.setColliderEnabled(near, false);
@@ -811,7 +811,7 @@ TEST(PhysicsScene, BodyCollidersFollowAndAreHitOneByOne) {
     EXPECT_NEAR(scene.colliderWorldCentre(rightId).z, 1.f, 1e-4f);
     EXPECT_NEAR(scene.colliderWorldCentre(leftId).x, -1.f, 1e-4f);
 
-    RayHit hit;
+    SceneRayHit hit;
     ASSERT_TRUE(scene.raycast({1.f, 5.f, 1.f}, {0.f, -1.f, 0.f}, 10.f, kAllLayers, hit));
     EXPECT_EQ(hit.collider, rightId);
     EXPECT_NEAR(hit.distance, 4.75f, 2e-3f);

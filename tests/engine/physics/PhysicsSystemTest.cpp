@@ -16,9 +16,6 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/Input.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -27,7 +24,7 @@ namespace {
 
 Journal journal;
 
-// Writes "<object> start", "<object> enter <other>", "<object> exit <other>", "<object> tap".
+// Writes "<object> start", "<object> enter <other>" and "<object> exit <other>".
 // Registered, so copies of objects carry one too.
 class Recorder : public Component {
 public:
@@ -39,7 +36,6 @@ public:
     void onTriggerExit(Collider& other) override {
         journal.add(object().name() + " exit " + other.object().name());
     }
-    void onTap() override { journal.add(object().name() + " tap"); }
     std::function<void(Collider&)> onEnter;
 };
 
@@ -57,7 +53,6 @@ struct Scene {
 
     Scene() {
         registerPhysicsComponents(Registry::global());
-        registerRenderComponents(Registry::global());
         Registry::global().add<Recorder>("TestRecorder");
         // One fixed step per frame.
         world.time().setFixedFrameTime(0.02f);
@@ -329,32 +324,6 @@ TEST(PhysicsSystem, OverlapSphereFindsCollidersTouchingIt) {
     EXPECT_EQ(found[0]->object().name(), "Near");
     s.physics().overlapSphere(Vec3(0), 0.6f, found, PhysicsSystem::kAllLayers, true);
     EXPECT_EQ(found.size(), 2u);
-}
-
-// ---------------------------------------------------------------------------------- taps
-
-TEST(PhysicsSystem, WorldTapReachesTheTappedObject) {
-    Scene s;
-    SceneObject& eye = s.world.createObject("Eye");
-    eye.setTag("MainCamera");
-    eye.addComponent<Camera>();
-    // Straight ahead of the camera, and one off to the right of the screen centre.
-    s.box("Tool", Vec3(0, 0, 5));
-    s.box("Lamp", Vec3(3, 0, 5));
-    Input& input = Input::of(s.world);
-    input.pointerDown(Vec2(640, 360));
-    input.pointerUp(Vec2(640, 360));
-    s.world.step();
-    // The tap came in step 1, before the frame's pending starts: the receiver started first.
-    EXPECT_EQ(journal.at("Tool start"), 0);
-    EXPECT_EQ(journal.count("Tool tap"), 1);
-    EXPECT_EQ(journal.count("Lamp tap"), 0);
-
-    journal.clear();
-    input.pointerDown(Vec2(10, 700));  // nothing there
-    input.pointerUp(Vec2(10, 700));
-    s.world.step();
-    EXPECT_TRUE(journal.lines.empty());
 }
 
 TEST(PhysicsSystem, StaticVersionFollowsStaticSolidsOnly) {

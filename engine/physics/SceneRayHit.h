@@ -2,18 +2,19 @@
 
 #include <cstdint>
 
-#include <glm/vec3.hpp>
-
+#include "engine/core/Math.h"
 #include "engine/physics/ColliderId.h"
 
 namespace engine {
 
-struct RayHit {
+/// A ray cast's hit in the physics scene, by handle. Components get a RaycastHit, which names
+/// the Collider instead.
+struct SceneRayHit {
     ColliderId collider;
     std::uint64_t userId = 0;
-    glm::vec3 point{0.f};
+    Vec3 point{0.f};
     /// Unit surface normal at the hit, facing the ray's origin.
-    glm::vec3 normal{0.f};
+    Vec3 normal{0.f};
     float distance = 0.f;
 };
 
