@@ -292,30 +292,37 @@ NavGrid::Spans NavGrid::rasterise(const std::vector<Solid>& solids,
                                   const NavBakeSettings& s) const {
     const int cells = width_ * depth_;
     const double minNormalY = std::cos(double(s.maxSlopeDegrees) * std::numbers::pi / 180.0);
-    std::vector<Span> spans;
-    for (const Solid& solid : solids) {
-        int i0, i1, k0, k1;
+    // Room in each cell's bucket for every solid whose bounds cover it, so the spans go straight
+    // into their buckets.
+    Spans out;
+    out.first.assign(cells + 1, 0);
+    const auto range = [&](const Solid& solid, int& i0, int& i1, int& k0, int& k1) {
         cellRange(solid.lo.x, solid.hi.x, originX_, width_, i0, i1);
         cellRange(solid.lo.z, solid.hi.z, originZ_, depth_, k0, k1);
+    };
+    for (const Solid& solid : solids) {
+        int i0, i1, k0, k1;
+        range(solid, i0, i1, k0, k1);
+        for (int k = k0; k <= k1; ++k)
+            for (int i = i0; i <= i1; ++i)
+                ++out.first[cellIndex(i, k) + 1];
+    }
+    for (int c = 0; c < cells; ++c)
+        out.first[c + 1] += out.first[c];
+    out.spans.resize(size_t(out.first[cells]));
+    out.end.assign(out.first.begin(), out.first.end() - 1);
+    for (const Solid& solid : solids) {
+        int i0, i1, k0, k1;
+        range(solid, i0, i1, k0, k1);
         for (int k = k0; k <= k1; ++k) {
             for (int i = i0; i <= i1; ++i) {
                 double a, b;
                 bool walkable;
                 if (verticalSpan(solid, centreX(i), centreZ(k), minNormalY, a, b, walkable))
-                    spans.push_back({cellIndex(i, k), float(a), float(b), walkable});
+                    out.spans[out.end[cellIndex(i, k)]++] = {float(a), float(b), walkable};
             }
         }
     }
-    Spans out;
-    out.first.assign(cells + 1, 0);
-    for (const Span& e : spans)
-        ++out.first[e.cell + 1];
-    for (int c = 0; c < cells; ++c)
-        out.first[c + 1] += out.first[c];
-    out.spans.resize(spans.size());
-    std::vector<int32_t> fill(out.first.begin(), out.first.end() - 1);
-    for (const Span& e : spans)
-        out.spans[fill[e.cell]++] = e;
     return out;
 }
 
@@ -324,7 +331,7 @@ void NavGrid::standingHeights(Spans spans, const NavBakeSettings& s) {
     height_.assign(cells, std::numeric_limits<float>::quiet_NaN());
     for (int c = 0; c < cells; ++c) {
         Span* b = spans.spans.data() + spans.first[c];
-        Span* e = spans.spans.data() + spans.first[c + 1];
+        Span* e = spans.spans.data() + spans.end[c];
         if (b == e) continue;
         std::sort(b, e, [](const Span& x, const Span& y) { return x.lo < y.lo; });
         // Merge touching spans into solid blocks; a block's top belongs to its highest span.

@@ -62,16 +62,15 @@ public:
     /// Intermediates of a bake, defined where the grid is built.
     struct Solid;
     struct Span {
-        int32_t cell;
         float lo, hi;
         bool walkable;
     };
 
 private:
     /// Solid spans of every cell's centre column, bucketed by cell: cell c owns
-    /// spans[first[c], first[c + 1]).
+    /// spans[first[c], end[c]).
     struct Spans {
-        std::vector<int32_t> first;
+        std::vector<int32_t> first, end;
         std::vector<Span> spans;
     };
 
