@@ -1,11 +1,11 @@
-// Our navigation mesh and Recast/Detour side by side in one process, on the benchmark house and on
-// a 3 x 3 tiling of it whose shared outer walls get the same doors as the interior ones (so the
-// tiling is one walkable house and the queries cross it). For each engine and map: bake time,
-// the bake's peak heap (a counting allocator: every operator new and every Recast/Detour
-// allocation, high-water of live bytes above what was live before the bake), median and mean of
-// a complete query (nearest points for both ends, path, straight path) over 1,000 queries, and
-// the mean path length. The Recast/Detour figures are those of the game's NavMesh: one tile for
-// the house, 32 m tiles for the tiling (`--tile <metres>` sets another size).
+// The grid navigation mesh (ours) and the game's Recast/Detour NavMesh side by side in one process,
+// on the benchmark house and on a 3 x 3 tiling of it whose shared outer walls get the same doors as
+// the interior ones (so the tiling is one walkable house and the queries cross it). For each mesh
+// and map: bake time, the bake's peak heap (a counting allocator: every operator new and every
+// Recast/Detour allocation, high-water of live bytes above what was live before the bake), median
+// and mean of a complete query (nearest points for both ends, path, straight path) over 1,000
+// queries, and the mean path length. The Recast/Detour figures are those of the game's NavMesh: one
+// tile for the house, 32 m tiles for the tiling (`--tile <metres>` sets another size).
 #include <malloc.h>
 
 #include <algorithm>

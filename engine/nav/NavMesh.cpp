@@ -120,14 +120,14 @@ struct NavMesh::State {
     }
 
     // Nearest polygon and point; the search box grows until nothing outside it can be nearer.
-    bool nearest(const Vec3& p, dtPolyRef& ref, Vec3& out, bool* over = nullptr) const {
+    bool nearest(const Vec3& p, dtPolyRef& ref, Vec3& out) const {
         if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return false;
         const float centre[3] = {p.x, p.y, p.z};
         for (float h = 1.0f;; h *= 2.0f) {
             const float extents[3] = {h, h, h};
             float q[3];
             ref = 0;
-            query->findNearestPoly(centre, extents, &filter, &ref, q, over);
+            query->findNearestPoly(centre, extents, &filter, &ref, q);
             if (ref) {
                 out = Vec3(q[0], snapHeight(q[1]), q[2]);
                 if (glm::distance(out, p) <= h) return true;
