@@ -252,7 +252,7 @@ void UiSystem::pointerMoved(int finger, Vec2 position) {
         p->drag->dragTo(e);
         return;
     }
-    if (glm::length(position - p->pressPosition) <= dragThreshold_) return;
+    if (glm::length(position - p->pressPosition) <= kDragThreshold) return;
     UiControl* dragger = nullptr;
     if (p->press && p->press->dragMode() == UiControl::DragMode::AfterThreshold)
         dragger = p->press;
@@ -321,8 +321,7 @@ void UiSystem::routeWorldTap() {
     if (!camera) return;
     const CameraRay ray = camera->screenPointToRay(point, screen_);
     RaycastHit hit;
-    if (!physics->raycast(ray.origin, ray.direction, camera->farClip() - camera->nearClip(), hit,
-                          tapLayers_))
+    if (!physics->raycast(ray.origin, ray.direction, camera->farClip() - camera->nearClip(), hit))
         return;
     SceneObject& o = hit.collider->object();
     for (size_t k = 0; k < o.components().size() && o.activeInHierarchy(); ++k) {

@@ -41,17 +41,12 @@ public:
     /// the reference 1280 x 720.
     void setScreenSize(Vec2 pixels) { screen_ = pixels; }
     Vec2 screenSize() const { return screen_; }
-    /// How far (pixels) a pointer moves before a press becomes a drag of a scroll view.
-    void setDragThreshold(float pixels) { dragThreshold_ = pixels; }
-    float dragThreshold() const { return dragThreshold_; }
 
     /// The screen position of this frame's press that nothing in the UI took, once. In a world
     /// with physics the UI casts it itself (step 5 above); a tap not taken by the end of the
     /// frame is dropped; with several in one frame the last one wins.
     std::optional<Vec2> takeWorldTap();
     const std::optional<Vec2>& pendingWorldTap() const { return worldTap_; }
-    /// Physics layers a world tap can hit (all at first).
-    void setTapLayers(uint32_t mask) { tapLayers_ = mask; }
 
     /// The object of the topmost raycast target under a screen point, or null.
     SceneObject* raycast(Vec2 screen) const;
@@ -75,6 +70,8 @@ public:
     void componentDestroyed(Component& c) override;
 
 private:
+    /// How far (pixels) a pointer moves before a press becomes a drag of a scroll view.
+    static constexpr float kDragThreshold = 10;
     static constexpr int kMaxPresses = Input::kMaxTouches + 1;
     struct Press {
         bool used = false;
@@ -103,9 +100,7 @@ private:
 
     Input input_;
     Vec2 screen_{1280, 720};
-    float dragThreshold_ = 10;
     std::optional<Vec2> worldTap_;
-    uint32_t tapLayers_ = 0xffffffffu;
     std::array<Press, kMaxPresses> presses_{};
     std::vector<Canvas*> canvases_;
     std::vector<UiControl*> controls_;
