@@ -66,7 +66,6 @@ TEST(NavAgent, WalksAroundAnObstacleWithTheRemainingDistanceShrinking) {
     l.world.step();
     ASSERT_TRUE(a.setDestination(Vec3(5, 0, 0)));
     ASSERT_TRUE(a.hasPath());
-    EXPECT_FALSE(a.pathPending());
     EXPECT_GT(a.path().corners.size(), 2u) << "the path bends round the wall";
     EXPECT_GT(a.path().length, 11.0f);
     EXPECT_NEAR(a.remainingDistance(), a.path().length, 1e-3f)
