@@ -43,7 +43,7 @@ struct BareCounter final : BareBase {
 struct BigScene {
     World world;
     BigScene() {
-        Registry::global().add<Counter>("Counter");
+        world.registry().add<Counter>("Counter");
         world.time().setFixedDeltaTime(1.0f / 60.0f);
         for (int i = 0; i < 10000; ++i) {
             SceneObject& o = world.createObject("o");
@@ -153,7 +153,7 @@ void peerWorkloads() {
     {
         World world;
         world.time().setFixedDeltaTime(1.0f / 60.0f);
-        Registry::global().add<Counter>("Counter");
+        world.registry().add<Counter>("Counter");
         // Routines only: a component without an update hook, so the frame measures the timers.
         struct Timer : Component {
             int count = 0;

@@ -1,4 +1,5 @@
-// Navigation on the benchmark house: bake time, complete query time over the 1,000-query set,
+// The grid navigation mesh on the benchmark house: bake time, complete query time over the
+// 1,000-query set (points 0.5 m clear of every box, walls included),
 // path lengths and walkable area. Prints figures; run without arguments.
 #include <algorithm>
 #include <chrono>
@@ -9,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavGridMesh.h"
 
 using engine::NavBakeSettings;
-using engine::NavMesh;
+using engine::NavGridMesh;
 using engine::NavPath;
 using engine::NavShape;
 using Clock = std::chrono::steady_clock;
@@ -30,7 +31,9 @@ void require(bool ok, const char* what) {
     }
 }
 
-NavShape boxShape(double x0, double y0, double z0, double x1, double y1, double z1) {
+NavShape boxShape(double x0, double y0, double z0, double x1, double y1, double z1,
+                  std::vector<Rect>* boxes = nullptr) {
+    if (boxes) boxes->push_back({x0, z0, x1, z1});
     const glm::vec3 lo{float(x0), float(y0), float(z0)}, hi{float(x1), float(y1), float(z1)};
     return NavShape::box((lo + hi) * 0.5f, (hi - lo) * 0.5f);
 }
@@ -44,6 +47,7 @@ double distanceToRect(double x, double z, const Rect& r) {
 struct House {
     std::vector<NavShape> shapes;
     std::vector<Rect> furniture;
+    std::vector<Rect> boxes;  // walls and furniture, for the query points' clearance
     std::vector<glm::vec3> points;
     int wallBoxes = 0, doors = 0, attempts = 0;
 };
@@ -52,19 +56,19 @@ House buildHouse() {
     House h;
     const double height = 2.5, half = 0.1;
     h.shapes.push_back(boxShape(0, -0.1, 0, 40, 0, 40));  // the floor, top at y = 0
-    h.shapes.push_back(boxShape(0, 0, 0, 0.2, height, 40));
-    h.shapes.push_back(boxShape(39.8, 0, 0, 40, height, 40));
-    h.shapes.push_back(boxShape(0, 0, 0, 40, height, 0.2));
-    h.shapes.push_back(boxShape(0, 0, 39.8, 40, height, 40));
+    h.shapes.push_back(boxShape(0, 0, 0, 0.2, height, 40, &h.boxes));
+    h.shapes.push_back(boxShape(39.8, 0, 0, 40, height, 40, &h.boxes));
+    h.shapes.push_back(boxShape(0, 0, 0, 40, height, 0.2, &h.boxes));
+    h.shapes.push_back(boxShape(0, 0, 39.8, 40, height, 40, &h.boxes));
     std::vector<glm::dvec2> doorCentres;
     for (int c = 1; c <= 3; ++c) {
         const double line = 10.0 * c;
         for (int s = 0; s < 4; ++s) {
             const double a = 10.0 * s, gap0 = a + 4.5, gap1 = a + 5.5, b = a + 10.0;
-            h.shapes.push_back(boxShape(line - half, 0, a, line + half, height, gap0));
-            h.shapes.push_back(boxShape(line - half, 0, gap1, line + half, height, b));
-            h.shapes.push_back(boxShape(a, 0, line - half, gap0, height, line + half));
-            h.shapes.push_back(boxShape(gap1, 0, line - half, b, height, line + half));
+            h.shapes.push_back(boxShape(line - half, 0, a, line + half, height, gap0, &h.boxes));
+            h.shapes.push_back(boxShape(line - half, 0, gap1, line + half, height, b, &h.boxes));
+            h.shapes.push_back(boxShape(a, 0, line - half, gap0, height, line + half, &h.boxes));
+            h.shapes.push_back(boxShape(gap1, 0, line - half, b, height, line + half, &h.boxes));
             h.wallBoxes += 4;
             doorCentres.push_back({line, a + 5.0});
             doorCentres.push_back({a + 5.0, line});
@@ -94,7 +98,7 @@ House buildHouse() {
                 ok = false;
         if (!ok) continue;
         h.furniture.push_back(r);
-        h.shapes.push_back(boxShape(r.x0, 0, r.z0, r.x1, 0.8, r.z1));
+        h.shapes.push_back(boxShape(r.x0, 0, r.z0, r.x1, 0.8, r.z1, &h.boxes));
     }
 
     std::mt19937 qrng(7);
@@ -103,7 +107,7 @@ House buildHouse() {
         const double x = 40 * qu();
         const double z = 40 * qu();
         bool keep = true;
-        for (const Rect& r : h.furniture)
+        for (const Rect& r : h.boxes)
             keep = keep && distanceToRect(x, z, r) >= 0.5;
         if (keep) h.points.push_back({float(x), 0.0f, float(z)});
     }
@@ -135,7 +139,7 @@ int main() {
     settings.maxClimb = 0.3f;
     settings.cellSize = 0.1f;
 
-    NavMesh mesh;
+    NavGridMesh mesh;
     std::vector<double> bakes;
     for (int i = 0; i < 7; ++i) {
         const auto t0 = Clock::now();

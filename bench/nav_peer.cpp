@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavGridMesh.h"
 
 using engine::NavBakeSettings;
-using engine::NavMesh;
+using engine::NavGridMesh;
 using engine::NavPath;
 using engine::NavShape;
 using Clock = std::chrono::steady_clock;
@@ -85,7 +85,7 @@ int main() {
     settings.agentHeight = 1.8f;
     settings.maxClimb = 0.3f;
     settings.cellSize = 0.1f;
-    NavMesh mesh;
+    NavGridMesh mesh;
     std::vector<double> bakes;
     for (int i = 0; i < 7; ++i) {
         const auto t0 = Clock::now();

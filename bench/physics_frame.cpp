@@ -22,6 +22,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/FrameSystems.h"
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
@@ -133,7 +134,7 @@ void box(World& w, Vec3 lo, Vec3 hi, bool trigger = false) {
 }
 
 struct House {
-    World world;
+    World world{frameSystems()};
     int boxes = 0;
     int triggers = 0;
     NavAgent* agent = nullptr;

@@ -1,10 +1,15 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "core/SurvivalSteps.h"
 
-/// State shared across scene loads for the whole run of the game (never saved), the tag and
-/// scene names, and the single entry point for design events.
+namespace engine {
+class World;
+}
+
+/// State shared across scene loads for the whole run of the game (never saved; resetGameStatics
+/// puts it back), the tag and scene names, and the single entry point for design events.
 class Constant {
 public:
     static inline int CurrLevel = 0;
@@ -32,16 +37,25 @@ public:
         static inline const std::string DESTRUCTABLE = "Destructable";
         static inline const std::string HINT = "Hint";
         static inline const std::string MANAGER = "Manager";
+        static inline const std::string ENEMY_HAND = "EnemyHand";
+        /// The tag the engine's Camera::main() looks for.
+        static inline const std::string MAIN_CAMERA = "MainCamera";
+
+        /// Every tag above; content may use no other.
+        static inline const std::array ALL = {&PLAYER,    &ENEMY,      &POOL_HANDLER, &HUD,
+                                              &WAY_POINT, &CineCam,    &COLLECTABLE,  &DOOR,
+                                              &HIDE_COl,  &PLAYER_CAM, &DESTRUCTABLE, &HINT,
+                                              &MANAGER,   &ENEMY_HAND, &MAIN_CAMERA};
     };
 
     struct SCENE {
         static inline const std::string MAIN_MENU = "Menu";
         static inline const std::string GAME_PLAY = "GamePlay";
+
+        /// Every scene name above.
+        static inline const std::array ALL = {&MAIN_MENU, &GAME_PLAY};
     };
 
-    /// Writes "event Is:: <eventName>" to the developer log, unless this is the store build.
-    static void LogDesignEvent(const std::string& eventName);
-
-    /// Puts every static back to its value at application start (tests start from there).
-    static void ResetForNewRun();
+    /// Writes "event Is:: <eventName>" to the world's log, unless this is the store build.
+    static void LogDesignEvent(engine::World& world, const std::string& eventName);
 };

@@ -13,7 +13,7 @@ void LevelSpawner::awake() {
         currentLevel = Constant::CurrLevel = Constant::ReplayLevel;
         Constant::ReplayLevel = 0;
     } else {
-        currentLevel = Constant::CurrLevel = PreferenceManager::getCurrentLevel();
+        currentLevel = Constant::CurrLevel = PreferenceManager::getCurrentLevel(world());
     }
 }
 

@@ -1,65 +1,60 @@
 #include "core/PreferenceManager.h"
 
-#include "engine/scene/Storage.h"
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
 
-namespace {
-engine::KeyValueStore& store() {
-    return engine::Storage::current();
-}
-}  // namespace
-
-int PreferenceManager::getCurrentLevel() {
-    return store().getInt(LEVEL_KEY, 1);
+int PreferenceManager::getCurrentLevel(engine::World& world) {
+    return world.store().getInt(LEVEL_KEY, 1);
 }
 
-void PreferenceManager::setCurrentLevel(int currLevel) {
-    store().setInt(LEVEL_KEY, currLevel <= 14 ? currLevel : 1);
+void PreferenceManager::setCurrentLevel(engine::World& world, int currLevel) {
+    world.store().setInt(LEVEL_KEY, currLevel <= 14 ? currLevel : 1);
 }
 
-int PreferenceManager::getLevelLockingIndex() {
-    return store().getInt(LOCK_LEVEL, 1);
+int PreferenceManager::getLevelLockingIndex(engine::World& world) {
+    return world.store().getInt(LOCK_LEVEL, 1);
 }
 
-void PreferenceManager::setLevelLockingIndex(int value) {
-    store().setInt(LOCK_LEVEL, value);
+void PreferenceManager::setLevelLockingIndex(engine::World& world, int value) {
+    world.store().setInt(LOCK_LEVEL, value);
 }
 
-bool PreferenceManager::getStoryBoardShown() {
-    return store().getInt(STORY_SHOWN, 0) == 1;
+bool PreferenceManager::getStoryBoardShown(engine::World& world) {
+    return world.store().getInt(STORY_SHOWN, 0) == 1;
 }
 
-void PreferenceManager::setStoryBoardShown() {
-    store().setInt(STORY_SHOWN, 1);
+void PreferenceManager::setStoryBoardShown(engine::World& world) {
+    world.store().setInt(STORY_SHOWN, 1);
 }
 
-int PreferenceManager::getDoortutorialWatchedStatus() {
-    return store().getInt(DOOR_TUTORIAL_WATCHED, 0);
+int PreferenceManager::getDoortutorialWatchedStatus(engine::World& world) {
+    return world.store().getInt(DOOR_TUTORIAL_WATCHED, 0);
 }
 
-void PreferenceManager::setDoortutorialWatchedStatus(int status) {
-    store().setInt(DOOR_TUTORIAL_WATCHED, status);
+void PreferenceManager::setDoortutorialWatchedStatus(engine::World& world, int status) {
+    world.store().setInt(DOOR_TUTORIAL_WATCHED, status);
 }
 
-bool PreferenceManager::getHideTutorialPlayed() {
+bool PreferenceManager::getHideTutorialPlayed(engine::World&) {
     return false;
 }
 
-void PreferenceManager::setHideTutorialPlayed() {
-    store().setInt(HIDE_TUTORIAL_PLAYED, 1);
+void PreferenceManager::setHideTutorialPlayed(engine::World& world) {
+    world.store().setInt(HIDE_TUTORIAL_PLAYED, 1);
 }
 
-int PreferenceManager::getRotateTutorialValue() {
-    return store().getInt(ROTATE_TUTORIAL, 0);
+int PreferenceManager::getRotateTutorialValue(engine::World& world) {
+    return world.store().getInt(ROTATE_TUTORIAL, 0);
 }
 
-void PreferenceManager::setRotateTutorialValue(int value) {
-    store().setInt(ROTATE_TUTORIAL, value);
+void PreferenceManager::setRotateTutorialValue(engine::World& world, int value) {
+    world.store().setInt(ROTATE_TUTORIAL, value);
 }
 
-bool PreferenceManager::getHasRated() {
-    return store().getInt(HAS_RATED, 0) == 1;
+bool PreferenceManager::getHasRated(engine::World& world) {
+    return world.store().getInt(HAS_RATED, 0) == 1;
 }
 
-void PreferenceManager::setHasRated() {
-    store().setInt(HAS_RATED, 1);
+void PreferenceManager::setHasRated(engine::World& world) {
+    world.store().setInt(HAS_RATED, 1);
 }

@@ -1,8 +1,12 @@
 #pragma once
 #include <string>
 
-/// The only owner of the persisted progress keys. Every call goes straight to the key-value
-/// store, so a value set in one scene is seen by the next.
+namespace engine {
+class World;
+}
+
+/// The only owner of the persisted progress keys. Every call goes straight to the world's
+/// key-value store, so a value set in one scene is seen by the next.
 class PreferenceManager {
 public:
     static inline const std::string LEVEL_KEY = "Level";
@@ -13,20 +17,20 @@ public:
     static inline const std::string ROTATE_TUTORIAL = "RotateTutorial";
     static inline const std::string HAS_RATED = "HAS_RATED";
 
-    static int getCurrentLevel();
+    static int getCurrentLevel(engine::World& world);
     /// Stores levels up to 14 as given; 15 and above store 1.
-    static void setCurrentLevel(int currLevel);
-    static int getLevelLockingIndex();
-    static void setLevelLockingIndex(int value);
-    static bool getStoryBoardShown();
-    static void setStoryBoardShown();
-    static int getDoortutorialWatchedStatus();
-    static void setDoortutorialWatchedStatus(int status);
+    static void setCurrentLevel(engine::World& world, int currLevel);
+    static int getLevelLockingIndex(engine::World& world);
+    static void setLevelLockingIndex(engine::World& world, int value);
+    static bool getStoryBoardShown(engine::World& world);
+    static void setStoryBoardShown(engine::World& world);
+    static int getDoortutorialWatchedStatus(engine::World& world);
+    static void setDoortutorialWatchedStatus(engine::World& world, int status);
     /// Always false: the hide tutorial is offered every time.
-    static bool getHideTutorialPlayed();
-    static void setHideTutorialPlayed();
-    static int getRotateTutorialValue();
-    static void setRotateTutorialValue(int value);
-    static bool getHasRated();
-    static void setHasRated();
+    static bool getHideTutorialPlayed(engine::World& world);
+    static void setHideTutorialPlayed(engine::World& world);
+    static int getRotateTutorialValue(engine::World& world);
+    static void setRotateTutorialValue(engine::World& world, int value);
+    static bool getHasRated(engine::World& world);
+    static void setHasRated(engine::World& world);
 };

@@ -1,9 +1,7 @@
 #include "frontend/DesktopApp.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -12,18 +10,13 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/LookArea.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/services/AppServices.h"
 #include "frontend/GameSession.h"
-#include "frontend/PreviewController.h"
+#include "frontend/WindowLoop.h"
 #include "frontend/audio/OpenAlAudioBackend.h"
-#include "frontend/platform/SdlInputMapper.h"
+#include "frontend/platform/PosixUrlOpener.h"
 #include "frontend/platform/Settings.h"
-#include "frontend/platform/VirtualLookFinger.h"
 #include "frontend/render/GlRenderer.h"
-#include "frontend/render/PngWriter.h"
-#include "frontend/render/RenderTarget.h"
 
 namespace {
 
@@ -37,16 +30,51 @@ struct SdlWindow {
     }
 };
 
-engine::Vec2 drawableSize(SDL_Window* w) {
-    int x = 0, y = 0;
-    SDL_GL_GetDrawableSize(w, &x, &y);
-    return {static_cast<float>(x), static_cast<float>(y)};
+Settings loadSettings(std::ostream& err) {
+    std::vector<std::string> warnings;
+    Settings settings = Settings::load(Settings::defaultFile(), warnings);
+    for (const auto& w : warnings)
+        err << "warning: " << w << "\n";
+    return settings;
 }
 
-engine::Vec2 windowSize(SDL_Window* w) {
-    int x = 0, y = 0;
-    SDL_GetWindowSize(w, &x, &y);
-    return {static_cast<float>(x), static_cast<float>(y)};
+/// SDL with a resizable OpenGL 3.3 core window; false with the reason on `err`.
+bool openWindow(SdlWindow& sdl, const Options& options, bool fullscreen, std::ostream& err) {
+    // Touch is fed as touch; the engine makes the primary finger the pointer itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        err << "tiptoe: no display to open a window on (" << SDL_GetError() << "); "
+            << DesktopApp::noDisplayHelp() << "\n";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.window = SDL_CreateWindow(
+        "Tiptoe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+            (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!sdl.window) {
+        err << "tiptoe: cannot open a window (" << SDL_GetError() << "); "
+            << DesktopApp::noDisplayHelp() << "\n";
+        return false;
+    }
+    sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.context) {
+        err << "tiptoe: no OpenGL 3.3 context (" << SDL_GetError() << "); "
+            << DesktopApp::noDisplayHelp() << "\n";
+        return false;
+    }
+    return true;
+}
+
+void useSwapInterval(bool vsync) {
+    // Adaptive vsync where the driver has it.
+    if (vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!vsync) SDL_GL_SetSwapInterval(0);
 }
 
 }  // namespace
@@ -76,178 +104,53 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         err << "tiptoe: no display to open a window on; " << noDisplayHelp() << "\n";
         return 1;
     }
-    std::vector<std::string> warnings;
-    const Settings settings = Settings::load(Settings::defaultFile(), warnings);
-    for (const auto& w : warnings)
-        err << "warning: " << w << "\n";
-
-    // Touch is fed as touch; the engine makes the primary finger the pointer itself.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const Settings settings = loadSettings(err);
+    const bool fullscreen = options_.fullscreen || settings.fullscreen;
     SdlWindow sdl;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        err << "tiptoe: no display to open a window on (" << SDL_GetError() << "); "
-            << noDisplayHelp() << "\n";
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    bool fullscreen = options_.fullscreen || settings.fullscreen;
-    sdl.window = SDL_CreateWindow(
-        "Tiptoe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-            (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (!sdl.window) {
-        err << "tiptoe: cannot open a window (" << SDL_GetError() << "); " << noDisplayHelp()
-            << "\n";
-        return 1;
-    }
-    sdl.context = SDL_GL_CreateContext(sdl.window);
-    if (!sdl.context) {
-        err << "tiptoe: no OpenGL 3.3 context (" << SDL_GetError() << "); " << noDisplayHelp()
-            << "\n";
-        return 1;
-    }
-    if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    if (!openWindow(sdl, options_, fullscreen, err)) return 1;
+    useSwapInterval(settings.vsync);
 
-    GameSession session(options_);
+    GameSession session(engine_, options_);
+    session.world().log().echoTo(options_.logEcho(err));
     std::string error;
     if (!session.start(error)) {
         err << error << "\n";
         return 1;
     }
     engine::World& world = session.world();
-    int status = 0;
-    {
-        GlRenderer renderer(world);
-        if (!renderer.init(shaders_, GlslDialect::Desktop330, error)) {
-            err << "tiptoe: " << error << "\n";
-            return 1;
-        }
-        renderer.settings().renderScale = options_.renderScale.value_or(settings.renderScale);
-        renderer.settings().lighting = options_.lighting.value_or(settings.lighting);
-        world.system<engine::RenderSystem>().setBackend(&renderer);
-        OpenAlAudioBackend audio;
-        if (audio.open(error))
-            world.system<engine::AudioSystem>().setBackend(&audio);
-        else
-            err << "warning: no sound (" << error << ")\n";
-        world.system<engine::AudioSystem>().setMasterVolume(settings.masterVolume);
-
-        SdlInputMapper input(engine::Input::of(world));
-        VirtualLookFinger lookFinger(engine::Input::of(world));
-        input.setMouseLook(settings.mouseLook, settings.mouseSensitivity);
-        if (settings.mouseLook) SDL_SetRelativeMouseMode(SDL_TRUE);
-        engine::Vec2 drawable = drawableSize(sdl.window);
-        session.setScreenSize(drawable);
-        input.setWindowSize(windowSize(sdl.window), drawable);
-
-        const int shotFrame = options_.framesGiven ? std::max(1, options_.frames) : 30;
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        bool running = true, paused = false, minimised = false;
-        auto setPaused = [&](bool on) {
-            if (on == paused) return;
-            paused = on;
-            if (on) {
-                lookFinger.release();
-                engine::Input::of(world).releaseAll();
-            }
-            world.applicationPause(on);
-        };
-        for (int frame = 1; running; ++frame) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) {
-                    running = false;
-                } else if (e.type == SDL_WINDOWEVENT) {
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            setPaused(true);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            setPaused(false);
-                            break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            minimised = true;
-                            setPaused(true);
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                            minimised = false;
-                            break;
-                        default:
-                            break;
-                    }
-                } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
-                    setPaused(true);
-                } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
-                    setPaused(false);
-                } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
-                    SDL_GameControllerOpen(e.cdevice.which);
-                } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 &&
-                           !e.key.repeat) {
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(sdl.window,
-                                            fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                } else {
-                    input.handle(e);
-                }
-            }
-            const auto now = Clock::now();
-            const float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (minimised) {
-                // Nothing to show: wait for the window to come back instead of spinning.
-                SDL_WaitEventTimeout(nullptr, 100);
-                continue;
-            }
-            input.tick(dt);
-            const engine::Vec2 look = input.takeLook();
-            if (PreviewController* walker = session.previewController()) {
-                walker->addLook(look);
-            } else if (auto* area = look != engine::Vec2(0) || lookFinger.down()
-                                        ? world.findObjectOfType<engine::LookArea>()
-                                        : nullptr;
-                       area && area->isActiveAndEnabled() && area->rectTransform()) {
-                // Degrees at the default sensitivity back to pixels of finger travel.
-                lookFinger.feed(look / 0.15f * engine::Vec2(1, -1),
-                                area->rectTransform()->screenRect(), dt);
-            }
-
-            const engine::Vec2 size = drawableSize(sdl.window);
-            if (size != drawable) {
-                drawable = size;
-                session.setScreenSize(drawable);
-            }
-            input.setWindowSize(windowSize(sdl.window), drawable);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            // A screenshot shows frame N of the fixed frame time, the same frame offscreen
-            // rendering gives; play uses the measured time.
-            world.step(options_.screenshot ? world.time().fixedFrameTime() : dt);
-
-            if (options_.screenshot && frame >= shotFrame) {
-                // Read before the swap: the back buffer holds this frame.
-                std::vector<uint8_t> rgb;
-                const int w = static_cast<int>(drawable.x), h = static_cast<int>(drawable.y);
-                RenderTarget::readRgb(w, h, rgb);
-                if (PngWriter::write(*options_.screenshot, w, h, rgb, error)) {
-                    out << "wrote " << *options_.screenshot << " (" << w << "x" << h
-                        << ", window frame " << frame << ")\n";
-                } else {
-                    err << "tiptoe: " << error << "\n";
-                    status = 1;
-                }
-                running = false;
-            }
-            SDL_GL_SwapWindow(sdl.window);
-        }
-        world.system<engine::AudioSystem>().setBackend(nullptr);
-        world.system<engine::RenderSystem>().setBackend(nullptr);
+    GlRenderer renderer(world);
+    if (!startRenderer(renderer, world, settings, error)) {
+        err << "tiptoe: " << error << "\n";
+        return 1;
     }
+    OpenAlAudioBackend audio;
+    startSound(audio, world, settings, err);
+    // Links the game opens go to the desktop's browser.
+    PosixUrlOpener browser;
+    world.system<engine::AppServices>().setUrlOpener(&browser);
+    const int status =
+        WindowLoop(options_, sdl.window, session, settings, fullscreen).run(out, err);
+    world.system<engine::AppServices>().setUrlOpener(nullptr);
+    world.system<engine::AudioSystem>().setBackend(nullptr);
+    world.system<engine::RenderSystem>().setBackend(nullptr);
     return status;
+}
+
+bool DesktopApp::startRenderer(GlRenderer& renderer, engine::World& world, const Settings& settings,
+                               std::string& error) const {
+    if (!renderer.init(shaders_, GlslDialect::Desktop330, error)) return false;
+    renderer.settings().renderScale = options_.renderScale.value_or(settings.renderScale);
+    renderer.settings().lighting = options_.lighting.value_or(settings.lighting);
+    world.system<engine::RenderSystem>().setBackend(&renderer);
+    return true;
+}
+
+void DesktopApp::startSound(OpenAlAudioBackend& audio, engine::World& world,
+                            const Settings& settings, std::ostream& err) {
+    std::string error;
+    if (audio.open(error))
+        world.system<engine::AudioSystem>().setBackend(&audio);
+    else
+        err << "warning: no sound (" << error << ")\n";
+    world.system<engine::AudioSystem>().setMasterVolume(settings.masterVolume);
 }

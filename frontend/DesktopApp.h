@@ -1,8 +1,17 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "frontend/Options.h"
+
+namespace engine {
+class Engine;
+class World;
+}  // namespace engine
+class GlRenderer;
+class OpenAlAudioBackend;
+struct Settings;
 
 /// The game in a window: SDL2 with an OpenGL 3.3 core context (vsync, resizable, F11 for
 /// fullscreen), the GL renderer, OpenAL sound and SDL input, stepping the world by the measured
@@ -10,8 +19,8 @@
 /// saves frame N from the window and closes. Returns the process exit code.
 class DesktopApp {
 public:
-    DesktopApp(const Options& options, std::filesystem::path shaderFolder)
-        : options_(options), shaders_(std::move(shaderFolder)) {}
+    DesktopApp(engine::Engine& engine, const Options& options, std::filesystem::path shaderFolder)
+        : engine_(engine), options_(options), shaders_(std::move(shaderFolder)) {}
     int run(std::ostream& out, std::ostream& err);
 
     /// The one line printed when no window can be opened.
@@ -21,6 +30,14 @@ public:
                                   const char* videoDriver);
 
 private:
+    engine::Engine& engine_;
+    /// Loads the shaders and applies the render settings, then draws the world with it.
+    bool startRenderer(GlRenderer& renderer, engine::World& world, const Settings& settings,
+                       std::string& error) const;
+    /// Plays the world's sound through OpenAL; without a device the game runs silent.
+    static void startSound(OpenAlAudioBackend& audio, engine::World& world,
+                           const Settings& settings, std::ostream& err);
+
     Options options_;
     std::filesystem::path shaders_;
 };

@@ -1,5 +1,6 @@
 #include "frontend/GameSession.h"
 
+#include "app/GameStatics.h"
 #include "core/Constant.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/World.h"
@@ -9,23 +10,22 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "frontend/PreviewController.h"
-#include "frontend/PreviewScene.h"
 
-GameSession::GameSession(const Options& options)
-    : options_(options), world_(std::make_unique<engine::World>()) {}
+GameSession::GameSession(engine::Engine& engine, const Options& options)
+    : options_(options), world_(std::make_unique<engine::World>(engine)) {}
 
 GameSession::~GameSession() = default;
 
 bool GameSession::start(std::string& error) {
     engine::World& w = *world_;
-    w.makeCurrent();
+    // A session starts the game afresh, whatever an earlier one in this process left.
+    resetGameStatics();
     w.random().seed(options_.seed);
     if (options_.level) Constant::ReplayLevel = *options_.level;
     // Content may use the engine's drawable, UI and sound components; registering is idempotent.
-    engine::registerRenderComponents(engine::Registry::global());
-    engine::registerUiComponents(engine::Registry::global());
-    engine::registerAudioComponents(engine::Registry::global());
+    engine::registerRenderComponents(w.registry());
+    engine::registerUiComponents(w.registry());
+    engine::registerAudioComponents(w.registry());
 
     engine::SceneLoader loader(w);
     auto built = loader.buildScene("scenes/" + Constant::SCENE::GAME_PLAY + ".json");
@@ -34,9 +34,8 @@ bool GameSession::start(std::string& error) {
         return false;
     }
     loader.adopt(std::move(built));
-    // Starts build the level (the spawner), so the preview can mark its route.
+    // Starts build the level (the spawner) before the first frame is drawn.
     w.flushStarts();
-    if (PreviewScene::dressIfBare(w)) preview_ = w.findObjectOfType<PreviewController>();
     return true;
 }
 

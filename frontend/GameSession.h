@@ -6,28 +6,24 @@
 #include "frontend/Options.h"
 
 namespace engine {
+class Engine;
 class World;
-}
-class PreviewController;
+}  // namespace engine
 
-/// The running game for a window or an offscreen renderer: a world with the gameplay scene
-/// loaded and started, dressed with the built-in preview scene while the content has no
-/// camera yet.
+/// The running game for a window or an offscreen renderer: a world of the program's engine with
+/// the gameplay scene loaded and started.
 class GameSession {
 public:
-    explicit GameSession(const Options& options);
+    GameSession(engine::Engine& engine, const Options& options);
     ~GameSession();
 
     /// Loads the gameplay scene; false with the loader's message in `error`.
     bool start(std::string& error);
     engine::World& world() { return *world_; }
-    /// The preview scene's walker, or null when the content brought its own camera.
-    PreviewController* previewController() const { return preview_; }
     /// Tells the render and UI systems the drawable size in pixels.
     void setScreenSize(engine::Vec2 pixels);
 
 private:
     Options options_;
     std::unique_ptr<engine::World> world_;
-    PreviewController* preview_ = nullptr;
 };

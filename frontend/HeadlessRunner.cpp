@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "ai/WayPointMovement.h"
+#include "app/GameStatics.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
 #include "engine/core/World.h"
@@ -22,7 +23,9 @@ std::string describe(const engine::Vec3& v) {
 }  // namespace
 
 int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
-    engine::World world;
+    resetGameStatics();
+    engine::World world(engine_);
+    world.log().echoTo(options_.logEcho(err));
     world.random().seed(options_.seed);
     if (options_.level) Constant::ReplayLevel = *options_.level;
 

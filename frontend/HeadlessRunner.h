@@ -3,13 +3,19 @@
 
 #include "frontend/Options.h"
 
+namespace engine {
+class Engine;
+}
+
 /// Runs the gameplay scene without a window: loads it, runs the frames at the fixed frame
 /// time and reports what was built. Returns the process exit code (non-zero on a content error).
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(const Options& options) : options_(options) {}
+    HeadlessRunner(engine::Engine& engine, const Options& options)
+        : engine_(engine), options_(options) {}
     int run(std::ostream& out, std::ostream& err);
 
 private:
+    engine::Engine& engine_;
     Options options_;
 };

@@ -18,6 +18,7 @@
 
 bool OffscreenRunner::begin(GameSession& session, OffscreenRenderer& offscreen,
                             std::ostream& err) const {
+    session.world().log().echoTo(options_.logEcho(err));
     std::string error;
     if (!session.start(error)) {
         err << error << "\n";
@@ -34,7 +35,7 @@ bool OffscreenRunner::begin(GameSession& session, OffscreenRenderer& offscreen,
 }
 
 int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
-    GameSession session(options_);
+    GameSession session(engine_, options_);
     OffscreenRenderer offscreen;
     std::string error;
     if (!begin(session, offscreen, err)) return 1;
@@ -54,7 +55,7 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
 }
 
 int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
-    GameSession session(options_);
+    GameSession session(engine_, options_);
     OffscreenRenderer offscreen;
     if (!begin(session, offscreen, err)) return 1;
     const int frames = options_.framesGiven ? options_.frames : 600;

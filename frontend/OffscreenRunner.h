@@ -4,6 +4,10 @@
 
 #include "frontend/Options.h"
 
+namespace engine {
+class Engine;
+}
+
 class GameSession;
 class OffscreenRenderer;
 
@@ -12,8 +16,9 @@ class OffscreenRenderer;
 /// prints frame-time percentiles. Both need no display. Return the process exit code.
 class OffscreenRunner {
 public:
-    OffscreenRunner(const Options& options, std::filesystem::path shaderFolder)
-        : options_(options), shaders_(std::move(shaderFolder)) {}
+    OffscreenRunner(engine::Engine& engine, const Options& options,
+                    std::filesystem::path shaderFolder)
+        : engine_(engine), options_(options), shaders_(std::move(shaderFolder)) {}
     int screenshot(std::ostream& out, std::ostream& err);
     int bench(std::ostream& out, std::ostream& err);
 
@@ -22,6 +27,7 @@ private:
     /// false on failure.
     bool begin(GameSession& session, OffscreenRenderer& offscreen, std::ostream& err) const;
 
+    engine::Engine& engine_;
     Options options_;
     std::filesystem::path shaders_;
 };

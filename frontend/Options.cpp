@@ -11,103 +11,136 @@ bool toInt(const std::string& text, long long min, long long max, long long& out
     return ec == std::errc() && ptr == end && out >= min && out <= max;
 }
 
+/// Walks the arguments; each reader consumes its flag's value and reports the first fault.
+class ArgumentReader {
+public:
+    ArgumentReader(const std::vector<std::string>& args, std::string& error)
+        : args_(args), error_(error) {}
+
+    bool done() const { return i_ >= args_.size(); }
+    const std::string& next() { return args_[i_++]; }
+
+    /// The value after `flag`, or null (with the error) when the line ends first.
+    const std::string* value(const std::string& flag, const char* what) {
+        if (done()) {
+            error_ = flag + " needs " + what;
+            return nullptr;
+        }
+        return &next();
+    }
+    bool text(const std::string& flag, const char* what, std::optional<std::string>& out) {
+        const std::string* v = value(flag, what);
+        if (v) out = *v;
+        return v != nullptr;
+    }
+    /// An integer in [min, max]; `range` words the refusal ("a number from 1 to 99").
+    bool integer(const std::string& flag, const char* what, long long min, long long max,
+                 const char* range, long long& out) {
+        const std::string* v = value(flag, what);
+        if (!v) return false;
+        if (!toInt(*v, min, max, out)) return fail(flag + " takes " + range + ", not '" + *v + "'");
+        return true;
+    }
+    bool renderScale(const std::string& flag, std::optional<float>& out) {
+        const std::string* v = value(flag, "a fraction from 0.25 to 1");
+        if (!v) return false;
+        char* end = nullptr;
+        const float f = std::strtof(v->c_str(), &end);
+        if (v->empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f))
+            return fail(flag + " takes a fraction from 0.25 to 1, not '" + *v + "'");
+        out = f;
+        return true;
+    }
+    bool lighting(const std::string& flag, std::optional<LightingMode>& out) {
+        const std::string* v = value(flag, "auto, pixel or vertex");
+        if (!v) return false;
+        out = lightingModeNamed(*v);
+        if (!out) return fail(flag + " takes auto, pixel or vertex, not '" + *v + "'");
+        return true;
+    }
+    bool size(const std::string& flag, int& width, int& height) {
+        const std::string* v = value(flag, "a size like 1280x720");
+        if (!v) return false;
+        const size_t x = v->find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !toInt(v->substr(0, x), 16, 16384, w) ||
+            !toInt(v->substr(x + 1), 16, 16384, h))
+            return fail(flag + " takes WIDTHxHEIGHT in pixels (16 to 16384), not '" + *v + "'");
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    bool fail(std::string message) {
+        error_ = std::move(message);
+        return false;
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    std::string& error_;
+    size_t i_ = 0;
+};
+
+/// Switches that take no value; false when `a` is none of them.
+bool readSwitch(const std::string& a, Options& o) {
+    if (a == "--headless")
+        o.headless = true;
+    else if (a == "--help" || a == "-h")
+        o.help = true;
+    else if (a == "--bench-render")
+        o.benchRender = true;
+    else if (a == "--fullscreen")
+        o.fullscreen = true;
+    else if (a == "--quiet")
+        o.quiet = true;
+    else
+        return false;
+    return true;
+}
+
+/// Options that take a value; false with the error set when the value is bad or `a` is
+/// unknown.
+bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
+    long long n = 0;
+    if (a == "--level") {
+        if (!in.integer(a, "a level number", 1, 99, "a number from 1 to 99", n)) return false;
+        o.level = static_cast<int>(n);
+    } else if (a == "--frames") {
+        if (!in.integer(a, "a frame count", 0, 100000000, "a count of frames", n)) return false;
+        o.frames = static_cast<int>(n);
+        o.framesGiven = true;
+    } else if (a == "--seed") {
+        if (!in.integer(a, "a number", 0, 4294967295LL, "a number from 0 to 4294967295", n))
+            return false;
+        o.seed = static_cast<unsigned>(n);
+    } else if (a == "--screenshot") {
+        return in.text(a, "a PNG file name", o.screenshot);
+    } else if (a == "--render-scale") {
+        return in.renderScale(a, o.renderScale);
+    } else if (a == "--lighting") {
+        return in.lighting(a, o.lighting);
+    } else if (a == "--size") {
+        return in.size(a, o.width, o.height);
+    } else if (a == "--data-dir") {
+        return in.text(a, "a folder", o.dataDir);
+    } else if (a == "--content") {
+        return in.text(a, "a folder", o.contentDir);
+    } else if (a == "--script") {
+        return in.text(a, "a script file", o.script);
+    } else {
+        return in.fail("unknown option '" + a + "'");
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Options> Options::parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        long long n = 0;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--level") {
-            const std::string* v = value("a level number");
-            if (!v) return std::nullopt;
-            if (!toInt(*v, 1, 99, n)) {
-                error = "--level takes a number from 1 to 99, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.level = static_cast<int>(n);
-        } else if (a == "--frames") {
-            const std::string* v = value("a frame count");
-            if (!v) return std::nullopt;
-            if (!toInt(*v, 0, 100000000, n)) {
-                error = "--frames takes a count of frames, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.frames = static_cast<int>(n);
-            o.framesGiven = true;
-        } else if (a == "--seed") {
-            const std::string* v = value("a number");
-            if (!v) return std::nullopt;
-            if (!toInt(*v, 0, 4294967295LL, n)) {
-                error = "--seed takes a number from 0 to 4294967295, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.seed = static_cast<unsigned>(n);
-        } else if (a == "--screenshot") {
-            const std::string* v = value("a PNG file name");
-            if (!v) return std::nullopt;
-            o.screenshot = *v;
-        } else if (a == "--bench-render") {
-            o.benchRender = true;
-        } else if (a == "--render-scale") {
-            const std::string* v = value("a fraction from 0.25 to 1");
-            if (!v) return std::nullopt;
-            char* end = nullptr;
-            const float f = std::strtof(v->c_str(), &end);
-            if (v->empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f)) {
-                error = "--render-scale takes a fraction from 0.25 to 1, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.renderScale = f;
-        } else if (a == "--lighting") {
-            const std::string* v = value("auto, pixel or vertex");
-            if (!v) return std::nullopt;
-            o.lighting = lightingModeNamed(*v);
-            if (!o.lighting) {
-                error = "--lighting takes auto, pixel or vertex, not '" + *v + "'";
-                return std::nullopt;
-            }
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--size") {
-            const std::string* v = value("a size like 1280x720");
-            if (!v) return std::nullopt;
-            const size_t x = v->find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !toInt(v->substr(0, x), 16, 16384, w) ||
-                !toInt(v->substr(x + 1), 16, 16384, h)) {
-                error = "--size takes WIDTHxHEIGHT in pixels (16 to 16384), not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
-        } else if (a == "--data-dir") {
-            const std::string* v = value("a folder");
-            if (!v) return std::nullopt;
-            o.dataDir = *v;
-        } else if (a == "--content") {
-            const std::string* v = value("a folder");
-            if (!v) return std::nullopt;
-            o.contentDir = *v;
-        } else if (a == "--script") {
-            const std::string* v = value("a script file");
-            if (!v) return std::nullopt;
-            o.script = *v;
-        } else {
-            error = "unknown option '" + a + "'";
-            return std::nullopt;
-        }
+    ArgumentReader in(args, error);
+    while (!in.done()) {
+        const std::string& a = in.next();
+        if (!readSwitch(a, o) && !readValued(a, in, o)) return std::nullopt;
     }
     return o;
 }
@@ -116,7 +149,7 @@ const char* Options::usage() {
     return "usage: tiptoe [--headless] [--level N] [--frames N] [--seed S]\n"
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
-           "              [--data-dir DIR] [--content DIR] [--script FILE]\n"
+           "              [--data-dir DIR] [--content DIR] [--script FILE] [--quiet]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed)\n"
@@ -135,5 +168,6 @@ const char* Options::usage() {
            "  --content DIR   the game's content folder\n"
            "  --script FILE   with --headless: play a bot script on the level and print the\n"
            "                  neighbour's state changes, until the script ends plus 2 s;\n"
-           "                  with --bench-render: time the frames while it plays\n";
+           "                  with --bench-render: time the frames while it plays\n"
+           "  --quiet         do not echo the game's log warnings and errors to stderr\n";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,12 @@ struct Options {
     /// A bot script to play headless on the built level (--script).
     std::optional<std::string> script;
     unsigned seed = 1;
+    /// --quiet: the log's warnings and errors are not echoed to stderr.
+    bool quiet = false;
 
     /// Parses argv; on a bad argument returns nothing and sets `error`.
     static std::optional<Options> parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();
+    /// Where the program echoes the log's warnings and errors: `err`, or nowhere when quiet.
+    std::ostream* logEcho(std::ostream& err) const { return quiet ? nullptr : &err; }
 };

@@ -17,11 +17,12 @@ namespace {
 constexpr int kMaxFrames = 60 * 600;
 constexpr double kAfterScript = 2.0;
 
-bool readFile(const std::string& name, std::string& text) {
+bool readFile(const std::string& name, const std::filesystem::path& contentRoot,
+              std::string& text) {
     std::ifstream in(name);
     if (!in) {
         // A script named relative to the content folder ("scripts/x.txt") also works.
-        in.open(engine::AssetCache::global().root() / name);
+        in.open(contentRoot / name);
         if (!in) return false;
     }
     std::ostringstream all;
@@ -35,7 +36,7 @@ bool readFile(const std::string& name, std::string& text) {
 ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner& spawner, std::ostream& out,
                                     std::ostream& err) {
     std::string text;
-    if (!readFile(*options_.script, text)) {
+    if (!readFile(*options_.script, world.assets().root(), text)) {
         err << "cannot read the script " << *options_.script << "\n";
         return nullptr;
     }

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "app/GameComponents.h"
-#include "engine/data/Asset.h"
-#include "engine/data/Registry.h"
-#include "engine/scene/Storage.h"
+#include "app/GameStatics.h"
+#include "engine/core/Engine.h"
+#include "engine/runtime/FrameSystems.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/KeyValueStore.h"
 #include "frontend/DesktopApp.h"
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenRunner.h"
@@ -39,24 +40,28 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    engine::AssetCache::global().setRoot(contentFolder(*options, argv[0]));
-    registerGameComponents(engine::Registry::global());
+    // The program's one engine: every world it makes shares its registry, assets and store.
+    engine::Engine engine(engine::frameSystems());
+    engine.assets().setRoot(contentFolder(*options, argv[0]));
+    registerGameComponents(engine.registry());
+    resetGameStatics();
 
     std::vector<std::string> warnings;
     const auto dir =
         options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt;
-    engine::Storage::use(engine::KeyValueStore::open(engine::progressStoreFile(dir), &warnings));
+    engine.useStore(engine::KeyValueStore::open(engine::progressStoreFile(dir), &warnings));
     for (const auto& w : warnings)
         std::cerr << "warning: " << w << "\n";
 
     const auto programDir = std::filesystem::path(argv[0]).parent_path();
     if (options->benchRender)
-        return OffscreenRunner(*options, ShaderLibrary::defaultFolder(programDir))
+        return OffscreenRunner(engine, *options, ShaderLibrary::defaultFolder(programDir))
             .bench(std::cout, std::cerr);
     if (options->headless && options->screenshot)
-        return OffscreenRunner(*options, ShaderLibrary::defaultFolder(programDir))
+        return OffscreenRunner(engine, *options, ShaderLibrary::defaultFolder(programDir))
             .screenshot(std::cout, std::cerr);
     // Plain headless runs stay free of any GL or window system.
-    if (options->headless) return HeadlessRunner(*options).run(std::cout, std::cerr);
-    return DesktopApp(*options, ShaderLibrary::defaultFolder(programDir)).run(std::cout, std::cerr);
+    if (options->headless) return HeadlessRunner(engine, *options).run(std::cout, std::cerr);
+    return DesktopApp(engine, *options, ShaderLibrary::defaultFolder(programDir))
+        .run(std::cout, std::cerr);
 }

@@ -17,7 +17,7 @@ void PlayerController::onTriggerEnter(engine::Collider& other) {
     // The zone fires once.
     if (auto* box = other.object().getComponent<engine::BoxCollider>()) box->setEnabled(false);
     world().log().info("Hide Tutorial has been done" + std::to_string(hideTutorialValue));
-    PreferenceManager::setHideTutorialPlayed();
+    PreferenceManager::setHideTutorialPlayed(world());
 }
 
 void PlayerController::describe(engine::Description<PlayerController>& d) {

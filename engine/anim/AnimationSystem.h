@@ -14,7 +14,6 @@ class Animator;
 class AnimationSystem : public WorldSystem {
 public:
     explicit AnimationSystem(World& world) : WorldSystem(world) {}
-    int order() const override { return SystemOrder::kAnimation; }
     void advance(float scaledDt) override;
     void componentDestroyed(Component& c) override;
 

@@ -34,7 +34,6 @@ public:
     float spatialBlend() const { return spatialBlend_; }
     /// 0 flat (2D) to 1 fully positional (3D), clamped.
     void setSpatialBlend(float blend);
-    bool spatial() const { return spatialBlend_ > 0; }
     bool playOnEnable() const { return playOnEnable_; }
     void setPlayOnEnable(bool play) { playOnEnable_ = play; }
 

@@ -17,7 +17,6 @@ class AudioSystem : public WorldSystem {
 public:
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
-    int order() const override { return SystemOrder::kAudio; }
     void beginFrame(float unscaledDt) override;
     void render() override;
     void componentDestroyed(Component& c) override;

@@ -13,6 +13,8 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat3 = glm::mat3;
 using Mat4 = glm::mat4;
+/// Per-axis flags, as the comparisons of two Vec2 give.
+using BVec2 = glm::bvec2;
 
 /// RGBA colour, components 0..1.
 struct Color {

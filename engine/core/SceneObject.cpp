@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/data/Registry.h"
 
 namespace engine {
 
@@ -135,6 +136,10 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component, const
     components_.push_back(std::move(component));
     if (live_) world_.componentAdded(c);
     return c;
+}
+
+const TypeInfo* SceneObject::typeInfoOf(std::type_index type) const {
+    return world_.registry().find(type);
 }
 
 Component* SceneObject::getComponent(const TypeInfo& type) const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -69,6 +70,8 @@ public:
     /// Adds a component made elsewhere (the registry's factories).
     Component& addComponent(std::unique_ptr<Component> component, const TypeInfo& type,
                             uint32_t hooks);
+    /// What the world's registry knows of a C++ type, or null when it was never registered.
+    const TypeInfo* typeInfoOf(std::type_index type) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T>
@@ -113,7 +116,7 @@ template <class T, class... Args>
 T& SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    const TypeInfo* info = TypeSlot<T>::info;
+    const TypeInfo* info = typeInfoOf(std::type_index(typeid(T)));
     return static_cast<T&>(
         addComponent(std::move(c), info ? *info : TypeInfo::anonymous(), hooksOf<T>()));
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Value.h"
@@ -56,17 +57,21 @@ enum Hook : uint32_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 
 class TypeInfo {
 public:
     std::string name;
+    /// The C++ type described.
+    std::type_index type = typeid(void);
     uint32_t hooks = 0;
     std::unique_ptr<Component> (*create)() = nullptr;
-    /// Points at the base type's slot, so a base may be registered after the derived type.
-    const TypeInfo* const* baseSlot = nullptr;
+    /// The base type named by the description; its info is linked by the registry once both
+    /// are registered, in either order.
+    std::type_index baseType = typeid(void);
+    const TypeInfo* baseInfo = nullptr;
     std::vector<std::unique_ptr<FieldBase>> fields;
     std::vector<Operation> operations;
     /// Checks run once a loaded tree is complete (names of operations in bindings and
     /// animation events); problems go to the context like field errors.
     std::vector<std::function<void(Component&, ReadContext&)>> validators;
 
-    const TypeInfo* base() const { return baseSlot ? *baseSlot : nullptr; }
+    const TypeInfo* base() const { return baseInfo; }
     /// Looks the operation up on this type, then on its bases.
     const Operation* findOperation(std::string_view op) const;
     const FieldBase* findField(std::string_view field) const;
@@ -74,12 +79,6 @@ public:
     bool isA(const TypeInfo& other) const;
     /// The description of types that were never registered: no fields, no operations.
     static const TypeInfo& anonymous();
-};
-
-/// Where the registry stores the TypeInfo of T.
-template <class T>
-struct TypeSlot {
-    static inline const TypeInfo* info = nullptr;
 };
 
 }  // namespace engine

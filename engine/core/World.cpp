@@ -1,20 +1,27 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
 
 namespace engine {
 
 namespace {
 constexpr int kUpdate = 0, kLate = 1, kFixed = 2;
-World* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-World::World() {
-    gCurrent = this;
+World::World(Engine& engine) : engine_(engine) {
+    makeSystems(engine.systems());
 }
 
-World::World(ContentOnly) {}
+World::World(SystemList systems)
+    : ownEngine_(std::make_unique<Engine>(std::move(systems))), engine_(*ownEngine_) {
+    makeSystems(engine_.systems());
+}
+
+World::World(ContentOnly, Engine& engine) : engine_(engine) {}
 
 World::~World() {
     tearingDown_ = true;
@@ -26,15 +33,18 @@ World::~World() {
     frameEnd_.clear();
     while (!systems_.empty())
         systems_.pop_back();
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
-World* World::current() {
-    return gCurrent;
+Registry& World::registry() {
+    return engine_.registry();
 }
 
-void World::makeCurrent() {
-    gCurrent = this;
+AssetCache& World::assets() {
+    return engine_.assets();
+}
+
+KeyValueStore& World::store() {
+    return engine_.store();
 }
 
 // ---------------------------------------------------------------------------------- objects
@@ -491,12 +501,19 @@ void World::unloadScene() {
 
 // ---------------------------------------------------------------------------------- systems
 
-void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
-    WorldSystem* raw = s.get();
-    auto at = std::upper_bound(systems_.begin(), systems_.end(), raw->order(),
-                               [](int order, const auto& other) { return order < other->order(); });
-    systems_.insert(at, std::move(s));
-    systemsByType_[type] = raw;
+void World::makeSystems(const SystemList& list) {
+    // All made before any runs, in frame order; a system's constructor may look up the ones
+    // listed before it.
+    systems_.reserve(list.entries().size());
+    for (const SystemList::Entry& e : list.entries()) {
+        systems_.push_back(e.make(*this));
+        systemsByType_[e.type] = systems_.back().get();
+    }
+}
+
+void World::missingSystem(const char* type) const {
+    throw std::logic_error(std::string("the world has no system ") + type +
+                           "; add it to the system list the world is made with");
 }
 
 }  // namespace engine

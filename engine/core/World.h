@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/SystemList.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/routine/InvokeQueue.h"
@@ -18,6 +19,11 @@
 #include "engine/services/Random.h"
 
 namespace engine {
+
+class AssetCache;
+class Engine;
+class KeyValueStore;
+class Registry;
 
 /// Owns the live scene, time, the routine and delayed-call queues and every system. One call
 /// of step() advances one frame:
@@ -29,20 +35,27 @@ namespace engine {
 ///  5. systems' advance (navigation, animation, tweens)
 ///  6. lateUpdate hooks
 ///  7. systems' render, end-of-frame routines, destruction, then a pending scene change
+/// Systems run in the order of the engine's SystemList, all made with the world.
 /// Everything runs on the main thread.
 class World {
 public:
-    World();
-    /// Tag of a world that only owns detached content (templates) and never becomes current.
+    /// A world of `engine`: it shares the engine's registry, assets and store, and gets its
+    /// systems.
+    explicit World(Engine& engine);
+    /// A world on its own (tests, tools): it owns a fresh engine with these systems.
+    explicit World(SystemList systems = {});
+    /// Tag of the engine's world that only owns detached content (templates): no systems.
     struct ContentOnly {};
-    explicit World(ContentOnly);
+    World(ContentOnly, Engine& engine);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
 
-    /// The world that game statics reach (the last one constructed or made current).
-    static World* current();
-    void makeCurrent();
+    Engine& engine() { return engine_; }
+    /// Shorthands for the engine's registry, asset cache and store.
+    Registry& registry();
+    AssetCache& assets();
+    KeyValueStore& store();
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -99,6 +112,7 @@ public:
     void applicationPause(bool paused);
 
     // Systems.
+    /// The world's S; S must be in its system list.
     template <class S>
     S& system();
     template <class S>
@@ -156,8 +170,12 @@ private:
     void destroyTree(SceneObject& o);
     void destroyComponentNow(Component& c);
     void releaseComponent(Component& c);
-    void addSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+    void makeSystems(const SystemList& list);
+    [[noreturn]] void missingSystem(const char* type) const;
 
+    // First: the world's systems and objects may reach the engine until they are gone.
+    std::unique_ptr<Engine> ownEngine_;
+    Engine& engine_;
     Time time_;
     Log log_;
     Random random_;
@@ -211,10 +229,7 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
 template <class S>
 S& World::system() {
     if (S* s = findSystem<S>()) return *s;
-    auto made = std::make_unique<S>(*this);
-    S& ref = *made;
-    addSystem(std::type_index(typeid(S)), std::move(made));
-    return ref;
+    missingSystem(typeid(S).name());
 }
 
 template <class S>

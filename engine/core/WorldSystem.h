@@ -7,7 +7,8 @@ class Component;
 class SceneObject;
 
 /// A service that the world steps at fixed points of the frame (physics, navigation, animation,
-/// tweens, audio, UI, rendering). Systems are created on first use and run in `order()`.
+/// tweens, audio, UI, rendering). A world makes its systems when it is made, from its
+/// SystemList, and every phase runs them in the list's order.
 class WorldSystem {
 public:
     explicit WorldSystem(World& world) : world_(world) {}
@@ -15,8 +16,6 @@ public:
     WorldSystem& operator=(const WorldSystem&) = delete;
     virtual ~WorldSystem() = default;
 
-    /// Lower runs first in every phase.
-    virtual int order() const = 0;
     /// Step 1: input for this frame.
     virtual void beginFrame(float /*unscaledDt*/) {}
     /// Step 3, after the fixedUpdate hooks of one fixed step.
@@ -33,16 +32,5 @@ public:
 protected:
     World& world_;
 };
-
-/// Phase order of the engine's systems.
-namespace SystemOrder {
-inline constexpr int kInput = 0;
-inline constexpr int kPhysics = 100;
-inline constexpr int kNavigation = 200;
-inline constexpr int kAnimation = 300;
-inline constexpr int kTween = 400;
-inline constexpr int kAudio = 500;
-inline constexpr int kRender = 600;
-}  // namespace SystemOrder
 
 }  // namespace engine

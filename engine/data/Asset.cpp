@@ -2,11 +2,6 @@
 
 namespace engine {
 
-AssetCache& AssetCache::global() {
-    static AssetCache cache;
-    return cache;
-}
-
 void AssetCache::setRoot(std::filesystem::path root) {
     std::lock_guard lock(mutex_);
     root_ = std::move(root);

@@ -9,10 +9,13 @@
 
 namespace engine {
 
+class Engine;
+
 /// Base of loaded content that is shared, immutable once loaded: clips, sprites, materials,
 /// animation data, templates. An asset type T provides
 ///   static std::shared_ptr<T> loadAsset(const std::filesystem::path& file, std::string& error);
-/// which returns null and sets `error` when the file is bad.
+/// which returns null and sets `error` when the file is bad. A type whose loading reads other
+/// content (templates) takes the cache as a third argument instead.
 class Asset {
 public:
     virtual ~Asset() = default;
@@ -26,11 +29,14 @@ private:
 
 /// Loads each asset once per (type, path) and shares it. Paths are relative to the content
 /// root; absolute paths and paths that climb out of the root with ".." are refused.
-/// Thread-safe: background scene loads use it too.
+/// Thread-safe: background scene loads use it too. Owned by the engine.
 class AssetCache {
 public:
-    static AssetCache& global();
+    explicit AssetCache(Engine& engine) : engine_(engine) {}
+    AssetCache(const AssetCache&) = delete;
+    AssetCache& operator=(const AssetCache&) = delete;
 
+    Engine& engine() const { return engine_; }
     void setRoot(std::filesystem::path root);
     std::filesystem::path root() const;
     /// The file a content path names, or empty (with `error` set) when the path is not allowed.
@@ -46,7 +52,11 @@ public:
         }
         const std::filesystem::path file = resolve(path, error);
         if (file.empty()) return nullptr;
-        std::shared_ptr<T> made = T::loadAsset(file, error);
+        std::shared_ptr<T> made;
+        if constexpr (requires { T::loadAsset(file, error, *this); })
+            made = T::loadAsset(file, error, *this);
+        else
+            made = T::loadAsset(file, error);
         if (!made) return nullptr;
         made->path_ = path;
         std::lock_guard lock(mutex_);
@@ -63,6 +73,7 @@ public:
     void clear();
 
 private:
+    Engine& engine_;
     mutable std::mutex mutex_;
     std::filesystem::path root_ = ".";
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;

@@ -38,7 +38,7 @@ public:
     template <class Base>
     Description& base() {
         static_assert(std::is_base_of_v<Base, T>);
-        info_.baseSlot = &TypeSlot<Base>::info;
+        info_.baseType = std::type_index(typeid(Base));
         return *this;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,101 +19,74 @@ namespace engine {
 template <class F, class Enable = void>
 struct FieldTraits;
 
+// The JSON work of the readers below lives in FieldTraits.cpp, so that headers declaring
+// fields need only the forward declarations of the JSON types.
 namespace detail {
-inline const char* jsonTypeName(const nlohmann::json& j) {
-    return j.type_name();
-}
+const char* jsonTypeName(const nlohmann::json& j);
+bool isNull(const nlohmann::json& j);
+/// The number in `j`, or nothing with an error reported.
+std::optional<double> readNumber(const nlohmann::json& j, ReadContext& ctx);
+/// The integer in `j`, or nothing with an error reported.
+std::optional<long long> readInteger(const nlohmann::json& j, ReadContext& ctx);
+/// Fills `out` from an array of `n` numbers; false with an error reported otherwise.
+bool readFloats(const nlohmann::json& j, int n, float* out, ReadContext& ctx);
+/// The string in `j`, or nothing with "expected <what>, got ..." reported.
+std::optional<std::string> readString(const nlohmann::json& j, const char* what, ReadContext& ctx);
+/// The size of the array in `j`, or nothing with an error reported.
+std::optional<size_t> arraySize(const nlohmann::json& j, ReadContext& ctx);
+const nlohmann::json& element(const nlohmann::json& j, size_t i);
+/// The name in `j` of a value of the enum `typeName`, or nothing with an error reported.
+std::optional<std::string> readName(const nlohmann::json& j, const char* typeName,
+                                    ReadContext& ctx);
 }  // namespace detail
 
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_v<F, bool>>> {
     static void read(F& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_number()) {
-            ctx.error(std::string("expected a number, got ") + detail::jsonTypeName(j));
-            return;
-        }
         if constexpr (std::is_integral_v<F>) {
-            if (!j.is_number_integer()) {
-                ctx.error("expected an integer, got " + j.dump());
-                return;
-            }
+            if (const auto v = detail::readInteger(j, ctx)) out = static_cast<F>(*v);
+        } else {
+            if (const auto v = detail::readNumber(j, ctx)) out = static_cast<F>(*v);
         }
-        out = j.get<F>();
     }
     static void copy(const F& src, F& dst, const CopyContext&) { dst = src; }
 };
 
 template <>
 struct FieldTraits<bool> {
-    static void read(bool& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_boolean()) {
-            ctx.error(std::string("expected true or false, got ") + detail::jsonTypeName(j));
-            return;
-        }
-        out = j.get<bool>();
-    }
+    static void read(bool& out, const nlohmann::json& j, ReadContext& ctx);
     static void copy(const bool& src, bool& dst, const CopyContext&) { dst = src; }
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static void read(std::string& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_string()) {
-            ctx.error(std::string("expected a string, got ") + detail::jsonTypeName(j));
-            return;
-        }
-        out = j.get<std::string>();
-    }
+    static void read(std::string& out, const nlohmann::json& j, ReadContext& ctx);
     static void copy(const std::string& src, std::string& dst, const CopyContext&) { dst = src; }
 };
 
 /// Vectors read from arrays of 2, 3 or 4 numbers.
-template <int N>
+template <class V>
 struct VecFieldTraits {
-    using V = glm::vec<N, float, glm::defaultp>;
+    static constexpr int N = V::length();
     static void read(V& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array() || j.size() != N) {
-            ctx.error("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
-            return;
-        }
-        V v;
-        for (int i = 0; i < N; ++i) {
-            if (!j[static_cast<size_t>(i)].is_number()) {
-                ctx.error("expected an array of " + std::to_string(N) + " numbers, got " +
-                          j.dump());
-                return;
-            }
-            v[i] = j[static_cast<size_t>(i)].get<float>();
-        }
-        out = v;
+        float v[N];
+        if (!detail::readFloats(j, N, v, ctx)) return;
+        for (int i = 0; i < N; ++i)
+            out[i] = v[i];
     }
     static void copy(const V& src, V& dst, const CopyContext&) { dst = src; }
 };
 template <>
-struct FieldTraits<Vec2> : VecFieldTraits<2> {};
+struct FieldTraits<Vec2> : VecFieldTraits<Vec2> {};
 template <>
-struct FieldTraits<Vec3> : VecFieldTraits<3> {};
+struct FieldTraits<Vec3> : VecFieldTraits<Vec3> {};
 template <>
-struct FieldTraits<Vec4> : VecFieldTraits<4> {};
+struct FieldTraits<Vec4> : VecFieldTraits<Vec4> {};
 
 /// Colours read from [r, g, b] or [r, g, b, a] with components 0..1.
 template <>
 struct FieldTraits<Color> {
-    static void read(Color& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
-            ctx.error("expected a colour [r, g, b] or [r, g, b, a], got " + j.dump());
-            return;
-        }
-        float c[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
-                ctx.error("expected a colour of numbers, got " + j.dump());
-                return;
-            }
-            c[i] = j[i].get<float>();
-        }
-        out = {c[0], c[1], c[2], c[3]};
-    }
+    static void read(Color& out, const nlohmann::json& j, ReadContext& ctx);
     static void copy(const Color& src, Color& dst, const CopyContext&) { dst = src; }
 };
 
@@ -119,13 +94,11 @@ struct FieldTraits<Color> {
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static void read(std::vector<E>& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array()) {
-            ctx.error(std::string("expected an array, got ") + detail::jsonTypeName(j));
-            return;
-        }
-        out.assign(j.size(), E{});
-        for (size_t i = 0; i < j.size(); ++i)
-            FieldTraits<E>::read(out[i], j[i], ctx);
+        const auto size = detail::arraySize(j, ctx);
+        if (!size) return;
+        out.assign(*size, E{});
+        for (size_t i = 0; i < *size; ++i)
+            FieldTraits<E>::read(out[i], detail::element(j, i), ctx);
     }
     static void copy(const std::vector<E>& src, std::vector<E>& dst, const CopyContext& ctx) {
         dst.assign(src.size(), E{});
@@ -138,16 +111,14 @@ struct FieldTraits<std::vector<E>> {
 template <class A>
 struct FieldTraits<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
     static void read(std::shared_ptr<const A>& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_null()) {
+        if (detail::isNull(j)) {
             out.reset();
             return;
         }
-        if (!j.is_string()) {
-            ctx.error(std::string("expected an asset path, got ") + detail::jsonTypeName(j));
-            return;
-        }
+        const auto path = detail::readString(j, "an asset path", ctx);
+        if (!path) return;
         std::string error;
-        out = AssetCache::global().load<A>(j.get<std::string>(), error);
+        out = ctx.assets().load<A>(*path, error);
         if (!out) ctx.error(error);
     }
     static void copy(const std::shared_ptr<const A>& src, std::shared_ptr<const A>& dst,
@@ -160,15 +131,8 @@ namespace detail {
 /// Reads an object path (relative to the file's root, "" or "." being the root itself):
 /// `set(object, path)` runs once the whole tree is built. The field it fills lives in a
 /// component of that tree, which outlives the resolution.
-template <class Set>
-void readObjectPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
-    if (!j.is_string()) {
-        ctx.error(std::string("expected an object path, got ") + jsonTypeName(j));
-        return;
-    }
-    const std::string path = j.get<std::string>();
-    ctx.resolveObject(path, [set, path](SceneObject& o) { set(o, path); });
-}
+void readObjectPath(const nlohmann::json& j, ReadContext& ctx,
+                    std::function<void(SceneObject&, const std::string&)> set);
 
 /// Reads a component reference: `set` gets the first component of type T (or deriving from T)
 /// on the object at the path; an object without one is an error.
@@ -179,7 +143,7 @@ void readComponentPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
             set(t);
             return;
         }
-        const TypeInfo* info = TypeSlot<T>::info;
+        const TypeInfo* info = o.typeInfoOf(std::type_index(typeid(T)));
         ctx.error("object '" + (path.empty() ? std::string(".") : path) + "' has no " +
                   (info ? info->name : std::string("component of the field's type")));
     });
@@ -190,11 +154,7 @@ void readComponentPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
 /// root itself, null is no reference). The pointer is set once the whole tree is built.
 template <>
 struct FieldTraits<SceneObject*> {
-    static void read(SceneObject*& out, const nlohmann::json& j, ReadContext& ctx) {
-        out = nullptr;
-        if (j.is_null()) return;
-        detail::readObjectPath(j, ctx, [&out](SceneObject& o, const std::string&) { out = &o; });
-    }
+    static void read(SceneObject*& out, const nlohmann::json& j, ReadContext& ctx);
     static void copy(SceneObject* const& src, SceneObject*& dst, const CopyContext& ctx) {
         dst = src ? ctx.map(src) : nullptr;
     }
@@ -203,12 +163,7 @@ struct FieldTraits<SceneObject*> {
 /// Transform references: the transform of the object at the path.
 template <>
 struct FieldTraits<Transform*> {
-    static void read(Transform*& out, const nlohmann::json& j, ReadContext& ctx) {
-        out = nullptr;
-        if (j.is_null()) return;
-        detail::readObjectPath(
-            j, ctx, [&out](SceneObject& o, const std::string&) { out = &o.transform(); });
-    }
+    static void read(Transform*& out, const nlohmann::json& j, ReadContext& ctx);
     static void copy(Transform* const& src, Transform*& dst, const CopyContext& ctx) {
         dst = src ? &ctx.map(&src->object())->transform() : nullptr;
     }
@@ -229,7 +184,7 @@ template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void read(T*& out, const nlohmann::json& j, ReadContext& ctx) {
         out = nullptr;
-        if (j.is_null()) return;
+        if (detail::isNull(j)) return;
         detail::readComponentPath<T>(j, ctx, [&out](T* t) { out = t; });
     }
     static void copy(T* const& src, T*& dst, const CopyContext& ctx) {
@@ -243,7 +198,7 @@ template <class T>
 struct FieldTraits<WeakRef<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void read(WeakRef<T>& out, const nlohmann::json& j, ReadContext& ctx) {
         out = WeakRef<T>();
-        if (j.is_null()) return;
+        if (detail::isNull(j)) return;
         detail::readComponentPath<T>(j, ctx, [&out](T* t) { out = WeakRef<T>(t); });
     }
     static void copy(const WeakRef<T>& src, WeakRef<T>& dst, const CopyContext& ctx) {
@@ -256,14 +211,9 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static_assert(NamedEnum<E>, "an enum field needs an EnumNames<E> specialisation");
     static void read(E& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_string()) {
-            ctx.error(std::string("expected a name of ") + EnumNames<E>::typeName + ", got " +
-                      j.dump());
-            return;
-        }
-        const std::string name = j.get<std::string>();
-        if (!enumFromName(name, out))
-            ctx.error(std::string("unknown ") + EnumNames<E>::typeName + " '" + name +
+        const auto name = detail::readName(j, EnumNames<E>::typeName, ctx);
+        if (name && !enumFromName(*name, out))
+            ctx.error(std::string("unknown ") + EnumNames<E>::typeName + " '" + *name +
                       "'; expected one of: " + enumNameList<E>());
     }
     static void copy(const E& src, E& dst, const CopyContext&) { dst = src; }

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class AssetCache;
 class SceneObject;
 class Component;
 class TypeInfo;
@@ -26,6 +27,8 @@ public:
     /// `done` gets the object, or is not called (and an error is reported) when nothing is there.
     /// While `done` runs, errors reported to this context name the field that asked.
     virtual void resolveObject(const std::string& path, std::function<void(SceneObject&)> done) = 0;
+    /// The cache that asset fields load through (the world's).
+    virtual AssetCache& assets() = 0;
 };
 
 /// Maps references while an object tree is copied: targets inside the copied tree map to the

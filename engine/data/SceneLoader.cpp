@@ -98,6 +98,7 @@ public:
 
     // ReadContext
     void error(std::string_view message) override { report(at_, message); }
+    AssetCache& assets() override { return world_.assets(); }
 
     void fieldError(std::string_view field, std::string_view message) override {
         Where w = at_;
@@ -350,7 +351,7 @@ private:
         std::string path;
         if (!readString(j, ptr, &o, "template", path)) return false;
         std::string problem;
-        std::shared_ptr<const Template> t = AssetCache::global().load<Template>(path, problem);
+        std::shared_ptr<const Template> t = world_.assets().load<Template>(path, problem);
         if (!t) {
             reportAt(ptr, &o, "cannot use template '" + path + "': " + problem, "template");
             return false;
@@ -550,7 +551,7 @@ SceneLoader::Result buildFile(World& world, const Registry& registry, const std:
                               Builder::Kind kind, const SceneLoader::Progress& progress) {
     SceneLoader::Result result;
     std::string problem;
-    const std::filesystem::path file = AssetCache::global().resolve(path, problem);
+    const std::filesystem::path file = world.assets().resolve(path, problem);
     if (file.empty()) {
         result.error = path + ": " + problem;
         return result;
@@ -565,7 +566,7 @@ SceneLoader::Result buildFile(World& world, const Registry& registry, const std:
 
 }  // namespace
 
-SceneLoader::SceneLoader(World& world) : SceneLoader(world, Registry::global()) {}
+SceneLoader::SceneLoader(World& world) : SceneLoader(world, world.registry()) {}
 
 SceneLoader::SceneLoader(World& world, const Registry& registry)
     : world_(world), registry_(registry) {}

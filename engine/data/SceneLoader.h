@@ -26,12 +26,13 @@ public:
     /// Fraction (0..1) of the file built so far.
     using Progress = std::function<void(float)>;
 
-    /// Trees are created in `world` (detached). The registry must not change while loads run.
+    /// Trees are created in `world` (detached), with the world's registry and assets. The
+    /// registry must not change while loads run.
     explicit SceneLoader(World& world);
     SceneLoader(World& world, const Registry& registry);
 
     /// Reads a scene file (a content path: `{ "objects": [ ... ] }`). Any thread: it touches
-    /// only the new detached tree, the AssetCache (locked) and the registry (read only); it
+    /// only the new detached tree, the world's AssetCache (locked) and the registry (read only); it
     /// never logs. `progress` is called on the building thread.
     Result buildScene(const std::string& path, const Progress& progress = {}) const;
     /// The same for scene text already in memory; `label` names it in messages.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/data/Cloner.h"
 #include "engine/data/SceneLoader.h"
@@ -19,15 +20,9 @@ Template::Template(std::unique_ptr<SceneObject> root) : root_(std::move(root)) {
 
 Template::~Template() = default;
 
-World& Template::contentWorld() {
-    // Never freed: templates held by the global cache may be released after main returns.
-    static World* world = new World(World::ContentOnly{});
-    return *world;
-}
-
-std::shared_ptr<Template> Template::loadAsset(const std::filesystem::path& file,
-                                              std::string& error) {
-    const std::string path = file.lexically_relative(AssetCache::global().root()).generic_string();
+std::shared_ptr<Template> Template::loadAsset(const std::filesystem::path& file, std::string& error,
+                                              AssetCache& cache) {
+    const std::string path = file.lexically_relative(cache.root()).generic_string();
     if (std::find(tBuilding.begin(), tBuilding.end(), path) != tBuilding.end()) {
         std::string chain;
         for (const std::string& p : tBuilding)
@@ -36,7 +31,7 @@ std::shared_ptr<Template> Template::loadAsset(const std::filesystem::path& file,
         return nullptr;
     }
     tBuilding.push_back(path);
-    SceneLoader loader(contentWorld());
+    SceneLoader loader(cache.engine().contentWorld());
     SceneLoader::Result built = loader.buildObject(path);
     tBuilding.pop_back();
     if (!built.ok()) {

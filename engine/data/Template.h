@@ -20,22 +20,19 @@ public:
     explicit Template(std::unique_ptr<SceneObject> root);
     ~Template() override;
 
-    /// Loads and builds the file (AssetCache calls this; any thread). A template that includes
-    /// itself, directly or through others, is an error naming the chain.
+    /// Loads and builds the file into the engine's content world with the engine's registry
+    /// (AssetCache calls this; any thread). A template that includes itself, directly or
+    /// through others, is an error naming the chain.
     static std::shared_ptr<Template> loadAsset(const std::filesystem::path& file,
-                                               std::string& error);
+                                               std::string& error, AssetCache& cache);
 
-    /// The template's own tree. Owned by the template; belongs to contentWorld().
+    /// The template's own tree. Owned by the template; belongs to the engine's content world.
     const SceneObject& root() const { return *root_; }
 
     /// A live deep copy in `world` (see Cloner::instantiate). Main thread.
     SceneObject& instantiate(World& world, SceneObject* parent = nullptr,
                              std::optional<Vec3> position = std::nullopt,
                              std::optional<Quat> rotation = std::nullopt) const;
-
-    /// The world that owns every loaded template's tree. It is never stepped and never becomes
-    /// current; it lives until the program ends so cached templates can outlive game worlds.
-    static World& contentWorld();
 
 private:
     std::unique_ptr<SceneObject> root_;

@@ -128,14 +128,6 @@ bool NavAgent::arrived() const {
     return hasPath_ && remainingDistance() <= std::max(stoppingDistance, 0.0f) + kArrivalSlack;
 }
 
-void NavAgent::setStopped(bool stopped) {
-    stopped_ = stopped;
-    if (stopped) {
-        velocity_ = Vec3(0);
-        currentSpeed_ = 0;
-    }
-}
-
 void NavAgent::resetPath() {
     hasPath_ = false;
     path_.corners.clear();
@@ -146,21 +138,10 @@ void NavAgent::resetPath() {
     currentSpeed_ = 0;
 }
 
-bool NavAgent::warp(const Vec3& position) {
-    if (!isActiveAndEnabled()) return false;
-    NavigationSystem& nav = world().system<NavigationSystem>();
-    placePending_ = false;
-    Vec3 p;
-    if (!nav.nearestPoint(position, p)) return false;
-    writePosition(p);
-    if (hasPath_) replan(nav);
-    return true;
-}
-
 void NavAgent::advance(NavigationSystem& nav, float dt) {
     settle(nav);
     velocity_ = Vec3(0);
-    if (!hasPath_ || stopped_) {
+    if (!hasPath_) {
         currentSpeed_ = 0;
         return;
     }

@@ -35,18 +35,11 @@ public:
     bool setDestination(const Vec3& target);
     const Vec3& destination() const { return destination_; }
     bool hasPath() const { return hasPath_; }
-    /// Never pending: the path is planned when the destination is set.
-    bool pathPending() const { return false; }
     /// Length of the rest of the path; 0 without a path.
     float remainingDistance() const;
     /// Within the stopping distance of the end of the path.
     bool arrived() const;
-    bool isStopped() const { return stopped_; }
-    void setStopped(bool stopped);
     void resetPath();
-    /// Puts the agent at the walkable point nearest `position`, keeping its destination (and
-    /// replanning when it has a path).
-    bool warp(const Vec3& position);
     Vec3 velocity() const { return velocity_; }
     const NavPath& path() const { return path_; }
 
@@ -77,7 +70,6 @@ private:
     float currentSpeed_ = 0;
     int agentIndex_ = -1;
     bool hasPath_ = false;
-    bool stopped_ = false;
     bool placePending_ = false;
 };
 

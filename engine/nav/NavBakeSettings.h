@@ -1,5 +1,6 @@
 #pragma once
 // How the walkable area is baked: the agent that walks it and the cell size of the raster.
+#include <string>
 
 namespace engine {
 
@@ -10,8 +11,11 @@ struct NavBakeSettings {
     float maxClimb = 0.3f;          ///< steps up to this height are walked over
     float cellSize = 0.1f;          ///< raster resolution on the xz plane
     float maxSlopeDegrees = 45.0f;  ///< steeper tops are not standing surfaces
+    float tileSize = 32.0f;         ///< levels wider than 1.5 tiles bake in tiles this wide
     int maxCells = 16'000'000;      ///< larger rasters are refused with an error
-    int maxCorners = 4096;          ///< corner distance table is maxCorners^2 floats at most
+
+    /// False with a message naming the bad value.
+    bool check(std::string& error) const;
 };
 
 }  // namespace engine

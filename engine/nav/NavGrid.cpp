@@ -17,8 +17,10 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kHeightEps = 1e-6;
 
+}  // namespace
+
 // A shape converted once to double precision, with its rotation as a matrix.
-struct Solid {
+struct NavGrid::Solid {
     NavShape::Kind kind;
     glm::dvec3 c;
     glm::dmat3 axes;  // columns: the box's local axes in world space
@@ -27,6 +29,11 @@ struct Solid {
     double halfHeight;
     glm::dvec3 lo, hi;
 };
+
+namespace {
+
+using Solid = NavGrid::Solid;
+using Span = NavGrid::Span;
 
 Solid prepare(const NavShape& s) {
     Solid out{};
@@ -182,12 +189,6 @@ double distance(const Footprint& f, const glm::dvec2& p) {
     return inside ? 0.0 : best;
 }
 
-struct SpanEntry {
-    int32_t cell;
-    float lo, hi;
-    bool walkable;
-};
-
 // 1-D lower envelope of the parabolas (q - v)^2 + f(v); writes the minimising v for every q, or
 // -1 for all when every f is infinite.
 void envelope(const double* f, int n, int* arg, int* v, double* z) {
@@ -240,18 +241,20 @@ void NavGrid::clear() {
 bool NavGrid::build(std::span<const NavShape> shapes, const NavBakeSettings& s,
                     std::string& error) {
     clear();
-    const auto bad = [](float v) { return !std::isfinite(v); };
-    if (bad(s.cellSize) || s.cellSize <= 0) return error = "cell size must be positive", false;
-    if (bad(s.agentRadius) || s.agentRadius < 0)
-        return error = "agent radius must not be negative", false;
-    if (bad(s.agentHeight) || s.agentHeight <= 0)
-        return error = "agent height must be positive", false;
-    if (bad(s.maxClimb) || s.maxClimb < 0) return error = "max climb must not be negative", false;
-    if (bad(s.maxSlopeDegrees) || s.maxSlopeDegrees < 0 || s.maxSlopeDegrees >= 90)
-        return error = "max slope must be in [0, 90) degrees", false;
-    if (shapes.empty()) return error = "no shapes to bake", false;
-
+    if (!s.check(error)) return false;
     std::vector<Solid> solids;
+    if (!layOut(shapes, s, solids, error)) return false;
+    standingHeights(rasterise(solids, s), s);
+    std::vector<uint8_t> blocked = blockObstacles(solids, s);
+    erodeLedges(s, blocked);
+    labelFree(blocked, s.maxClimb);
+    computeNearest();
+    return true;
+}
+
+bool NavGrid::layOut(std::span<const NavShape> shapes, const NavBakeSettings& s,
+                     std::vector<Solid>& solids, std::string& error) {
+    if (shapes.empty()) return error = "no shapes to bake", false;
     solids.reserve(shapes.size());
     glm::dvec3 lo(kInf), hi(-kInf);
     for (size_t i = 0; i < shapes.size(); ++i) {
@@ -277,54 +280,64 @@ bool NavGrid::build(std::span<const NavShape> shapes, const NavBakeSettings& s,
     cellSize_ = cs;
     originX_ = x0 * cs;
     originZ_ = z0 * cs;
+    return true;
+}
+
+void NavGrid::cellRange(double a, double b, double origin, int n, int& first, int& last) const {
+    first = std::max(0, int(std::ceil((a - origin) / cellSize_ - 0.5)));
+    last = std::min(n - 1, int(std::floor((b - origin) / cellSize_ - 0.5)));
+}
+
+NavGrid::Spans NavGrid::rasterise(const std::vector<Solid>& solids,
+                                  const NavBakeSettings& s) const {
     const int cells = width_ * depth_;
     const double minNormalY = std::cos(double(s.maxSlopeDegrees) * std::numbers::pi / 180.0);
-    const auto centreX = [&](int i) { return originX_ + (i + 0.5) * cs; };
-    const auto centreZ = [&](int k) { return originZ_ + (k + 0.5) * cs; };
-    const auto cellRange = [&](double a, double b, double origin, int n, int& first, int& last) {
-        first = std::max(0, int(std::ceil((a - origin) / cs - 0.5)));
-        last = std::min(n - 1, int(std::floor((b - origin) / cs - 0.5)));
-    };
-
-    // 1. Solid spans of every cell's centre column, bucketed by cell.
-    std::vector<SpanEntry> spans;
-    for (const Solid& solid : solids) {
-        int i0, i1, k0, k1;
+    // Room in each cell's bucket for every solid whose bounds cover it, so the spans go straight
+    // into their buckets.
+    Spans out;
+    out.first.assign(cells + 1, 0);
+    const auto range = [&](const Solid& solid, int& i0, int& i1, int& k0, int& k1) {
         cellRange(solid.lo.x, solid.hi.x, originX_, width_, i0, i1);
         cellRange(solid.lo.z, solid.hi.z, originZ_, depth_, k0, k1);
+    };
+    for (const Solid& solid : solids) {
+        int i0, i1, k0, k1;
+        range(solid, i0, i1, k0, k1);
+        for (int k = k0; k <= k1; ++k)
+            for (int i = i0; i <= i1; ++i)
+                ++out.first[cellIndex(i, k) + 1];
+    }
+    for (int c = 0; c < cells; ++c)
+        out.first[c + 1] += out.first[c];
+    out.spans.resize(size_t(out.first[cells]));
+    out.end.assign(out.first.begin(), out.first.end() - 1);
+    for (const Solid& solid : solids) {
+        int i0, i1, k0, k1;
+        range(solid, i0, i1, k0, k1);
         for (int k = k0; k <= k1; ++k) {
             for (int i = i0; i <= i1; ++i) {
                 double a, b;
                 bool walkable;
                 if (verticalSpan(solid, centreX(i), centreZ(k), minNormalY, a, b, walkable))
-                    spans.push_back({cellIndex(i, k), float(a), float(b), walkable});
+                    out.spans[out.end[cellIndex(i, k)]++] = {float(a), float(b), walkable};
             }
         }
     }
-    std::vector<int32_t> first(cells + 1, 0);
-    for (const SpanEntry& e : spans)
-        ++first[e.cell + 1];
-    for (int c = 0; c < cells; ++c)
-        first[c + 1] += first[c];
-    std::vector<SpanEntry> sorted(spans.size());
-    {
-        std::vector<int32_t> fill(first.begin(), first.end() - 1);
-        for (const SpanEntry& e : spans)
-            sorted[fill[e.cell]++] = e;
-    }
-    spans = {};
+    return out;
+}
 
-    // 2. Standing height: the lowest walkable top with the agent's height clear above it.
+void NavGrid::standingHeights(Spans spans, const NavBakeSettings& s) {
+    const int cells = width_ * depth_;
     height_.assign(cells, std::numeric_limits<float>::quiet_NaN());
     for (int c = 0; c < cells; ++c) {
-        SpanEntry* b = sorted.data() + first[c];
-        SpanEntry* e = sorted.data() + first[c + 1];
+        Span* b = spans.spans.data() + spans.first[c];
+        Span* e = spans.spans.data() + spans.end[c];
         if (b == e) continue;
-        std::sort(b, e, [](const SpanEntry& x, const SpanEntry& y) { return x.lo < y.lo; });
+        std::sort(b, e, [](const Span& x, const Span& y) { return x.lo < y.lo; });
         // Merge touching spans into solid blocks; a block's top belongs to its highest span.
         float blockHi = b->hi;
         bool blockWalk = b->walkable;
-        for (SpanEntry* p = b + 1;; ++p) {
+        for (Span* p = b + 1;; ++p) {
             const bool last = p == e;
             if (!last && p->lo <= blockHi + kHeightEps) {
                 if (p->hi > blockHi + kHeightEps)
@@ -342,16 +355,15 @@ bool NavGrid::build(std::span<const NavShape> shapes, const NavBakeSettings& s,
             blockWalk = p->walkable;
         }
     }
-    sorted = {};
-    first = {};
+}
 
-    // 3. Blocked: an obstacle within the agent's radius occupies the band between climb and
-    // head height above the cell's surface.
-    std::vector<uint8_t> blocked(cells, 0);
+std::vector<uint8_t> NavGrid::blockObstacles(const std::vector<Solid>& solids,
+                                             const NavBakeSettings& s) const {
+    std::vector<uint8_t> blocked(size_t(width_) * depth_, 0);
     const double radius = s.agentRadius;
     for (const Solid& solid : solids) {
         int i0, i1, k0, k1;
-        const double pad = radius + cs;
+        const double pad = radius + cellSize_;
         cellRange(solid.lo.x - pad, solid.hi.x + pad, originX_, width_, i0, i1);
         cellRange(solid.lo.z - pad, solid.hi.z + pad, originZ_, depth_, k0, k1);
         double cachedHeight = std::numeric_limits<double>::quiet_NaN();
@@ -373,14 +385,11 @@ bool NavGrid::build(std::span<const NavShape> shapes, const NavBakeSettings& s,
             }
         }
     }
+    return blocked;
+}
 
-    // 4. Ledges keep the agent's centre a radius from the edge it could fall off: the side of
-    // an edge that has a surface when the other has none, the upper side of a step higher than
-    // the climb. The lower side of a step is kept clear by the solid under the upper surface,
-    // which reaches into its band (step 3) and is measured exactly there, unless the upper
-    // surface floats above head height and hides a drop. The cells touching an eroding edge
-    // always go.
-    const double reach = std::max(radius / cs, 0.5 + 1e-9);
+void NavGrid::erodeLedges(const NavBakeSettings& s, std::vector<uint8_t>& blocked) const {
+    const double reach = std::max(s.agentRadius / cellSize_, 0.5 + 1e-9);
     const int stencil = int(std::ceil(reach)) + 1;
     constexpr int kErodeFirst = 1, kErodeSecond = 2;
     const auto ledge = [&](int a, int b) {
@@ -422,12 +431,14 @@ bool NavGrid::build(std::span<const NavShape> shapes, const NavBakeSettings& s,
                     if (sides(mask, o)) erode(i + o.b, k + 1 + o.a);
         }
     }
+}
 
-    // 5. Free cells, components and the nearest free cell of every cell.
+void NavGrid::labelFree(const std::vector<uint8_t>& blocked, float maxClimb) {
+    const int cells = width_ * depth_;
     component_.assign(cells, -1);
     for (int c = 0; c < cells; ++c)
         if (!std::isnan(height_[c]) && !blocked[c]) component_[c] = -2;  // free, unlabelled
-    computeComponents(s.maxClimb);
+    computeComponents(maxClimb);
     freeBits_.assign((size_t(cells) + 63) / 64, 0);
     for (int c = 0; c < cells; ++c) {
         if (component_[c] < 0) continue;
@@ -436,9 +447,7 @@ bool NavGrid::build(std::span<const NavShape> shapes, const NavBakeSettings& s,
     }
     std::sort(levels_.begin(), levels_.end());
     levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
-    climbTolerance_ = s.maxClimb + 1e-3;
-    computeNearest();
-    return true;
+    climbTolerance_ = maxClimb + 1e-3;
 }
 
 void NavGrid::computeComponents(float maxClimb) {

@@ -59,9 +59,49 @@ public:
         return std::abs(y - double(height_[cell])) <= climbTolerance_;
     }
 
+    /// Intermediates of a bake, defined where the grid is built.
+    struct Solid;
+    struct Span {
+        float lo, hi;
+        bool walkable;
+    };
+
 private:
+    /// Solid spans of every cell's centre column, bucketed by cell: cell c owns
+    /// spans[first[c], end[c]).
+    struct Spans {
+        std::vector<int32_t> first, end;
+        std::vector<Span> spans;
+    };
+
+    // The bake's phases, in order.
+    /// Checks and converts the shapes, then sizes and places the grid round them.
+    bool layOut(std::span<const NavShape> shapes, const NavBakeSettings& s,
+                std::vector<Solid>& solids, std::string& error);
+    Spans rasterise(const std::vector<Solid>& solids, const NavBakeSettings& s) const;
+    /// Standing height: the lowest walkable top with the agent's height clear above it.
+    void standingHeights(Spans spans, const NavBakeSettings& s);
+    /// Blocked: an obstacle within the agent's radius occupies the band between climb and head
+    /// height above the cell's surface.
+    std::vector<uint8_t> blockObstacles(const std::vector<Solid>& solids,
+                                        const NavBakeSettings& s) const;
+    /// Ledges keep the agent's centre a radius from the edge it could fall off: the side of an
+    /// edge that has a surface when the other has none, the upper side of a step higher than the
+    /// climb. The lower side of a step is kept clear by the solid under the upper surface, which
+    /// reaches into its band (blockObstacles) and is measured exactly there, unless the upper
+    /// surface floats above head height and hides a drop. The cells touching an eroding edge
+    /// always go.
+    void erodeLedges(const NavBakeSettings& s, std::vector<uint8_t>& blocked) const;
+    /// Free cells, their components and the surface levels they stand on.
+    void labelFree(const std::vector<uint8_t>& blocked, float maxClimb);
     void computeComponents(float maxClimb);
+    /// The nearest free cell of every cell.
     void computeNearest();
+
+    double centreX(int i) const { return originX_ + (i + 0.5) * cellSize_; }
+    double centreZ(int k) const { return originZ_ + (k + 0.5) * cellSize_; }
+    /// Cells whose centres lie in [a, b] along one axis.
+    void cellRange(double a, double b, double origin, int n, int& first, int& last) const;
 
     int width_ = 0;
     int depth_ = 0;

@@ -1,50 +1,139 @@
 #include "engine/nav/NavMesh.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
+#include <Recast.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
-
-#include <glm/geometric.hpp>
-
-#include "engine/nav/NavCornerGraph.h"
-#include "engine/nav/NavGrid.h"
-#include "engine/nav/NavRegionMap.h"
 
 namespace engine {
 
 namespace {
 
-template <class C>
-float planarDistance(const C& k, const glm::dvec2& p) {
-    const double dx = k.x - p.x, dz = k.z - p.y;
-    return float(std::sqrt(dx * dx + dz * dz));
+constexpr int kMaxCorridor = 4096;
+constexpr int kMaxStraight = 1024;
+constexpr int kMaxNodes = 8192;
+
+struct Triangles {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    // Tops of upright boxes: paths and points on them get their exact height back.
+    std::vector<float> levels;
+    Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+
+    int vertex(const Vec3& v) {
+        verts.insert(verts.end(), {v.x, v.y, v.z});
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+        return int(verts.size() / 3 - 1);
+    }
+    // Counter-clockwise seen from outside: Recast finds standing surfaces by their normals.
+    void quad(int a, int b, int c, int d) { tris.insert(tris.end(), {a, b, c, a, c, d}); }
+};
+
+// `inset` pulls the sides in a little: a side on a cell boundary would otherwise fill the cell
+// beyond it as well.
+void addBox(Triangles& t, const NavShape& s, float inset) {
+    const Mat3 axes = glm::mat3_cast(glm::normalize(s.rotation));
+    const Vec3 half = glm::max(s.halfExtents - Vec3(inset, 0, inset), s.halfExtents * 0.5f);
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        v[i] = t.vertex(s.center + axes * (sign * half));
+    }
+    t.quad(v[0], v[4], v[6], v[2]);
+    t.quad(v[1], v[3], v[7], v[5]);
+    t.quad(v[0], v[1], v[5], v[4]);
+    t.quad(v[2], v[6], v[7], v[3]);
+    t.quad(v[0], v[2], v[3], v[1]);
+    t.quad(v[4], v[5], v[7], v[6]);
+    if (std::abs(axes[1].y) > 1.0f - 1e-6f) t.levels.push_back(s.center.y + s.halfExtents.y);
 }
+
+// Spheres and upright capsules as rings of vertices round the vertical axis, slightly
+// enlarged so that the faceted surface encloses the round one.
+void addRound(Triangles& t, const NavShape& s) {
+    constexpr int kSlices = 16, kStacks = 8;  // kStacks rings per half, pole included
+    const float straight = s.kind == NavShape::Kind::Capsule ? s.halfHeight : 0.0f;
+    const float r = s.radius / std::cos(float(std::numbers::pi) / kSlices) /
+                    std::cos(float(std::numbers::pi) / (4 * kStacks));
+    std::vector<int> rings;
+    for (int k = 0; k <= 2 * kStacks + 1; ++k) {
+        // Latitude from the bottom pole to the top one; the equator ring appears on both halves.
+        const int half = k <= kStacks ? 0 : 1;
+        const float lat = float(std::numbers::pi) * (float(k - half) / (2 * kStacks) - 0.5f);
+        const float y = s.center.y + r * std::sin(lat) + (half ? straight : -straight);
+        const float ringR = r * std::cos(lat);
+        for (int i = 0; i < kSlices; ++i) {
+            const float a = 2.0f * float(std::numbers::pi) * i / kSlices;
+            rings.push_back(t.vertex(
+                Vec3(s.center.x + ringR * std::cos(a), y, s.center.z + ringR * std::sin(a))));
+        }
+    }
+    for (int k = 0; k < 2 * kStacks + 1; ++k)
+        for (int i = 0; i < kSlices; ++i) {
+            const int j = (i + 1) % kSlices;
+            t.quad(rings[k * kSlices + i], rings[(k + 1) * kSlices + i],
+                   rings[(k + 1) * kSlices + j], rings[k * kSlices + j]);
+        }
+}
+
+struct TileResult {
+    unsigned char* data = nullptr;
+    int size = 0;
+};
 
 }  // namespace
 
 struct NavMesh::State {
-    NavGrid grid;
-    NavRegionMap map;
-    NavCornerGraph graph;
-    // Query scratch, sized at bake time.
-    std::vector<int> fromCorners, toCorners;
-    std::vector<float> toDistances;
+    dtNavMesh* nav = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    std::vector<float> levels;
+    float snapTolerance = 0.0f;
+    float searchLimit = 1.0f;
+    float area = 0.0f;
+    int polygons = 0;
+    int tiles = 0;
+    // Query scratch.
+    mutable std::vector<dtPolyRef> corridor = std::vector<dtPolyRef>(kMaxCorridor);
+    mutable std::vector<float> straight = std::vector<float>(3 * kMaxStraight);
 
-    struct Snap {
-        glm::dvec2 p;
-        int cell = -1;
-    };
+    ~State() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(nav);
+    }
 
-    bool snap(const glm::vec3& w, int component, Snap& s) const {
-        return grid.nearestFreePoint(grid.toGrid(w.x, w.z), w.y, component, s.p, s.cell);
+    // A height within the raster's step of a box top is that top.
+    float snapHeight(float y) const {
+        const auto it = std::lower_bound(levels.begin(), levels.end(), y);
+        float best = y, bestD = snapTolerance;
+        if (it != levels.end() && *it - y <= bestD) best = *it, bestD = *it - y;
+        if (it != levels.begin() && y - *(it - 1) <= bestD) best = *(it - 1);
+        return best;
     }
-    glm::vec3 world(const glm::dvec2& p, float y) const {
-        return {float(grid.worldX(p.x)), y, float(grid.worldZ(p.y))};
-    }
-    glm::vec3 cornerWorld(int c) const {
-        const NavRegionMap::Corner& k = map.corner(c);
-        return world(glm::dvec2(k.x, k.z), k.height);
+
+    // Nearest polygon and point; the search box grows until nothing outside it can be nearer.
+    bool nearest(const Vec3& p, dtPolyRef& ref, Vec3& out) const {
+        if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return false;
+        const float centre[3] = {p.x, p.y, p.z};
+        for (float h = 1.0f;; h *= 2.0f) {
+            const float extents[3] = {h, h, h};
+            float q[3];
+            ref = 0;
+            query->findNearestPoly(centre, extents, &filter, &ref, q);
+            if (ref) {
+                out = Vec3(q[0], snapHeight(q[1]), q[2]);
+                if (glm::distance(out, p) <= h) return true;
+            }
+            if (h > searchLimit) return ref != 0;
+        }
     }
 };
 
@@ -53,18 +142,217 @@ NavMesh::~NavMesh() = default;
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
+namespace {
+
+rcConfig baseConfig(const NavBakeSettings& s, const Triangles& t) {
+    rcConfig c{};
+    c.cs = s.cellSize;
+    // Height steps fine enough for the climb, few enough for the span's height field.
+    c.ch = std::max(s.cellSize * 0.5f, (t.hi.y - t.lo.y + 4 * s.cellSize) / 4000.0f);
+    c.walkableSlopeAngle = s.maxSlopeDegrees;
+    c.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / c.ch - 1e-3f)));
+    c.walkableClimb = int(std::floor(s.maxClimb / c.ch + 1e-3f));
+    c.walkableRadius = int(std::ceil(s.agentRadius / c.cs - 1e-3f));
+    c.maxEdgeLen = int(12.0f / c.cs);
+    c.maxSimplificationError = 0.5f;
+    c.minRegionArea = 8 * 8;
+    c.mergeRegionArea = 20 * 20;
+    c.maxVertsPerPoly = 6;
+    c.detailSampleDist = 6.0f * c.cs;
+    c.detailSampleMaxError = c.ch;
+    // Heights on whole steps from the bottom so that round tops stay round.
+    c.bmin[0] = t.lo.x - c.cs;
+    c.bmin[1] = std::floor(t.lo.y / c.ch) * c.ch - c.ch;
+    c.bmin[2] = t.lo.z - c.cs;
+    c.bmax[0] = t.hi.x + c.cs;
+    c.bmax[1] = t.hi.y + c.ch;
+    c.bmax[2] = t.hi.z + c.cs;
+    return c;
+}
+
+// One tile of Detour data over cfg's bounds (border included). Empty when nothing is walkable.
+bool buildTile(rcContext& ctx, const Triangles& t, const std::vector<unsigned char>& areas,
+               rcConfig cfg, int tx, int tz, const NavBakeSettings& s, TileResult& out,
+               std::string& error) {
+    if (cfg.borderSize > 0)
+        cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+    else
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    const int ntris = int(t.tris.size() / 3), nverts = int(t.verts.size() / 3);
+    const auto failed = [&](const char* step) {
+        error = std::string("the walkable area could not be built (") + step + ")";
+        return false;
+    };
+    struct Owned {
+        rcHeightfield* hf = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcContourSet* cset = rcAllocContourSet();
+        rcPolyMesh* pmesh = rcAllocPolyMesh();
+        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+        ~Owned() {
+            rcFreeHeightField(hf);
+            rcFreeCompactHeightfield(chf);
+            rcFreeContourSet(cset);
+            rcFreePolyMesh(pmesh);
+            rcFreePolyMeshDetail(dmesh);
+        }
+    } m;
+    if (!m.hf || !m.chf || !m.cset || !m.pmesh || !m.dmesh) return failed("out of memory");
+    if (!rcCreateHeightfield(&ctx, *m.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch))
+        return failed("height field");
+    if (!rcRasterizeTriangles(&ctx, t.verts.data(), nverts, t.tris.data(), areas.data(), ntris,
+                              *m.hf, cfg.walkableClimb))
+        return failed("rasterising");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *m.hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *m.hf);
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.hf, *m.chf))
+        return failed("compact height field");
+    rcFreeHeightField(m.hf);
+    m.hf = nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *m.chf)) return failed("erosion");
+    if (!rcBuildDistanceField(&ctx, *m.chf)) return failed("distance field");
+    if (!rcBuildRegions(&ctx, *m.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return failed("regions");
+    if (!rcBuildContours(&ctx, *m.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *m.cset))
+        return failed("contours");
+    if (!rcBuildPolyMesh(&ctx, *m.cset, cfg.maxVertsPerPoly, *m.pmesh)) return failed("polygons");
+    if (!rcBuildPolyMeshDetail(&ctx, *m.pmesh, *m.chf, cfg.detailSampleDist,
+                               cfg.detailSampleMaxError, *m.dmesh))
+        return failed("detail mesh");
+    if (m.pmesh->npolys == 0) return true;
+    if (m.pmesh->nverts >= 0xffff) return failed("too many vertices in a tile; use smaller tiles");
+    for (int i = 0; i < m.pmesh->npolys; ++i)
+        m.pmesh->flags[i] = 1;
+    dtNavMeshCreateParams p{};
+    p.verts = m.pmesh->verts;
+    p.vertCount = m.pmesh->nverts;
+    p.polys = m.pmesh->polys;
+    p.polyAreas = m.pmesh->areas;
+    p.polyFlags = m.pmesh->flags;
+    p.polyCount = m.pmesh->npolys;
+    p.nvp = m.pmesh->nvp;
+    p.detailMeshes = m.dmesh->meshes;
+    p.detailVerts = m.dmesh->verts;
+    p.detailVertsCount = m.dmesh->nverts;
+    p.detailTris = m.dmesh->tris;
+    p.detailTriCount = m.dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.maxClimb;
+    p.tileX = tx;
+    p.tileY = tz;
+    rcVcopy(p.bmin, m.pmesh->bmin);
+    rcVcopy(p.bmax, m.pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    if (!dtCreateNavMeshData(&p, &out.data, &out.size)) return failed("tile data");
+    return true;
+}
+
+float polygonArea(const dtMeshTile& tile, const dtPoly& poly) {
+    float area = 0;
+    for (int i = 0; i < poly.vertCount; ++i) {
+        const float* a = &tile.verts[3 * poly.verts[i]];
+        const float* b = &tile.verts[3 * poly.verts[(i + 1) % poly.vertCount]];
+        area += a[0] * b[2] - b[0] * a[2];
+    }
+    return std::abs(area) * 0.5f;
+}
+
+}  // namespace
+
 bool NavMesh::bake(std::span<const NavShape> shapes, const NavBakeSettings& settings) {
     state_.reset();
     error_.clear();
     settings_ = settings;
+    if (!settings.check(error_)) return false;
+    if (shapes.empty()) return error_ = "no shapes to bake", false;
+    Triangles t;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (!shapes[i].valid())
+            return error_ = "shape " + std::to_string(i) + " has a bad size or transform", false;
+        if (shapes[i].kind == NavShape::Kind::Box)
+            addBox(t, shapes[i], settings.cellSize * 0.01f);
+        else
+            addRound(t, shapes[i]);
+    }
+    std::sort(t.levels.begin(), t.levels.end());
+    t.levels.erase(std::unique(t.levels.begin(), t.levels.end()), t.levels.end());
+
+    const rcConfig base = baseConfig(settings, t);
+    int gw = 0, gh = 0;
+    rcCalcGridSize(base.bmin, base.bmax, base.cs, &gw, &gh);
+    if (double(gw) * gh > double(settings.maxCells))
+        return error_ = "walkable area too large for the cell size (" + std::to_string(gw) + " x " +
+                        std::to_string(gh) + " cells)",
+               false;
+    // Tops lying on a height step would be rounded up a step by the rasteriser.
+    for (size_t i = 1; i < t.verts.size(); i += 3)
+        t.verts[i] -= base.ch * 1e-3f;
+    rcContext ctx(false);
+    std::vector<unsigned char> areas(t.tris.size() / 3, 0);
+    rcMarkWalkableTriangles(&ctx, base.walkableSlopeAngle, t.verts.data(), int(t.verts.size() / 3),
+                            t.tris.data(), int(t.tris.size() / 3), areas.data());
+
+    rcConfig cfg = base;
+    const int tileCells = std::max(16, int(std::lround(settings.tileSize / base.cs)));
+    const bool single = gw <= tileCells * 3 / 2 && gh <= tileCells * 3 / 2;
+    cfg.tileSize = single ? std::max(gw, gh) : tileCells;
+    cfg.borderSize = single ? 0 : cfg.walkableRadius + 3;
+    const int tw = single ? 1 : (gw + tileCells - 1) / tileCells;
+    const int th = single ? 1 : (gh + tileCells - 1) / tileCells;
+    int tileBits = 0;
+    while ((1 << tileBits) < tw * th)
+        ++tileBits;
+    if (tileBits > 14) return error_ = "too many tiles; use larger tiles", false;
+
     auto state = std::make_unique<State>();
-    if (!state->grid.build(shapes, settings, error_)) return false;
-    state->map.build(state->grid);
-    if (!state->graph.build(state->map, settings.maxCorners, error_)) return false;
-    const size_t corners = size_t(state->map.cornerCount());
-    state->fromCorners.reserve(corners);
-    state->toCorners.reserve(corners);
-    state->toDistances.reserve(corners);
+    state->nav = dtAllocNavMesh();
+    state->query = dtAllocNavMeshQuery();
+    if (!state->nav || !state->query) return error_ = "out of memory", false;
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, base.bmin);
+    params.tileWidth = cfg.tileSize * cfg.cs;
+    params.tileHeight = cfg.tileSize * cfg.cs;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (22 - tileBits);
+    if (dtStatusFailed(state->nav->init(&params))) return error_ = "navigation mesh init", false;
+    const float tileMetres = cfg.tileSize * cfg.cs, border = cfg.borderSize * cfg.cs;
+    for (int z = 0; z < th; ++z) {
+        for (int x = 0; x < tw; ++x) {
+            rcConfig tc = cfg;
+            tc.bmin[0] = base.bmin[0] + x * tileMetres - border;
+            tc.bmin[2] = base.bmin[2] + z * tileMetres - border;
+            tc.bmax[0] = single ? base.bmax[0] : base.bmin[0] + (x + 1) * tileMetres + border;
+            tc.bmax[2] = single ? base.bmax[2] : base.bmin[2] + (z + 1) * tileMetres + border;
+            TileResult tile;
+            if (!buildTile(ctx, t, areas, tc, x, z, settings, tile, error_)) return false;
+            if (!tile.data) continue;
+            if (dtStatusFailed(
+                    state->nav->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(tile.data);
+                return error_ = "navigation mesh tile", false;
+            }
+        }
+    }
+    if (dtStatusFailed(state->query->init(state->nav, kMaxNodes)))
+        return error_ = "navigation query init", false;
+    const dtNavMesh& nav = *state->nav;
+    for (int i = 0; i < nav.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = nav.getTile(i);
+        if (!tile || !tile->header) continue;
+        ++state->tiles;
+        state->polygons += tile->header->polyCount;
+        for (int p = 0; p < tile->header->polyCount; ++p)
+            if (tile->polys[p].getType() == DT_POLYTYPE_GROUND)
+                state->area += polygonArea(*tile, tile->polys[p]);
+    }
+    state->levels = std::move(t.levels);
+    state->snapTolerance = base.ch * 1.01f;
+    state->searchLimit = glm::length(t.hi - t.lo) + 1.0f;
     state_ = std::move(state);
     return true;
 }
@@ -73,146 +361,107 @@ bool NavMesh::baked() const {
     return state_ != nullptr;
 }
 
-bool NavMesh::nearestPoint(const glm::vec3& p, glm::vec3& out) const {
-    State::Snap s;
-    if (!state_ || !state_->snap(p, -1, s)) return false;
-    out = state_->world(s.p, state_->grid.height(s.cell));
-    return true;
+bool NavMesh::nearestPoint(const Vec3& p, Vec3& out) const {
+    dtPolyRef ref = 0;
+    return state_ && state_->nearest(p, ref, out);
 }
 
-bool NavMesh::isWalkable(const glm::vec3& p) const {
-    if (!state_) return false;
-    const NavGrid& grid = state_->grid;
-    const glm::dvec2 g = grid.toGrid(p.x, p.z);
-    if (!(std::isfinite(g.x) && std::isfinite(g.y))) return false;
-    const int x = int(std::floor(g.x)), z = int(std::floor(g.y));
-    return grid.isFree(x, z) && grid.standsOn(grid.cellIndex(x, z), p.y);
+bool NavMesh::isWalkable(const Vec3& p) const {
+    if (!state_ || !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return false;
+    const float centre[3] = {p.x, p.y, p.z};
+    const float climb = settings_.maxClimb + state_->snapTolerance;
+    const float extents[3] = {0.01f, climb, 0.01f};
+    dtPolyRef ref = 0;
+    float q[3];
+    bool over = false;
+    state_->query->findNearestPoly(centre, extents, &state_->filter, &ref, q, &over);
+    return ref && over && std::abs(state_->snapHeight(q[1]) - p.y) <= climb;
 }
 
-bool NavMesh::findPath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const {
+bool NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& path) const {
     path.corners.clear();
     path.length = 0.0f;
     path.complete = false;
     if (!state_) return false;
-    State& st = *state_;
-    State::Snap s, g;
-    if (!st.snap(from, -1, s) || !st.snap(to, -1, g)) return false;
-    const int component = st.map.region(st.map.regionOfCell(s.cell)).component;
-    path.complete = st.map.region(st.map.regionOfCell(g.cell)).component == component;
-    if (!path.complete && !st.snap(to, component, g)) return false;
-
-    const glm::vec3 start = st.world(s.p, st.grid.height(s.cell));
-    const glm::vec3 goal = st.world(g.p, st.grid.height(g.cell));
-    path.corners.push_back(start);
-
-    NavRegionMap::Target target;
-    target.point = g.p;
-    target.count = st.map.regionsAt(g.p, target.regions);
-    int startRegions[4];
-    const int startCount = st.map.regionsAt(s.p, startRegions);
-    const std::span<const int> fromRegions(startRegions, size_t(startCount));
-    const std::span<const int> toRegions(target.regions, size_t(target.count));
-
-    // Shortest known route through a first corner `a` and a last corner on the goal's regions,
-    // which see the goal.
-    const auto routeVia = [&](int a, double head) {
-        double best = std::numeric_limits<double>::infinity();
-        const float* row = st.graph.row(a);
-        for (int rg : toRegions)
-            for (const NavRegionMap::RegionCorner& b : st.map.cornersOf(rg))
-                best = std::min(best, head + row[b.id] + planarDistance(b, g.p));
-        return best;
-    };
-    // Slack for the float distance table.
-    const auto slack = [](double length) { return length * (1 + 1e-5) + 1e-3; };
-    // A first bound from the corners of the start's regions, which see the start; the
-    // expansions skip what lies outside the ellipse it defines.
-    double bound = std::numeric_limits<double>::infinity();
-    for (int rs : fromRegions)
-        for (const NavRegionMap::RegionCorner& a : st.map.cornersOf(rs))
-            bound = std::min(bound, routeVia(a.id, planarDistance(a, s.p)));
-    NavRegionMap::Ellipse ellipse{s.p, g.p, slack(bound)};
-    const auto within = [&] { return std::isfinite(ellipse.length) ? &ellipse : nullptr; };
-
-    if (!st.map.visibleCorners(s.p, fromRegions, -1, &target, st.fromCorners, within())) {
-        // The corners seen from the start tighten the bound for the goal's expansion.
-        for (int a : st.fromCorners)
-            bound = std::min(bound, routeVia(a, planarDistance(st.map.corner(a), s.p)));
-        ellipse.length = std::min(ellipse.length, slack(bound));
-        st.map.visibleCorners(g.p, toRegions, -1, nullptr, st.toCorners, within());
-        st.toDistances.clear();
-        for (int b : st.toCorners)
-            st.toDistances.push_back(planarDistance(st.map.corner(b), g.p));
-        // Best pair of a first and a last corner through the distance table.
-        float best = std::numeric_limits<float>::infinity();
-        int first = -1, last = -1;
-        const size_t toCount = st.toCorners.size();
-        for (int a : st.fromCorners) {
-            const float head = planarDistance(st.map.corner(a), s.p);
-            if (head >= best) continue;
-            const float* row = st.graph.row(a);
-            for (size_t j = 0; j < toCount; ++j) {
-                const float total = head + row[st.toCorners[j]] + st.toDistances[j];
-                if (total < best) best = total, first = a, last = st.toCorners[j];
-            }
+    const State& st = *state_;
+    dtPolyRef startRef = 0, goalRef = 0;
+    Vec3 start, goal;
+    if (!st.nearest(from, startRef, start) || !st.nearest(to, goalRef, goal)) return false;
+    const float s[3] = {start.x, start.y, start.z};
+    float g[3] = {goal.x, goal.y, goal.z};
+    int count = 0;
+    st.query->findPath(startRef, goalRef, s, g, &st.filter, st.corridor.data(), &count,
+                       kMaxCorridor);
+    if (count == 0) st.corridor[0] = startRef, count = 1;
+    path.complete = st.corridor[count - 1] == goalRef;
+    if (!path.complete) {
+        // The goal cannot be reached, so the search went over every polygon that can: end at
+        // the point of those nearest to the goal, then find the way there.
+        const dtNodePool& nodes = *st.query->getNodePool();
+        dtPolyRef best = st.corridor[count - 1];
+        float bestPoint[3], bestD = std::numeric_limits<float>::infinity();
+        st.query->closestPointOnPoly(best, g, bestPoint, nullptr);
+        for (int i = 1; i <= nodes.getNodeCount(); ++i) {
+            const dtNode* node = nodes.getNodeAtIdx(unsigned(i));
+            float q[3];
+            if (!node->id || dtStatusFailed(st.query->closestPointOnPoly(node->id, g, q, nullptr)))
+                continue;
+            const float d = rcVdistSqr(q, g);
+            if (d < bestD) bestD = d, best = node->id, rcVcopy(bestPoint, q);
         }
-        if (first < 0) {
-            // Same component yet no corner route: only possible through a fault in the bake.
-            path.corners.clear();
-            path.complete = false;
-            return false;
-        }
-        for (int c = first; c >= 0; c = st.graph.nextHop(c, last))
-            path.corners.push_back(st.cornerWorld(c));
+        rcVcopy(g, bestPoint);
+        st.query->findPath(startRef, best, s, g, &st.filter, st.corridor.data(), &count,
+                           kMaxCorridor);
+        if (count == 0) st.corridor[0] = startRef, count = 1;
     }
-    path.corners.push_back(goal);
+    int n = 0;
+    st.query->findStraightPath(s, g, st.corridor.data(), count, st.straight.data(), nullptr,
+                               nullptr, &n, kMaxStraight);
+    for (int i = 0; i < n; ++i) {
+        const float* v = &st.straight[3 * i];
+        path.corners.push_back(Vec3(v[0], st.snapHeight(v[1]), v[2]));
+    }
+    if (path.corners.empty()) path.corners.push_back(start);
+    if (path.complete) path.corners.back() = goal;
     // An end that sits on a corner would repeat a point.
     path.corners.erase(std::unique(path.corners.begin(), path.corners.end()), path.corners.end());
-    if (path.corners.size() == 1) path.corners.push_back(goal);
+    if (path.corners.size() == 1) path.corners.push_back(path.corners.back());
     for (size_t i = 1; i < path.corners.size(); ++i)
         path.length += glm::distance(path.corners[i - 1], path.corners[i]);
     return true;
 }
 
-bool NavMesh::raycast(const glm::vec3& from, const glm::vec3& to, glm::vec3* hit) const {
+bool NavMesh::raycast(const Vec3& from, const Vec3& to, Vec3* hit) const {
     if (hit) *hit = from;
     if (!state_ || !isWalkable(from)) return false;
-    const NavGrid& grid = state_->grid;
-    const glm::dvec2 a = grid.toGrid(from.x, from.z), b = grid.toGrid(to.x, to.z);
-    double reached = 0.0;
-    const bool ok = state_->map.walk(a, b, reached);
+    const State& st = *state_;
+    dtPolyRef ref = 0;
+    Vec3 start;
+    if (!st.nearest(from, ref, start)) return false;
+    const float a[3] = {from.x, start.y, from.z}, b[3] = {to.x, start.y, to.z};
+    float t = 0, normal[3];
+    int count = 0;
+    st.query->raycast(ref, a, b, &st.filter, &t, normal, st.corridor.data(), &count, kMaxCorridor);
+    const bool reached = t > 1.0f;
     if (hit) {
-        const glm::dvec2 p = a + (b - a) * reached;
-        const int cell = grid.clampedCell(p);
-        const float y = grid.isFree(cell) ? grid.height(cell) : from.y;
-        *hit = state_->world(p, y);
+        const float f = std::min(t, 1.0f);
+        float p[3] = {a[0] + (b[0] - a[0]) * f, start.y, a[2] + (b[2] - a[2]) * f};
+        float y = p[1];
+        if (count > 0 && dtStatusSucceed(st.query->getPolyHeight(st.corridor[count - 1], p, &y)))
+            p[1] = st.snapHeight(y);
+        *hit = Vec3(p[0], p[1], p[2]);
     }
-    return ok;
+    return reached;
 }
 
 float NavMesh::walkableArea() const {
-    if (!state_) return 0.0f;
-    const double cs = state_->grid.cellSize();
-    return float(state_->grid.freeCount() * cs * cs);
+    return state_ ? state_->area : 0.0f;
 }
-
-float NavMesh::largestComponentArea() const {
-    if (!state_) return 0.0f;
-    int best = 0;
-    for (int c = 0; c < state_->grid.componentCount(); ++c)
-        best = std::max(best, state_->grid.componentSize(c));
-    const double cs = state_->grid.cellSize();
-    return float(best * cs * cs);
+int NavMesh::polygonCount() const {
+    return state_ ? state_->polygons : 0;
 }
-
-int NavMesh::componentCount() const {
-    return state_ ? state_->grid.componentCount() : 0;
-}
-int NavMesh::regionCount() const {
-    return state_ ? state_->map.regionCount() : 0;
-}
-int NavMesh::cornerCount() const {
-    return state_ ? state_->map.cornerCount() : 0;
+int NavMesh::tileCount() const {
+    return state_ ? state_->tiles : 0;
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 // A static solid given to the navigation bake.
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -13,22 +12,22 @@ struct NavShape {
     enum class Kind { Box, Sphere, Capsule };
 
     Kind kind = Kind::Box;
-    glm::vec3 center{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< boxes only; any orientation
-    glm::vec3 halfExtents{0.5f};                 ///< boxes only
-    float radius = 0.5f;                         ///< spheres and capsules
+    Vec3 center{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< boxes only; any orientation
+    Vec3 halfExtents{0.5f};                 ///< boxes only
+    float radius = 0.5f;                    ///< spheres and capsules
     float halfHeight = 0.0f;  ///< capsules: half the length of the straight part, along y
 
-    static NavShape box(const glm::vec3& center, const glm::vec3& halfExtents,
-                        const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    static NavShape sphere(const glm::vec3& center, float radius);
+    static NavShape box(const Vec3& center, const Vec3& halfExtents,
+                        const Quat& rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    static NavShape sphere(const Vec3& center, float radius);
     /// A capsule standing upright: its axis is vertical through `center`.
-    static NavShape capsule(const glm::vec3& center, float radius, float halfHeight);
+    static NavShape capsule(const Vec3& center, float radius, float halfHeight);
 
     /// Finite values, positive sizes and a usable rotation.
     bool valid() const;
     /// World-space bounding box.
-    void bounds(glm::vec3& lo, glm::vec3& hi) const;
+    void bounds(Vec3& lo, Vec3& hi) const;
 };
 
 }  // namespace engine

@@ -21,12 +21,10 @@ class NavAgent;
 class NavigationSystem : public WorldSystem {
 public:
     explicit NavigationSystem(World& world);
-    int order() const override { return SystemOrder::kNavigation; }
     void advance(float dt) override;
 
     /// Agent size and cell size of the bake; changing them rebakes.
     void setBakeSettings(const NavBakeSettings& s);
-    const NavBakeSettings& bakeSettings() const { return settings_; }
     /// The mesh, rebaked first when the static colliders changed.
     const NavMesh& mesh();
     bool nearestPoint(const Vec3& p, Vec3& out);

@@ -331,11 +331,6 @@ bool PhysicsScene::setAngularVelocity(BodyId id, Vec3 velocity) {
     return true;
 }
 
-Vec3 PhysicsScene::angularVelocity(BodyId id) const {
-    const BodySlot* b = slot(id);
-    return b && b->sim ? fromBt(b->sim->getAngularVelocity()) : Vec3(0.f);
-}
-
 bool PhysicsScene::addForce(BodyId id, Vec3 force) {
     BodySlot* b = slot(id);
     if (!b || b->type != BodyType::Dynamic || !finite(force)) return false;
@@ -348,14 +343,6 @@ bool PhysicsScene::addImpulse(BodyId id, Vec3 impulse) {
     BodySlot* b = slot(id);
     if (!b || b->type != BodyType::Dynamic || !finite(impulse)) return false;
     b->sim->applyCentralImpulse(toBt(impulse));
-    b->sim->activate(true);
-    return true;
-}
-
-bool PhysicsScene::addImpulseAtPoint(BodyId id, Vec3 impulse, Vec3 point) {
-    BodySlot* b = slot(id);
-    if (!b || b->type != BodyType::Dynamic || !finite(impulse) || !finite(point)) return false;
-    b->sim->applyImpulse(toBt(impulse), toBt(point) - b->sim->getWorldTransform().getOrigin());
     b->sim->activate(true);
     return true;
 }

@@ -351,11 +351,6 @@ Vec3 PhysicsScene::colliderPosition(ColliderId id) const {
     return c ? c->position : Vec3(0.f);
 }
 
-Quat PhysicsScene::colliderRotation(ColliderId id) const {
-    const ColliderSlot* c = slot(id);
-    return c ? c->rotation : Quat(1.f, 0.f, 0.f, 0.f);
-}
-
 Vec3 PhysicsScene::colliderWorldCentre(ColliderId id) const {
     const ColliderSlot* c = slot(id);
     return c ? fromBt(c->object->getWorldTransform().getOrigin()) : Vec3(0.f);
@@ -400,19 +395,9 @@ bool PhysicsScene::setColliderLayer(ColliderId id, int layer) {
     return true;
 }
 
-ColliderShape PhysicsScene::colliderShape(ColliderId id) const {
-    const ColliderSlot* c = slot(id);
-    return c ? c->shape : ColliderShape{};
-}
-
 bool PhysicsScene::colliderIsTrigger(ColliderId id) const {
     const ColliderSlot* c = slot(id);
     return c && c->trigger;
-}
-
-int PhysicsScene::colliderLayer(ColliderId id) const {
-    const ColliderSlot* c = slot(id);
-    return c ? c->layer : 0;
 }
 
 std::uint64_t PhysicsScene::colliderUserId(ColliderId id) const {

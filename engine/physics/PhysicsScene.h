@@ -76,16 +76,13 @@ public:
     /// World pose of a standalone collider, or pose in its body's frame when attached.
     bool setColliderPose(ColliderId id, Vec3 position, Quat rotation);
     Vec3 colliderPosition(ColliderId id) const;
-    Quat colliderRotation(ColliderId id) const;
     /// World position of the shape's centre (pose, body and centre offset applied).
     Vec3 colliderWorldCentre(ColliderId id) const;
     bool setColliderShape(ColliderId id, const ColliderShape& shape);
     bool setColliderCentre(ColliderId id, Vec3 centre);
     bool setColliderTrigger(ColliderId id, bool trigger);
     bool setColliderLayer(ColliderId id, int layer);
-    ColliderShape colliderShape(ColliderId id) const;
     bool colliderIsTrigger(ColliderId id) const;
-    int colliderLayer(ColliderId id) const;
     std::uint64_t colliderUserId(ColliderId id) const;
     void* colliderUserData(ColliderId id) const;
     BodyId colliderBody(ColliderId id) const;
@@ -114,13 +111,10 @@ public:
     bool setVelocity(BodyId id, Vec3 velocity);
     Vec3 velocity(BodyId id) const;
     bool setAngularVelocity(BodyId id, Vec3 velocity);
-    Vec3 angularVelocity(BodyId id) const;
     /// World-axis force applied over the next step only.
     bool addForce(BodyId id, Vec3 force);
     /// World-axis impulse; changes the velocity at once.
     bool addImpulse(BodyId id, Vec3 impulse);
-    /// Impulse at a world point (also turns the body).
-    bool addImpulseAtPoint(BodyId id, Vec3 impulse, Vec3 point);
 
     // --- Stepping and trigger events ----------------------------------------------------------
 

@@ -28,7 +28,6 @@ public:
 
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
-    int order() const override { return SystemOrder::kPhysics; }
     void fixedStep(float dt) override;
     void componentDestroyed(Component& c) override;
 

@@ -28,8 +28,6 @@ public:
     /// World-axis impulse: changes the velocity at once.
     void addImpulse(const Vec3& impulse);
     BodyId id() const { return bodyId(); }
-    /// Dynamic: simulated, not kinematic, and active and enabled.
-    bool isSimulated() const { return !isKinematic && isActiveAndEnabled(); }
 
     void awake() override;
     void onEnable() override;

@@ -12,11 +12,6 @@ void SphereCollider::check(ReadContext& ctx) {
     if (!(radius > 0)) ctx.fieldError("radius", "must be above zero");
 }
 
-void SphereCollider::setRadius(float r) {
-    radius = r;
-    shapeChanged();
-}
-
 ColliderShape SphereCollider::shape() const {
     // A sphere stays round: the largest scale axis wins.
     const Vec3 s = glm::abs(transform().lossyScale());

@@ -6,7 +6,6 @@ namespace engine {
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    void setRadius(float r);
     ColliderShape shape() const override;
     static void describe(Description<SphereCollider>& d);
 

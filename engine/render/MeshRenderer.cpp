@@ -19,7 +19,7 @@ void MeshRenderer::describe(Description<MeshRenderer>& d) {
 void MeshRenderer::check(ReadContext& ctx) {
     if (mesh_.empty()) return;
     std::string error;
-    const std::filesystem::path file = AssetCache::global().resolve(mesh_, error);
+    const std::filesystem::path file = ctx.assets().resolve(mesh_, error);
     if (file.empty())
         ctx.error(error);
     else if (!std::filesystem::is_regular_file(file))

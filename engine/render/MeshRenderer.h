@@ -36,7 +36,6 @@ public:
     /// The material this renderer draws with: its own instance if it has one, else the shared
     /// one; null draws with the backend's default.
     const Material* material() const { return instance_ ? instance_.get() : sharedMaterial_.get(); }
-    const std::shared_ptr<const Material>& sharedMaterial() const { return sharedMaterial_; }
     /// Swaps the material at run time; any instance of the old one is dropped.
     void setMaterial(std::shared_ptr<const Material> material);
     /// This renderer's own copy of its material, made on first use from the shared one (or a

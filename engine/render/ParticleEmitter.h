@@ -17,13 +17,10 @@ public:
 
     /// Particles per second, 0 or more.
     float rate() const { return rate_; }
-    void setRate(float perSecond) { rate_ = perSecond < 0 ? 0 : perSecond; }
     /// Seconds each particle lives, 0 or more.
     float lifetime() const { return lifetime_; }
-    void setLifetime(float seconds) { lifetime_ = seconds < 0 ? 0 : seconds; }
     /// Size of a new particle in world units, 0 or more.
     float startSize() const { return startSize_; }
-    void setStartSize(float size) { startSize_ = size < 0 ? 0 : size; }
     const Color& color() const { return color_; }
     void setColor(const Color& color) { color_ = color; }
 

@@ -19,7 +19,6 @@ class RenderBackend;
 class RenderSystem : public WorldSystem {
 public:
     explicit RenderSystem(World& world);
-    int order() const override { return SystemOrder::kRender; }
     void render() override;
     void componentDestroyed(Component& c) override;
 

@@ -29,7 +29,6 @@ public:
     void resumeDue();
     /// Step 7 of the frame.
     void resumeEndOfFrame();
-    size_t waitingCount() const { return timed_.size() + nextFrame_.size() + endOfFrame_.size(); }
 
 private:
     struct Entry {

@@ -20,7 +20,6 @@ public:
     /// Waits for background builds still running and frees what they built.
     ~SceneManager() override;
 
-    int order() const override { return SystemOrder::kRender + 100; }
     void beginFrame(float unscaledDt) override;
 
     void setScenePath(const std::string& name, std::string path);

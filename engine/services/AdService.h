@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/WorldSystem.h"
-#include "engine/services/RecordingAdBackend.h"
+#include "engine/services/OfflineAds.h"
 
 namespace engine {
 
@@ -8,7 +8,6 @@ namespace engine {
 class AdService : public WorldSystem {
 public:
     explicit AdService(World& world) : WorldSystem(world) {}
-    int order() const override { return SystemOrder::kInput; }
 
     /// Asks the backend to show an interstitial; fire and forget.
     void requestInterstitial() {
@@ -19,13 +18,13 @@ public:
     int requests() const { return requests_; }
 
     /// Not owned; it must outlive this service or be replaced first. Null restores the built-in
-    /// recorder.
-    void setBackend(AdBackend* backend) { backend_ = backend ? backend : &recorder_; }
+    /// offline backend, which shows nothing.
+    void setBackend(AdBackend* backend) { backend_ = backend ? backend : &offline_; }
     AdBackend& backend() const { return *backend_; }
 
 private:
-    RecordingAdBackend recorder_;
-    AdBackend* backend_ = &recorder_;
+    OfflineAds offline_;
+    AdBackend* backend_ = &offline_;
     int requests_ = 0;
 };
 

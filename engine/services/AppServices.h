@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/WorldSystem.h"
-#include "engine/services/RecordingUrlOpener.h"
+#include "engine/services/NullUrlOpener.h"
 
 namespace engine {
 
@@ -14,7 +14,6 @@ namespace engine {
 class AppServices : public WorldSystem {
 public:
     explicit AppServices(World& world) : WorldSystem(world) {}
-    int order() const override { return SystemOrder::kInput; }
 
     /// Asks the program to end after the current frame; the desktop loop honours it.
     void quit() { quitRequested_ = true; }
@@ -27,8 +26,8 @@ public:
     /// True for an address openUrl accepts.
     static bool isOpenableUrl(std::string_view url);
     /// Not owned; it must outlive this service or be replaced first. Null restores the built-in
-    /// recorder, which keeps addresses instead of starting a browser (headless runs).
-    void setUrlOpener(UrlOpener* opener) { opener_ = opener ? opener : &recorder_; }
+    /// opener, which starts no browser (headless runs); the desktop game plugs in its own.
+    void setUrlOpener(UrlOpener* opener) { opener_ = opener ? opener : &none_; }
     UrlOpener& urlOpener() const { return *opener_; }
 
     /// Frames per second the desktop loop aims for; -1 means the platform's default (no cap
@@ -47,8 +46,8 @@ public:
     bool paused() const { return paused_; }
 
 private:
-    RecordingUrlOpener recorder_;
-    UrlOpener* opener_ = &recorder_;
+    NullUrlOpener none_;
+    UrlOpener* opener_ = &none_;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
     bool paused_ = false;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/WorldSystem.h"
-#include "engine/services/RecordingNotificationBackend.h"
+#include "engine/services/NullNotifications.h"
 
 namespace engine {
 
@@ -10,7 +10,6 @@ namespace engine {
 class NotificationService : public WorldSystem {
 public:
     explicit NotificationService(World& world) : WorldSystem(world) {}
-    int order() const override { return SystemOrder::kInput; }
 
     /// Schedules a notification with the application's own icon as the large icon and the
     /// service's default sound; returns the identifier given to it (unique in this run).
@@ -22,13 +21,13 @@ public:
     void cancelAll() { backend_->cancelAll(); }
 
     /// Not owned; it must outlive this service or be replaced first. Null restores the built-in
-    /// recorder.
-    void setBackend(NotificationBackend* backend) { backend_ = backend ? backend : &recorder_; }
+    /// backend, which drops every notification.
+    void setBackend(NotificationBackend* backend) { backend_ = backend ? backend : &none_; }
     NotificationBackend& backend() const { return *backend_; }
 
 private:
-    RecordingNotificationBackend recorder_;
-    NotificationBackend* backend_ = &recorder_;
+    NullNotifications none_;
+    NotificationBackend* backend_ = &none_;
     int nextId_ = 1;
 };
 

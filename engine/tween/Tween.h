@@ -35,14 +35,8 @@ public:
     /// One coordinate only: each frame it writes just that component, so other code keeps
     /// moving the other two.
     static Tween moveAxis(Transform& transform, TweenAxis axis, float to, float duration);
-    static Tween moveX(Transform& t, float x, float duration) {
-        return moveAxis(t, TweenAxis::X, x, duration);
-    }
     static Tween moveY(Transform& t, float y, float duration) {
         return moveAxis(t, TweenAxis::Y, y, duration);
-    }
-    static Tween moveZ(Transform& t, float z, float duration) {
-        return moveAxis(t, TweenAxis::Z, z, duration);
     }
     /// Turns along the shorter arc to `to`.
     static Tween rotate(Transform& transform, const Quat& to, float duration);
@@ -56,9 +50,6 @@ public:
     }
     static Tween rotateY(Transform& t, float degrees, float duration) {
         return rotateAxis(t, TweenAxis::Y, degrees, duration);
-    }
-    static Tween rotateZ(Transform& t, float degrees, float duration) {
-        return rotateAxis(t, TweenAxis::Z, degrees, duration);
     }
     static Tween scale(Transform& transform, const Vec3& to, float duration);
     /// Shakes about the position it starts at and ends exactly there. `strength` is the

@@ -25,7 +25,6 @@ class Tween;
 class TweenSystem : public WorldSystem {
 public:
     explicit TweenSystem(World& world) : WorldSystem(world) {}
-    int order() const override { return SystemOrder::kTween; }
     /// Advances each tween and writes its value. Tweens started during this call (from a
     /// completion callback) first advance next frame.
     void advance(float scaledDt) override;

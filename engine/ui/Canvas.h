@@ -23,8 +23,6 @@ public:
     float scaleFactor() const;
     /// The canvas size in canvas units.
     Vec2 size() const;
-    Vec2 screenToCanvas(Vec2 screen) const { return screen / scaleFactor(); }
-    Vec2 canvasToScreen(Vec2 canvas) const { return canvas * scaleFactor(); }
 
     void onEnable() override;
     void onDisable() override;

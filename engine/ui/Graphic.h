@@ -16,8 +16,6 @@ public:
     bool raycastTarget = true;
 
     void setColor(Color c) { color = c; }
-    /// Tweens fade through this.
-    void setAlpha(float a) { color.a = a; }
     /// The element's rectangle, or null when the object has none (then it is never hit).
     RectTransform* rectTransform() const;
 

@@ -32,7 +32,7 @@ public:
     static constexpr int kMaxTouches = 10;
     static constexpr int kButtons = 3;
 
-    /// The Input of a world's UI system (creates the system on first use).
+    /// The Input of a world's UI system.
     static Input& of(World& world);
 
     // Feeding; call between frames.

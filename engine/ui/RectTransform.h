@@ -27,8 +27,6 @@ public:
     Vec2 sizeDelta{100, 100};
 
     /// Setters for tweens and layout: plain stores, read back at once by the getters below.
-    void setAnchorMin(Vec2 v) { anchorMin = v; }
-    void setAnchorMax(Vec2 v) { anchorMax = v; }
     void setAnchors(Vec2 min, Vec2 max) {
         anchorMin = min;
         anchorMax = max;

@@ -24,7 +24,7 @@ Vec2 ScrollView::contentUnitScale() const {
     return c->frame().scale / own;
 }
 
-glm::bvec2 ScrollView::moveContent(Vec2 delta) {
+BVec2 ScrollView::moveContent(Vec2 delta) {
     RectTransform* c = content.get();
     if (!horizontal) delta.x = 0;
     if (!vertical) delta.y = 0;
@@ -33,7 +33,7 @@ glm::bvec2 ScrollView::moveContent(Vec2 delta) {
     const Rect view = viewRect();
     const Rect r = c->canvasRect();
     Vec2 fix(0);
-    glm::bvec2 stopped(false);
+    BVec2 stopped(false);
     for (int axis = 0; axis < 2; ++axis) {
         if (axis == 0 ? !horizontal : !vertical) continue;
         const float size = r.max[axis] - r.min[axis];
@@ -116,7 +116,7 @@ void ScrollView::tick(const Input&, float dt) {
         velocity_ = Vec2(0);
     } else if (glm::length(velocity_) > kRestSpeed && dt > 0) {
         velocity_ *= std::pow(decelerationRate, dt);
-        const glm::bvec2 stopped = moveContent(velocity_ * dt);
+        const BVec2 stopped = moveContent(velocity_ * dt);
         if (stopped.x) velocity_.x = 0;
         if (stopped.y) velocity_.y = 0;
         if (glm::length(velocity_) <= kRestSpeed) velocity_ = Vec2(0);

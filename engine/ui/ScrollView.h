@@ -60,7 +60,7 @@ private:
     Vec2 contentUnitScale() const;
     /// Moves the content by a delta of content-position units, then clamps it; returns the
     /// axes on which the clamp stopped it.
-    glm::bvec2 moveContent(Vec2 delta);
+    BVec2 moveContent(Vec2 delta);
 
     UiEvent<const PointerEvent&> beginDrag_;
     UiEvent<const PointerEvent&> endDrag_;

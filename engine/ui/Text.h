@@ -29,7 +29,6 @@ public:
     Alignment alignment = Alignment::UpperLeft;
 
     void setText(std::string s) { text = std::move(s); }
-    void setFontSize(int size) { fontSize = size; }
     void setBestFit(bool on) { bestFit = on; }
     /// The size the text is drawn at: fontSize, or the best fit for the current rectangle.
     int fontSizeUsed() const;

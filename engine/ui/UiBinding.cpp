@@ -1,5 +1,7 @@
 #include "engine/ui/UiBinding.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/SceneObject.h"
 #include "engine/services/Log.h"
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiControl.h"
 
@@ -81,9 +82,11 @@ void UiSystem::removeCanvas(Canvas& c) {
 void UiSystem::addControl(UiControl& c) {
     if (std::find(controls_.begin(), controls_.end(), &c) == controls_.end())
         controls_.push_back(&c);
+    lookAreaStale_ = true;
 }
 void UiSystem::removeControl(UiControl& c) {
     removeFrom(controls_, &c, ticking_);
+    lookAreaStale_ = true;
 }
 void UiSystem::addLayoutGroup(HorizontalLayoutGroup& g) {
     if (std::find(layoutGroups_.begin(), layoutGroups_.end(), &g) == layoutGroups_.end())
@@ -158,6 +161,19 @@ UiControl* UiSystem::lookAreaAt(Vec2 screen) const {
         if (rt && rt->screenRect().contains(screen)) return c;
     }
     return nullptr;
+}
+
+LookArea* UiSystem::lookArea() const {
+    if (lookAreaStale_) {
+        lookArea_ = nullptr;
+        for (UiControl* c : controls_)
+            if (auto* area = dynamic_cast<LookArea*>(c); area && area->isActiveAndEnabled()) {
+                lookArea_ = area;
+                break;
+            }
+        lookAreaStale_ = false;
+    }
+    return lookArea_;
 }
 
 UiControl* UiSystem::controlAt(Vec2 screen) const {
@@ -252,7 +268,7 @@ void UiSystem::pointerMoved(int finger, Vec2 position) {
         p->drag->dragTo(e);
         return;
     }
-    if (glm::length(position - p->pressPosition) <= dragThreshold_) return;
+    if (glm::length(position - p->pressPosition) <= kDragThreshold) return;
     UiControl* dragger = nullptr;
     if (p->press && p->press->dragMode() == UiControl::DragMode::AfterThreshold)
         dragger = p->press;
@@ -321,8 +337,7 @@ void UiSystem::routeWorldTap() {
     if (!camera) return;
     const CameraRay ray = camera->screenPointToRay(point, screen_);
     RaycastHit hit;
-    if (!physics->raycast(ray.origin, ray.direction, camera->farClip() - camera->nearClip(), hit,
-                          tapLayers_))
+    if (!physics->raycast(ray.origin, ray.direction, camera->farClip() - camera->nearClip(), hit))
         return;
     SceneObject& o = hit.collider->object();
     for (size_t k = 0; k < o.components().size() && o.activeInHierarchy(); ++k) {

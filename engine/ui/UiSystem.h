@@ -13,9 +13,10 @@ namespace engine {
 
 class Canvas;
 class HorizontalLayoutGroup;
+class LookArea;
 class UiControl;
 
-/// The UI of a world, stepped first in every frame (SystemOrder::kInput). In step 1 it:
+/// The UI of a world, stepped first in every frame. In step 1 it:
 ///  1. hands the events fed to Input since the last frame over to this frame's state;
 ///  2. lays out every enabled layout group;
 ///  3. applies the events in the order fed and routes each press, drag and release:
@@ -32,7 +33,6 @@ class UiControl;
 class UiSystem : public WorldSystem {
 public:
     explicit UiSystem(World& world);
-    int order() const override { return SystemOrder::kInput; }
 
     Input& input() { return input_; }
     const Input& input() const { return input_; }
@@ -41,22 +41,21 @@ public:
     /// the reference 1280 x 720.
     void setScreenSize(Vec2 pixels) { screen_ = pixels; }
     Vec2 screenSize() const { return screen_; }
-    /// How far (pixels) a pointer moves before a press becomes a drag of a scroll view.
-    void setDragThreshold(float pixels) { dragThreshold_ = pixels; }
-    float dragThreshold() const { return dragThreshold_; }
 
     /// The screen position of this frame's press that nothing in the UI took, once. In a world
     /// with physics the UI casts it itself (step 5 above); a tap not taken by the end of the
     /// frame is dropped; with several in one frame the last one wins.
     std::optional<Vec2> takeWorldTap();
     const std::optional<Vec2>& pendingWorldTap() const { return worldTap_; }
-    /// Physics layers a world tap can hit (all at first).
-    void setTapLayers(uint32_t mask) { tapLayers_ = mask; }
 
     /// The object of the topmost raycast target under a screen point, or null.
     SceneObject* raycast(Vec2 screen) const;
     /// The control a press at this point would go to (look areas included), or null.
     UiControl* controlAt(Vec2 screen) const;
+    /// The enabled look area that turns the view (the first one enabled), or null. It is found
+    /// again only after a control is enabled, disabled or destroyed, so asking every frame costs
+    /// nothing.
+    LookArea* lookArea() const;
     /// Lays out every enabled layout group now.
     void layout();
 
@@ -75,6 +74,8 @@ public:
     void componentDestroyed(Component& c) override;
 
 private:
+    /// How far (pixels) a pointer moves before a press becomes a drag of a scroll view.
+    static constexpr float kDragThreshold = 10;
     static constexpr int kMaxPresses = Input::kMaxTouches + 1;
     struct Press {
         bool used = false;
@@ -103,13 +104,14 @@ private:
 
     Input input_;
     Vec2 screen_{1280, 720};
-    float dragThreshold_ = 10;
     std::optional<Vec2> worldTap_;
-    uint32_t tapLayers_ = 0xffffffffu;
     std::array<Press, kMaxPresses> presses_{};
     std::vector<Canvas*> canvases_;
     std::vector<UiControl*> controls_;
     std::vector<HorizontalLayoutGroup*> layoutGroups_;
+    // The look area as last found; stale after the controls change.
+    mutable LookArea* lookArea_ = nullptr;
+    mutable bool lookAreaStale_ = true;
     bool ticking_ = false;
     bool layingOut_ = false;
 };

@@ -109,12 +109,6 @@ void OpenAlAudioBackend::renderLoopback(int16_t* interleaved, int frames) {
     if (render) render(device_, interleaved, frames);
 }
 
-std::string OpenAlAudioBackend::deviceName() const {
-    if (!device_) return "none";
-    const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
-    return name ? name : "unnamed";
-}
-
 OpenAlAudioBackend::Slot* OpenAlAudioBackend::find(engine::VoiceId id) {
     return const_cast<Slot*>(static_cast<const OpenAlAudioBackend*>(this)->find(id));
 }

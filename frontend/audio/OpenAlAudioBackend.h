@@ -31,7 +31,6 @@ public:
     bool openLoopback(int sampleRate, std::string& error);
     /// Mixes `frames` stereo frames from a loopback device.
     void renderLoopback(int16_t* interleaved, int frames);
-    std::string deviceName() const;
 
     engine::VoiceId play(const std::shared_ptr<const engine::AudioClip>& clip,
                          const Voice& voice) override;

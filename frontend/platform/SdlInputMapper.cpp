@@ -127,112 +127,127 @@ void SdlInputMapper::stickKeys(float x, float y) {
 bool SdlInputMapper::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-            if (mouseLook_) {
-                look_ +=
-                    Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)) *
-                    sensitivity_;
-                return true;
-            }
-            input_.pointerMove(
-                toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            mouseMoved(e.motion);
             return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || mouseLook_) return true;
-            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
-                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                      : -1;
-            if (button < 0) return true;
-            const Vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                input_.pointerDown(p, button);
-            else
-                input_.pointerUp(p, button);
+        case SDL_MOUSEBUTTONUP:
+            mouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
             return true;
-        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (slot < 0) return true;
-            // Finger positions are fractions of the window.
-            const Vec2 p(e.tfinger.x * drawable_.x, (1 - e.tfinger.y) * drawable_.y);
-            if (e.type == SDL_FINGERDOWN) {
-                input_.touchDown(slot, p);
-            } else if (e.type == SDL_FINGERMOTION) {
-                input_.touchMove(slot, p);
-            } else {
-                input_.touchUp(slot, p);
-                fingerUsed_[static_cast<size_t>(slot)] = false;
-            }
+        case SDL_FINGERUP:
+            finger(e.tfinger, e.type);
             return true;
-        }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) return true;
-            const auto key = keyFor(e.key.keysym.scancode);
-            if (!key) return false;
-            if (e.type == SDL_KEYDOWN)
-                input_.keyDown(*key);
-            else
-                input_.keyUp(*key);
+        case SDL_KEYUP:
+            return keyboardKey(e.key, e.type == SDL_KEYDOWN);
+        case SDL_CONTROLLERAXISMOTION:
+            controllerAxis(e.caxis);
             return true;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            const float v = axisValue(e.caxis.value);
-            switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX:
-                    leftStick_.x = v;
-                    break;
-                case SDL_CONTROLLER_AXIS_LEFTY:
-                    leftStick_.y = v;
-                    break;
-                case SDL_CONTROLLER_AXIS_RIGHTX:
-                    rightStick_.x = v;
-                    break;
-                case SDL_CONTROLLER_AXIS_RIGHTY:
-                    rightStick_.y = v;
-                    break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                    controllerKey(Key::Shift, v > kPress, kTrigger);
-                    break;
-                default:
-                    break;
-            }
-            stickKeys(leftStick_.x, leftStick_.y);
-            return true;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                    controllerKey(Key::E, down, kButton);
-                    break;
-                case SDL_CONTROLLER_BUTTON_X:
-                    controllerKey(Key::H, down, kButton);
-                    break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                    controllerKey(Key::Shift, down, kShoulder);
-                    break;
-                case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-                    controllerKey(Key::Shift, down, kStickPress);
-                    break;
-                case SDL_CONTROLLER_BUTTON_START:
-                    controllerKey(Key::Escape, down, kButton);
-                    break;
-                case SDL_CONTROLLER_BUTTON_BACK:
-                    controllerKey(Key::Back, down, kButton);
-                    break;
-                default:
-                    break;
-            }
+        case SDL_CONTROLLERBUTTONUP:
+            controllerButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
-        }
         default:
             return false;
+    }
+}
+
+void SdlInputMapper::mouseMoved(const SDL_MouseMotionEvent& m) {
+    if (m.which == SDL_TOUCH_MOUSEID) return;
+    if (mouseLook_) {
+        look_ += Vec2(static_cast<float>(m.xrel), static_cast<float>(m.yrel)) * sensitivity_;
+        return;
+    }
+    input_.pointerMove(toScreen(static_cast<float>(m.x), static_cast<float>(m.y)));
+}
+
+void SdlInputMapper::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
+    if (b.which == SDL_TOUCH_MOUSEID || mouseLook_) return;
+    const int button = b.button == SDL_BUTTON_LEFT     ? 0
+                       : b.button == SDL_BUTTON_RIGHT  ? 1
+                       : b.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
+    if (button < 0) return;
+    const Vec2 p = toScreen(static_cast<float>(b.x), static_cast<float>(b.y));
+    if (down)
+        input_.pointerDown(p, button);
+    else
+        input_.pointerUp(p, button);
+}
+
+void SdlInputMapper::finger(const SDL_TouchFingerEvent& f, Uint32 type) {
+    const int slot = fingerSlot(f.fingerId, type == SDL_FINGERDOWN);
+    if (slot < 0) return;
+    // Finger positions are fractions of the window.
+    const Vec2 p(f.x * drawable_.x, (1 - f.y) * drawable_.y);
+    if (type == SDL_FINGERDOWN) {
+        input_.touchDown(slot, p);
+    } else if (type == SDL_FINGERMOTION) {
+        input_.touchMove(slot, p);
+    } else {
+        input_.touchUp(slot, p);
+        fingerUsed_[static_cast<size_t>(slot)] = false;
+    }
+}
+
+bool SdlInputMapper::keyboardKey(const SDL_KeyboardEvent& k, bool down) {
+    if (k.repeat) return true;
+    const auto key = keyFor(k.keysym.scancode);
+    if (!key) return false;
+    if (down)
+        input_.keyDown(*key);
+    else
+        input_.keyUp(*key);
+    return true;
+}
+
+void SdlInputMapper::controllerAxis(const SDL_ControllerAxisEvent& a) {
+    const float v = axisValue(a.value);
+    switch (a.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            leftStick_.x = v;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            leftStick_.y = v;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            rightStick_.x = v;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            rightStick_.y = v;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            controllerKey(Key::Shift, v > kPress, kTrigger);
+            break;
+        default:
+            break;
+    }
+    stickKeys(leftStick_.x, leftStick_.y);
+}
+
+void SdlInputMapper::controllerButton(const SDL_ControllerButtonEvent& b, bool down) {
+    switch (b.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            controllerKey(Key::E, down, kButton);
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            controllerKey(Key::H, down, kButton);
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            controllerKey(Key::Shift, down, kShoulder);
+            break;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            controllerKey(Key::Shift, down, kStickPress);
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            controllerKey(Key::Escape, down, kButton);
+            break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            controllerKey(Key::Back, down, kButton);
+            break;
+        default:
+            break;
     }
 }
 

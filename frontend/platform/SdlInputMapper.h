@@ -40,6 +40,14 @@ public:
     static std::optional<engine::Key> keyFor(SDL_Scancode code);
 
 private:
+    void mouseMoved(const SDL_MouseMotionEvent& m);
+    void mouseButton(const SDL_MouseButtonEvent& b, bool down);
+    /// Touch down, motion or up (`type`), in the finger's own slot of Input.
+    void finger(const SDL_TouchFingerEvent& f, Uint32 type);
+    /// False for keys the game does not use.
+    bool keyboardKey(const SDL_KeyboardEvent& k, bool down);
+    void controllerAxis(const SDL_ControllerAxisEvent& a);
+    void controllerButton(const SDL_ControllerButtonEvent& b, bool down);
     engine::Vec2 toScreen(float x, float y) const;
     int fingerSlot(SDL_FingerID id, bool create);
     void controllerKey(engine::Key key, bool down, int source);

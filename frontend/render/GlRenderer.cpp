@@ -17,7 +17,7 @@ namespace {
 const Rect kFullUv{Vec2(0), Vec2(1)};
 }
 
-GlRenderer::GlRenderer(engine::World& world) : world_(world) {}
+GlRenderer::GlRenderer(engine::World& world) : world_(world), textures_(world.assets()) {}
 
 GlRenderer::~GlRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);

@@ -27,7 +27,6 @@ public:
     void update(std::span<engine::ParticleEmitter* const> emitters, float dt);
     /// Every live particle, for this frame.
     const std::vector<Instance>& instances() const { return instances_; }
-    size_t emitterCount() const { return states_.size(); }
 
 private:
     struct Particle {

@@ -449,22 +449,19 @@ void ScenePass::drawGeometry(const Draw& d) const {
     d.mesh->draw(first, count);
 }
 
-void ScenePass::drawMeshes(const ViewParams& view) {
-    const Mat4 viewProjection = view.projection * view.view;
-    const engine::Frustum frustum = engine::Frustum::fromViewProjection(viewProjection);
-    draws_.clear();
-    ranges_.clear();
-    viewIndices_.clear();
-    const bool culling = drawOccluders(view, viewProjection, frustum);
-    auto hidden = [&](const engine::BoundingBox& box) {
-        if (!culling || occlusion_.visible(box)) return false;
-        ++occludedDraws_;
-        return true;
-    };
+bool ScenePass::hiddenByOccluders(const engine::BoundingBox& box, bool culling) {
+    if (!culling || occlusion_.visible(box)) return false;
+    ++occludedDraws_;
+    return true;
+}
+
+void ScenePass::queueBatches(const ViewParams& view, const engine::Frustum& frustum, bool culling) {
     const auto& batches = batches_->batches();
     for (size_t i = 0; i < batches.size(); ++i) {
         const StaticBatches::Batch& b = batches[i];
-        if (b.members.empty() || !frustum.intersects(b.bounds) || hidden(b.bounds)) continue;
+        if (b.members.empty() || !frustum.intersects(b.bounds) ||
+            hiddenByOccluders(b.bounds, culling))
+            continue;
         // The plan view draws whole batches; a camera only the members it may see.
         if (view.planView) {
             addDraw(b.material, *batchMeshes_[i], 7, Mat4(1), b.bounds,
@@ -485,23 +482,26 @@ void ScenePass::drawMeshes(const ViewParams& view) {
         addDraw(b.material, *batchMeshes_[i], 7, Mat4(1), b.bounds, nearest, view, first, count);
         draws_.back().viewIndices = culling;
     }
+}
+
+void ScenePass::queueLooseRenderers(const ViewParams& view, const engine::Frustum& frustum,
+                                    bool culling) {
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
-        if (!frustum.intersects(box) || hidden(box)) continue;
+        if (!frustum.intersects(box) || hiddenByOccluders(box, culling)) continue;
         const engine::Material* m = r->material() ? r->material() : &fallbackMaterial_;
         const GpuMesh& mesh = meshFor(*r);
         addDraw(m, mesh, static_cast<uint64_t>(&mesh - primitives_.data()),
                 StaticBatches::shapeMatrix(*r), box, nearestDistance(box, view.position), view);
     }
-    std::sort(draws_.begin(), draws_.end(),
-              [](const Draw& a, const Draw& b) { return a.key < b.key; });
-    uploadViewIndices();
+}
 
+void ScenePass::beginOpaqueState(bool planView) const {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     // The plan view cuts through walls; their insides show where they stand.
-    if (view.planView)
+    if (planView)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
@@ -509,15 +509,9 @@ void ScenePass::drawMeshes(const ViewParams& view) {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    // Lighting is the expensive part: with the nearest depth laid first, it runs once a pixel
-    // however the material order overlaps. The plan view is small and skips it.
-    const bool prepass = !view.planView && !vertexLighting_;
-    if (prepass) {
-        depthPrepass(viewProjection);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-    }
+}
 
+bool ScenePass::drawQueued(const ViewParams& view, const Mat4& viewProjection) {
     int program = -1;
     const engine::Material* material = nullptr;
     const GpuMesh* mesh = nullptr;
@@ -565,6 +559,32 @@ void ScenePass::drawMeshes(const ViewParams& view) {
         drawGeometry(d);
         ++drawCalls_;
     }
+    return blending;
+}
+
+void ScenePass::drawMeshes(const ViewParams& view) {
+    const Mat4 viewProjection = view.projection * view.view;
+    const engine::Frustum frustum = engine::Frustum::fromViewProjection(viewProjection);
+    draws_.clear();
+    ranges_.clear();
+    viewIndices_.clear();
+    const bool culling = drawOccluders(view, viewProjection, frustum);
+    queueBatches(view, frustum, culling);
+    queueLooseRenderers(view, frustum, culling);
+    std::sort(draws_.begin(), draws_.end(),
+              [](const Draw& a, const Draw& b) { return a.key < b.key; });
+    uploadViewIndices();
+
+    beginOpaqueState(view.planView);
+    // Lighting is the expensive part: with the nearest depth laid first, it runs once a pixel
+    // however the material order overlaps. The plan view is small and skips it.
+    const bool prepass = !view.planView && !vertexLighting_;
+    if (prepass) {
+        depthPrepass(viewProjection);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    }
+    const bool blending = drawQueued(view, viewProjection);
     if (blending) glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

@@ -130,6 +130,17 @@ private:
     /// Keeps of each range from `first` on the triangles the occlusion buffer may show, moved
     /// into this view's index list; false when none is left.
     bool cullTriangles(const StaticBatches::Batch& batch, uint32_t first);
+    /// True (and counted) when culling is on and the occlusion buffer hides the box.
+    bool hiddenByOccluders(const engine::BoundingBox& box, bool culling);
+    /// Queues the merged batches this view may see, member by member for a camera.
+    void queueBatches(const ViewParams& view, const engine::Frustum& frustum, bool culling);
+    /// Queues the renderers that move or were not merged.
+    void queueLooseRenderers(const ViewParams& view, const engine::Frustum& frustum, bool culling);
+    /// Depth test and writes on, blending off, back faces culled except in the plan view.
+    void beginOpaqueState(bool planView) const;
+    /// Issues the sorted draws, changing program, texture, material and mesh only when they
+    /// differ; true when it ended with blending on.
+    bool drawQueued(const ViewParams& view, const engine::Mat4& viewProjection);
     /// Uploads this view's index list into a buffer of its own for this frame.
     void uploadViewIndices();
     void bindMesh(const Draw& d) const;

@@ -7,7 +7,7 @@
 #include "engine/data/Asset.h"
 #include "engine/services/Log.h"
 
-TextureCache::TextureCache() {
+TextureCache::TextureCache(const engine::AssetCache& assets) : assets_(assets) {
     textures_.reserve(64);
 }
 
@@ -48,7 +48,7 @@ GLuint TextureCache::get(const std::string& contentPath, engine::Log* log) {
 
 GLuint TextureCache::load(const std::string& contentPath, engine::Log* log) {
     std::string error;
-    const auto file = engine::AssetCache::global().resolve(contentPath, error);
+    const auto file = assets_.resolve(contentPath, error);
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!pixels) {

@@ -5,14 +5,16 @@
 #include <unordered_map>
 
 namespace engine {
+class AssetCache;
 class Log;
-}
+}  // namespace engine
 
 /// GL textures of content images (PNG, JPEG... through stb_image), loaded on first use and kept
 /// for the renderer's life. A missing or bad image is reported once and drawn white.
 class TextureCache {
 public:
-    TextureCache();
+    /// Content paths resolve through `assets` (the rendered world's).
+    explicit TextureCache(const engine::AssetCache& assets);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
@@ -28,6 +30,7 @@ public:
 private:
     GLuint load(const std::string& contentPath, engine::Log* log);
 
+    const engine::AssetCache& assets_;
     GLuint white_ = 0;
     std::unordered_map<std::string, GLuint> textures_;
 };

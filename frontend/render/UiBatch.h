@@ -34,7 +34,6 @@ public:
               Mode mode, GLuint texture);
     /// Draws everything added since clear() alpha blended, with `programs` in Program's order.
     void draw(const std::array<const ShaderProgram*, kPrograms>& programs, engine::Vec2 screenSize);
-    size_t quadCount() const { return vertices_.size() / 6; }
 
 private:
     struct Vertex {

@@ -128,14 +128,6 @@ void UiPass::drawImage(const engine::Image& image, Color tint) {
                  image.sprite ? UiBatch::Image : UiBatch::Flat, texture);
 }
 
-float UiPass::measure(std::string_view text, float pixelSize, const FontAtlas& font) {
-    const float k = pixelSize / font.bakedSize();
-    float w = 0;
-    for (size_t i = 0; i < text.size();)
-        w += font.glyph(nextCodepoint(text, i)).advance * k;
-    return w;
-}
-
 void UiPass::wrap(std::string_view text, float pixelSize, float maxWidth) {
     lines_.clear();
     const float k = pixelSize / font_->bakedSize();

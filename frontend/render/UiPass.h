@@ -32,9 +32,6 @@ public:
     void build(engine::World& world, UiBatch& batch, TextureCache& textures, const FontAtlas& font,
                engine::Log* log);
 
-    /// Pixel width of `text` at `pixelSize` with the atlas's metrics.
-    static float measure(std::string_view text, float pixelSize, const FontAtlas& font);
-
 private:
     struct Line {
         size_t begin, end;

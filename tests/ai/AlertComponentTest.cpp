@@ -4,6 +4,7 @@
 
 #include "NeighbourLevel.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -92,8 +93,8 @@ TEST(AlertComponent, SeveralScansRaiseOneAlertAndStopEndsThemAll) {
 }
 
 TEST(AlertComponent, HidingFlagIsClearedWhenTheComponentStarts) {
+    GameWorld world;
     AlertComponent::hidePlayer = true;
-    World world;
     world.createObject("Neighbour").addComponent<AlertComponent>();
     world.step();
     EXPECT_FALSE(AlertComponent::hidePlayer);

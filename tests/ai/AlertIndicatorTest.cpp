@@ -4,13 +4,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
 namespace {
 
 struct Rig {
-    World world;
+    GameWorld world;
     SceneObject& alert = world.createObject("Alert");
     AudioSource& sound = alert.addComponent<AudioSource>();
     AlertIndicator& indicator = alert.addComponent<AlertIndicator>();

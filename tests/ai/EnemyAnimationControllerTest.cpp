@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+
 #include "NeighbourLevel.h"
 #include "ai/NeighbourController.h"
+#include "engine/anim/AnimationData.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -23,7 +29,7 @@ public:
 };
 
 struct Rig {
-    World world;
+    GameWorld world;
     SceneObject& neighbour = world.createObject("Neighbour");
     Animator& animator = neighbour.addComponent<Animator>();
     EnemyAnimationController& controller = neighbour.addComponent<EnemyAnimationController>();
@@ -37,47 +43,34 @@ struct Rig {
 };
 
 TEST(EnemyAnimationController, StateNamesAndValuesMatchTheAnimationData) {
-    const std::pair<const char*, int> table[] = {
-        {"IDLE", 0},
-        {"Walk", 1},
-        {"Attack", 2},
-        {"Work", 3},
-        {"Run", 4},
-        {"Sit", 5},
-        {"Cleaning", 6},
-        {"Searching", 7},
-        {"Clapping", 8},
-        {"Eating", 9},
-        {"PrepareClothes", 10},
-        {"SleepOnChair", 11},
-        {"LookYourSelf", 12},
-        {"Yelling", 13},
-        {"Sleeping", 14},
-        {"RatReaction", 15},
-        {"PickGiftBox", 16},
-        {"ScareFromFire", 17},
-        {"PickObject", 18},
-        {"SkateBoardFall", 19},
-        {"ScareFromSkeleton", 20},
-        {"ScareRun", 21},
-        {"FellIntoWell", 22},
-        {"SprinklePowder", 23},
-        {"pickPlant", 24},
-        {"DigHoleAndCrabBite", 25},
-        {"WalkingWithPlant", 26},
-        {"Shock", 31},
-        {"TakeBath", 32},
-        {"LookInMirror", 33},
-        {"GunReaction", 34},
-        {"PieReaction", 35},
-        {"SingingWalk", 36},
-        {"LookBehind", 37},
-    };
-    EXPECT_EQ(std::size(EnumNames<Enemy_States>::entries), std::size(table));
-    for (const auto& [name, value] : table) {
+    // The neighbour's animation data picks a state from any state by the value of "Anim"; the
+    // controller writes that value from the enum entry of the state's name.
+    std::string error;
+    const auto data = AnimationData::loadAsset(
+        std::filesystem::path(TIPTOE_SOURCE_DIR) / "content/anim/neighbour.json", error);
+    ASSERT_TRUE(data) << error;
+    const int anim = data->findParameter("Anim");
+    ASSERT_GE(anim, 0);
+    std::map<int, std::string> selected;  // value of "Anim" -> state it selects
+    for (const auto& t : data->anyState())
+        for (const auto& c : t.conditions) {
+            if (c.param != anim || c.compare != AnimationData::Compare::Equals) continue;
+            const std::string& name = data->states()[static_cast<size_t>(t.target)].name;
+            EXPECT_TRUE(selected.emplace(c.value.i, name).second)
+                << "two states for Anim " << c.value.i;
+        }
+    for (const auto& [value, name] : selected) {
         Enemy_States s{};
         ASSERT_TRUE(enumFromName(name, s)) << name;
         EXPECT_EQ(static_cast<int>(s), value) << name;
+    }
+    // Every entry has its state; all but the attack, a one-shot of its own trigger, by value.
+    EXPECT_EQ(data->states().size(), std::size(EnumNames<Enemy_States>::entries));
+    for (const auto& e : EnumNames<Enemy_States>::entries) {
+        SCOPED_TRACE(e.name);
+        EXPECT_GE(data->findState(e.name), 0);
+        EXPECT_EQ(selected.count(static_cast<int>(e.value)),
+                  e.value == Enemy_States::Attack ? 0u : 1u);
     }
     Enemy_States_Detection d{};
     ASSERT_TRUE(enumFromName("notDetect", d));
@@ -110,10 +103,10 @@ TEST(EnemyAnimationController, AttackOnlyFiresTheTrigger) {
 }
 
 TEST(EnemyAnimationController, WakesTheSkinOnTheAlertObjectWhenThereIsOne) {
-    Registry::global().add<SkinProbe>("SkinProbe");
     for (const bool withSkin : {false, true}) {
         SCOPED_TRACE(withSkin ? "with" : "without");
         Rig rig;
+        rig.world.registry().add<SkinProbe>("SkinProbe");
         SkinProbe* skin = nullptr;
         if (withSkin) {
             SceneObject& o = rig.world.createObject("Skin");

@@ -5,6 +5,7 @@
 #include "core/Constant.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ TEST(LineOfSight, SeesThePlayerOnlyInRangeAndFirstOnTheRay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World world;
+        GameWorld world;
         SceneObject& player = world.createObject("Player");
         player.setTag(Constant::TAG::PLAYER);
         player.transform().setPosition(Vec3(0, 0, 5));

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(LookToTarget, TurnsToItsTargetEveryFrameAndStaysWithoutOne) {
-    World world;
+    GameWorld world;
     SceneObject& target = world.createObject("Target");
     target.transform().setPosition({3, 2, 5});
     SceneObject& camera = world.createObject("Camera");

@@ -6,6 +6,7 @@
 #include "app/SoundManager.h"
 #include "core/Constant.h"
 #include "engine/audio/AudioClip.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -254,8 +255,8 @@ TEST(NeighbourController, FinishLevelFailsHalfASecondLater) {
 TEST(NeighbourController, SecondaryViewIsOffOnlyInTheFirstLevel) {
     for (const int levelNumber : {1, 2, 5}) {
         SCOPED_TRACE(levelNumber);
+        GameWorld world;
         Constant::CurrLevel = levelNumber;
-        World world;
         SceneObject& view = world.createObject("SecondaryCamera");
         view.setActive(levelNumber == 1);
         auto& controller = world.createObject("Neighbour").addComponent<NeighbourController>();

@@ -62,13 +62,8 @@ WayPoint& wayPoint(SceneObject& parent, const std::string& name, const Vec3& at,
 }  // namespace
 
 NeighbourLevel::NeighbourLevel(const std::function<void(World&)>& extras, const Vec3& playerStart) {
-    Constant::ResetForNewRun();
     Constant::survivalMode = false;
     Constant::CurrLevel = 2;
-    AlertComponent::hidePlayer = false;
-    registerAiComponents(Registry::global());
-    registerPlayerComponents(Registry::global());
-    Registry::global().add<HUD>("HUD");
 
     if (extras) extras(world);
     auto level = world.createDetached("Level");

@@ -26,6 +26,7 @@
 #include "engine/nav/NavAgent.h"
 #include "player/Controller3DExample.h"
 #include "player/HUD.h"
+#include "support/GameWorld.h"
 
 class NeighbourLevel {
 public:
@@ -52,7 +53,7 @@ public:
     /// Straight-line distance between the neighbour's and the player's positions.
     float playerDistance() const;
 
-    engine::World world;
+    GameWorld world;
 
     engine::SceneObject* neighbour = nullptr;
     engine::SceneObject* body = nullptr;

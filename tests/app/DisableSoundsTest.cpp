@@ -6,13 +6,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "player/HUD.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(DisableSounds, MutesTheSceneButTheSoundManagerWhileEnabled) {
-    World world;
+    GameWorld world;
     SceneObject& hud = world.createObject("HUD");
     hud.setTag("HUD");
     hud.addComponent<HUD>();

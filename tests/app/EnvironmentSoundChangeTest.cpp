@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -16,7 +17,7 @@ namespace {
 
 // The house's inside as a trigger volume, the two ambience sources and someone who walks in.
 struct AmbienceRig {
-    World world;
+    GameWorld world;
     PhysicsSystem& physics = world.system<PhysicsSystem>();
     SceneObject& house = world.createObject("Inside");
     EnvironmentSoundChange& change = house.addComponent<EnvironmentSoundChange>();

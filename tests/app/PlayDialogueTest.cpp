@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "player/HintManager.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -15,7 +16,7 @@ namespace {
 
 // A dialogue volume, the hint manager, the player's body and his camera collider.
 struct DialogueRig {
-    World world;
+    GameWorld world;
     PhysicsSystem& physics = world.system<PhysicsSystem>();
     SceneObject& hints = world.createObject("Hints");
     SceneObject& volume = world.createObject("Dialogue");

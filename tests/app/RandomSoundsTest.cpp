@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -14,7 +15,7 @@ namespace {
 
 // The neighbour muttering on his patrol, and the player at some distance along x.
 struct PatrolRig {
-    World world;
+    GameWorld world;
     SilentAudioBackend& backend = world.system<AudioSystem>().silentBackend();
     SceneObject& player = world.createObject("Player");
     SceneObject& neighbour = world.createObject("Neighbour");

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -17,7 +18,7 @@ namespace {
 // The front door's volume with the night ambience playing, the exit volume switched off, and
 // a player and the neighbour who can walk through it along x.
 struct StingRig {
-    World world;
+    GameWorld world;
     PhysicsSystem& physics = world.system<PhysicsSystem>();
     SilentAudioBackend& backend = world.system<AudioSystem>().silentBackend();
     SceneObject& door = world.createObject("FrontDoor");

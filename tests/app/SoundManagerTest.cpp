@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 using Efx = SoundManager::SoundEfect;
@@ -17,8 +18,7 @@ namespace {
 // The manager with its effects source and footstep loop, and a clip of its own length for
 // every effect so each can be told apart.
 struct SoundRig {
-    bool registered = (registerAppComponents(Registry::global()), true);
-    World world;
+    GameWorld world;
     SilentAudioBackend& backend = world.system<AudioSystem>().silentBackend();
     SceneObject& root = world.createObject("SoundManager");
     SoundManager& manager = root.addComponent<SoundManager>();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -64,17 +67,12 @@ float flatDistance(const Vec3& a, const Vec3& b) {
 
 class Content : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The engine's components come with the game's, as for the running game.
-        registerGameComponents(Registry::global());
-        AssetCache::global().setRoot(kContent);
-    }
-    void SetUp() override { Constant::ResetForNewRun(); }
+    Content() { world.assets().setRoot(kContent); }
 
     // A live copy of a template file, checked to have loaded.
     SceneObject* instantiate(const std::string& path) {
         std::string error;
-        auto t = AssetCache::global().load<Template>(path, error);
+        auto t = world.assets().load<Template>(path, error);
         EXPECT_TRUE(t) << error;
         return t ? &t->instantiate(world) : nullptr;
     }
@@ -100,7 +98,7 @@ protected:
         return e;
     }
 
-    World world;
+    GameWorld world;
 };
 
 TEST_F(Content, EveryFileLoads) {
@@ -135,6 +133,47 @@ TEST_F(Content, EveryFileLoads) {
         for (const std::string& path : files)
             EXPECT_EQ(f.load(loader, path), "") << path;
     }
+}
+
+// Calls `found(value, pointer)` for every "tag" key anywhere in `j`.
+template <class Found>
+void forEachTag(const nlohmann::json& j, const std::string& pointer, const Found& found) {
+    if (j.is_object()) {
+        for (const auto& [key, value] : j.items()) {
+            if (key == "tag") found(value, pointer + "/tag");
+            forEachTag(value, pointer + "/" + key, found);
+        }
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i)
+            forEachTag(j[i], pointer + "/" + std::to_string(i), found);
+    }
+}
+
+TEST_F(Content, TagsAndSceneNames) {
+    std::set<std::string> tags;
+    for (const std::string* tag : Constant::TAG::ALL)
+        tags.insert(*tag);
+    EXPECT_EQ(tags.size(), Constant::TAG::ALL.size()) << "two tag constants share a name";
+    int used = 0;
+    for (const std::string& path : filesIn(".")) {
+        std::ifstream in(kContent / path);
+        const auto json = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << path << ": malformed JSON";
+        forEachTag(json, "", [&](const nlohmann::json& tag, const std::string& at) {
+            ++used;
+            EXPECT_TRUE(tag.is_string() && tags.count(tag.get<std::string>()))
+                << path << ": " << at << ": " << tag.dump() << " is not a tag of Constant::TAG";
+        });
+    }
+    EXPECT_GT(used, 0) << "no tags found under " << kContent;
+
+    std::set<std::string> scenes;
+    for (const std::string* scene : Constant::SCENE::ALL)
+        scenes.insert("scenes/" + *scene + ".json");
+    const auto sceneFiles = filesIn("scenes");
+    EXPECT_FALSE(sceneFiles.empty());
+    for (const std::string& path : sceneFiles)
+        EXPECT_TRUE(scenes.count(path)) << path << " is not named by Constant::SCENE";
 }
 
 // The rectangle a UI element is laid out in: its nearest ancestor's rectangle, or the whole

@@ -9,10 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
 #include "engine/data/Template.h"
-#include "engine/scene/Storage.h"
 #include "engine/ui/Text.h"
 #include "player/HintManager.h"
 #include "player/PlayerComponents.h"
+#include "support/GameWorld.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -55,8 +55,8 @@ public:
 };
 
 // A level template: marks, three waypoints and hints, with the neighbour's mark at (x, 0, 5).
-std::shared_ptr<Template> makeLevel(const std::string& name, float x) {
-    auto root = Template::contentWorld().createDetached(name);
+std::shared_ptr<Template> makeLevel(Engine& engine, const std::string& name, float x) {
+    auto root = engine.contentWorld().createDetached(name);
     LevelData& data = root->addComponent<LevelData>();
     SceneObject& neighbourMark = root->createChild("NeighbourStart");
     neighbourMark.transform().setLocalPosition({x, 0, 5});
@@ -77,15 +77,7 @@ std::shared_ptr<Template> makeLevel(const std::string& name, float x) {
 
 class Spawner : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        registerCoreComponents(Registry::global());
-        registerAiComponents(Registry::global());
-        registerPlayerComponents(Registry::global());
-        levels = {makeLevel("L1", 10), makeLevel("L2", 20), makeLevel("L3", 30)};
-    }
     void SetUp() override {
-        Storage::use(KeyValueStore::openInMemory());
-        Constant::ResetForNewRun();
         Constant::survivalMode = false;  // a level chosen from the menu walks its route in order
         journal.clear();
     }
@@ -116,11 +108,14 @@ protected:
         return spawner;
     }
 
-    static inline std::vector<std::shared_ptr<const Template>> levels;
+    // The worlds of one test share it, as the scenes of one run of the game do.
+    GameEngine engine;
+    std::vector<std::shared_ptr<const Template>> levels = {
+        makeLevel(engine, "L1", 10), makeLevel(engine, "L2", 20), makeLevel(engine, "L3", 30)};
 };
 
 TEST_F(Spawner, EmptyStoreBuildsLevelOneInOrder) {
-    World world;
+    World world(engine);
     LevelSpawner& spawner = buildScene(world);
     EXPECT_EQ(LevelSpawner::currentLevel, 1);
     EXPECT_EQ(Constant::CurrLevel, 1) << "fixed when the spawner wakes, before any start";
@@ -152,17 +147,17 @@ TEST_F(Spawner, EmptyStoreBuildsLevelOneInOrder) {
 }
 
 TEST_F(Spawner, ReplayRequestIsUsedOnceThenStoredLevelAgain) {
-    PreferenceManager::setCurrentLevel(3);
     Constant::ReplayLevel = 2;
     {
-        World world;
+        World world(engine);
+        PreferenceManager::setCurrentLevel(world, 3);
         LevelSpawner& spawner = buildScene(world);
         world.step();
         EXPECT_EQ(spawner.builtLevel()->object().name(), "L2");
         EXPECT_EQ(Constant::ReplayLevel, 0);
         EXPECT_EQ(Constant::CurrLevel, 2);
     }
-    World world;
+    World world(engine);
     LevelSpawner& spawner = buildScene(world);
     world.step();
     EXPECT_EQ(spawner.builtLevel()->object().name(), "L3");
@@ -171,15 +166,15 @@ TEST_F(Spawner, ReplayRequestIsUsedOnceThenStoredLevelAgain) {
 
 TEST_F(Spawner, HintCountStartsAtZeroWhateverTheLastLevelLeft) {
     Constant::HintCount = 7;
-    World world;
+    World world(engine);
     LevelSpawner& spawner = buildScene(world);
     world.step();
     EXPECT_EQ(spawner.hintManager->HintText->text, "L1 hint 1");
 }
 
 TEST_F(Spawner, LevelWithoutTemplateBuildsNothing) {
-    PreferenceManager::setCurrentLevel(9);
-    World world;
+    World world(engine);
+    PreferenceManager::setCurrentLevel(world, 9);
     LevelSpawner& spawner = buildScene(world);
     const size_t before = world.liveObjects().size();
     world.step();
@@ -190,7 +185,7 @@ TEST_F(Spawner, LevelWithoutTemplateBuildsNothing) {
 }
 
 TEST_F(Spawner, ObjectsToEnableAreActivatedInOrderWhenTheSpawnerWakes) {
-    World world;
+    World world(engine);
     SceneObject& a = world.createObject("a");
     a.setActive(false);
     a.addComponent<StartProbe>().name = "a";

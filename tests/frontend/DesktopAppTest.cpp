@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/RequireSystem.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -53,12 +54,17 @@ int run(const std::string& command) {
     return std::system(command.c_str());
 }
 
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 TEST(DesktopApp, WindowUnderXvfbMatchesTheOffscreenLayout) {
     if (run("command -v xvfb-run >/dev/null 2>&1") != 0) SKIP_OR_FAIL("xvfb-run is not installed");
-    const auto dir = std::filesystem::temp_directory_path() / "tiptoe_window_test";
-    std::filesystem::create_directories(dir);
+    const TempDir temp;
+    const auto& dir = temp.path();
     const std::string tiptoe = TIPTOE_BINARY;
     const std::string common = " --level 1 --size 640x360 --frames 20 --data-dir " + dir.string();
     const auto window = dir / "window.png", offscreen = dir / "offscreen.png";
@@ -69,7 +75,7 @@ TEST(DesktopApp, WindowUnderXvfbMatchesTheOffscreenLayout) {
                   tiptoe + common + " --screenshot " + window.string() + " > " +
                   (dir / "window.log").string() + " 2>&1"),
               0)
-        << "see " << (dir / "window.log");
+        << readText(dir / "window.log");
     ASSERT_EQ(run(tiptoe + " --headless" + common + " --screenshot " + offscreen.string() +
                   " > /dev/null 2>&1"),
               0);
@@ -91,24 +97,21 @@ TEST(DesktopApp, WindowUnderXvfbMatchesTheOffscreenLayout) {
                 }
         }
     EXPECT_LE(differing, 3) << "cells of " << kCells * kCells << " that differ";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DesktopApp, SaysHowToRunWithoutADisplay) {
-    const auto dir = std::filesystem::temp_directory_path() / "tiptoe_no_display";
-    std::filesystem::create_directories(dir);
+    const TempDir temp;
+    const auto& dir = temp.path();
     const auto log = dir / "out.log";
     const std::string tiptoe = TIPTOE_BINARY;
     const int status =
         run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + tiptoe +
             " --level 1 --data-dir " + dir.string() + " > " + log.string() + " 2>&1");
     EXPECT_NE(status, 0);
-    std::ifstream in(log);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = readText(log);
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     EXPECT_NE(text.find("xvfb-run -a"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line:\n" << text;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DesktopApp, AsksForAWindowOnlyWithADesktopSession) {

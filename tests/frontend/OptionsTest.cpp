@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     std::string error;
     const auto o = Options::parse(
@@ -26,6 +28,15 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     EXPECT_EQ(defaults->height, 720);
     EXPECT_FALSE(defaults->framesGiven);
     EXPECT_FALSE(defaults->screenshot);
+    EXPECT_FALSE(defaults->quiet);
+    std::ostringstream err;
+    EXPECT_EQ(defaults->logEcho(err), &err) << "the log is echoed unless asked not to";
+
+    const auto quiet = Options::parse({"--headless", "--quiet"}, error);
+    ASSERT_TRUE(quiet) << error;
+    EXPECT_TRUE(quiet->quiet);
+    EXPECT_EQ(quiet->logEcho(err), nullptr);
+    EXPECT_NE(std::string(Options::usage()).find("--quiet"), std::string::npos);
 }
 
 TEST(Options, RefusesBadSizesWithAMessage) {

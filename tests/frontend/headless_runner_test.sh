@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The headless runner builds the test level, and a content error exits non-zero with the
-# loader's message. Usage: headless_runner_test.sh <tiptoe> <tests/frontend folder>
+# The headless runner builds the test level, a content error exits non-zero with the loader's
+# message, and the log's warnings and errors reach stderr unless --quiet. Usage: headless_runner_test.sh <tiptoe> <tests/frontend folder>
 set -u
 tiptoe="$1"
 here="$2"
@@ -22,6 +22,13 @@ check "level 2 is the demo house" '[ $rc -eq 0 ] && grep -q "level 2: LevelDemo"
 
 out="$("$tiptoe" --headless --level 4 --frames 10 --data-dir "$data" 2>&1)"; rc=$?
 check "a level without a template fails" '[ $rc -ne 0 ] && grep -q "no level was built for level 4" <<<"$out"'
+
+err="$("$tiptoe" --headless --level 4 --frames 10 --data-dir "$data" 2>&1 >/dev/null)"
+check "the log's errors are echoed to stderr" \
+    'grep -q "^error: LevelSpawner: no template for level 4" <<<"$err"'
+err="$("$tiptoe" --headless --level 4 --frames 10 --data-dir "$data" --quiet 2>&1 >/dev/null)"
+check "--quiet keeps the log off stderr, not the runner's own message" \
+    '! grep -q "LevelSpawner" <<<"$err" && grep -q "no level was built for level 4" <<<"$err"'
 
 out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --content "$here/bad_content" 2>&1)"; rc=$?
 check "a content error exits non-zero with the loader's message" \

@@ -11,6 +11,7 @@
 #include "engine/data/Registry.h"
 #include "engine/ui/Text.h"
 #include "player/AssistantText.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -19,13 +20,8 @@ namespace {
 // The assistant panel of the gameplay scene with the controls it hides and shows.
 class AssistantPanel : public ::testing::Test {
 protected:
-    // Routines started by name need the type's description.
-    static void SetUpTestSuite() { Registry::global().add<Assistant>("Assistant"); }
     void SetUp() override {
-        Constant::ResetForNewRun();
         Constant::survivalMode = false;
-        LevelSpawner::currentLevel = 1;
-        WayPointMovement::getReady = false;
         assistant.instruction = &instruction;
         assistant.Panel = &panel;
         assistant.closeButton = &closeButton;
@@ -35,7 +31,7 @@ protected:
         world.adopt(std::move(tree));
     }
 
-    World world;
+    GameWorld world;
     std::unique_ptr<SceneObject> tree = world.createDetached("Scene");
     SceneObject& joystick = tree->createChild("Joystick");
     SceneObject& pause = tree->createChild("Pause");

@@ -10,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ TEST(CameraController, KeysSlideItAndTheFireAxesFlyItAlongItsForward) {
         {"Fire1 wins over Fire2", {Key::Control, Key::Alt}, {5, 0, 0}},
     };
     for (const Case& c : cases) {
-        World world;
+        GameWorld world;
         world.system<PhysicsSystem>();
         Input& input = world.system<UiSystem>().input();
         SceneObject& cam = world.createObject("FreeCamera");

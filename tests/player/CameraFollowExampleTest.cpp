@@ -7,6 +7,7 @@
 #include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ const Vec2 kTouch{900, 300};
 // The look area on the right half of a 1280 x 720 canvas, and the player's camera pivot with
 // the camera under it. A finger moving 10 units a frame reads a full axis.
 struct LookRig {
-    World world;
+    GameWorld world;
     Input& input = world.system<UiSystem>().input();
     SceneObject& canvas = world.createObject("Canvas");
     LookArea* look = nullptr;

@@ -18,7 +18,6 @@ namespace {
 class Lingering : public ::testing::Test {
 protected:
     void SetUp() override {
-        CheckPlayerMovement::count = 0;
         scene.patrol.tempWayPoint = &scene.world.createObject("Temp").addComponent<WayPoint>();
         scene.world.step();
     }

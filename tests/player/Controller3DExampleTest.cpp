@@ -13,6 +13,7 @@
 #include "engine/services/AppServices.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ constexpr float kDt = 1.0f / 60;
 // A floor, the main camera, the movement joystick (driven by its keys here) and the player:
 // capsule mover, walking sound and the "Cocoon" body that turns.
 struct PlayerRig {
-    World world;
+    GameWorld world;
     PhysicsSystem& physics = world.system<PhysicsSystem>();
     Input& input = world.system<UiSystem>().input();
     SceneObject& floor = world.createObject("Floor");

@@ -15,7 +15,6 @@
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/scene/Storage.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -26,17 +25,16 @@
 #include "player/HintManager.h"
 #include "player/PlayerComponents.h"
 #include "player/PlayerController.h"
+#include "support/GameWorld.h"
 
 namespace gameplay {
 
 using namespace engine;
 
 struct GameplayScene {
-    // Types first, so the components made below carry their descriptions (delayed calls and
-    // routines by name need them).
-    bool registered = (registerAiComponents(Registry::global()),
-                       registerPlayerComponents(Registry::global()), true);
-    World world;
+    // Registers the types first, so the components made below carry their descriptions
+    // (delayed calls and routines by name need them).
+    GameWorld world;
 
     SceneObject& player = tagged("Player", Constant::TAG::PLAYER);
     Controller3DExample& mover = player.addComponent<Controller3DExample>();
@@ -71,8 +69,6 @@ struct GameplayScene {
     std::shared_ptr<const Sprite> unHideSprite = Sprite::make(64, 64);
 
     GameplayScene() {
-        Storage::use(KeyValueStore::openInMemory());
-        Constant::ResetForNewRun();
         Constant::survivalMode = false;
         camHolder.transform().setLocalPosition({0, 2, 0});
         camera.setTag("MainCamera");

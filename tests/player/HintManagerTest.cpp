@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/GameWorld.h"
 
 using namespace engine;
 
@@ -20,7 +21,6 @@ namespace {
 class Hints : public ::testing::Test {
 protected:
     void SetUp() override {
-        Constant::ResetForNewRun();
         bar.setActive(false);
         barRect.setAnchoredPosition(kRest);
         manager.HintText = &text;
@@ -42,7 +42,7 @@ protected:
     }
 
     static constexpr Vec2 kRest{40, -25};
-    World world;
+    GameWorld world;
     SceneObject& root = world.createObject("HintManager");
     HintManager& manager = root.addComponent<HintManager>();
     SceneObject& bar = root.createChild("Hintbar");
@@ -153,7 +153,7 @@ TEST_F(Hints, InactiveManagerWakesUpForANewHint) {
 }
 
 TEST_F(Hints, ManualHintsReplaceTheLevelsWhenTheManagerStarts) {
-    World other;
+    GameWorld other;
     SceneObject& o = other.createObject("HintManager");
     HintManager& manual = o.addComponent<HintManager>();
     manual.shouldAssignHintsManually = true;

@@ -4,7 +4,7 @@
 
 #include "core/PreferenceManager.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/Storage.h"
+#include "engine/store/KeyValueStore.h"
 #include "player/GameplayScene.h"
 
 using namespace engine;
@@ -39,7 +39,7 @@ TEST_F(HideTutorial, ZoneOpensThePanelOnce) {
     EXPECT_EQ(scene.world.time().timeScale(), 0);
     EXPECT_TRUE(scene.hideTutorialPanel.activeSelf());
     EXPECT_FALSE(zone.enabled());
-    EXPECT_EQ(Storage::current().getInt(PreferenceManager::HIDE_TUTORIAL_PLAYED, 0), 1);
+    EXPECT_EQ(scene.world.store().getInt(PreferenceManager::HIDE_TUTORIAL_PLAYED, 0), 1);
     EXPECT_TRUE(scene.world.log().contains("Hide Tutorial has been done1"));
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "player/Controller3DExample.h"
 #include "player/PlayerComponents.h"
+#include "support/GameWorld.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -42,8 +43,7 @@ public:
 // step (0.02 s), so each frame starts exactly one FillBar.
 struct SprintRig {
     // The timed sprint ends through a delayed call by name.
-    bool registered = (registerPlayerComponents(Registry::global()), true);
-    World world;
+    GameWorld world;
     SceneObject& player = world.createObject("Player");
     Controller3DExample& controller = player.addComponent<Controller3DExample>();
     Image& bar = world.createObject("EnergyBar").addComponent<Image>();

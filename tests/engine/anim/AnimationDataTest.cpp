@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/LoadError.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -153,21 +154,19 @@ TEST(AnimationData, MalformedFilesReportTheFileAndTheProblem) {
          "entry: unknown state 'Z'"},
         {R"({"clips": [], "states": [], "entry": "A"})", "at least one state is needed"},
     };
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tiptoe-anim-" + std::to_string(static_cast<long>(::getpid())));
-    std::filesystem::create_directories(dir);
-    int index = 0;
-    for (const Case& c : cases) {
-        const auto file = dir / ("case" + std::to_string(index++) + ".json");
-        std::ofstream(file) << c.text;
+    const TempDir dir;
+    const auto file = dir / "case.json";
+    const LoadText load = [&](const std::string& text) -> std::optional<std::string> {
+        dir.write(file.filename(), text);
         std::string error;
-        EXPECT_EQ(AnimationData::loadAsset(file, error), nullptr) << c.problem;
+        if (AnimationData::loadAsset(file, error)) return std::nullopt;
+        return error;
+    };
+    for (const Case& c : cases) {
+        const std::string error = expectLoadError(c.text, c.problem, load);
         EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << "names the file: " << error;
-        EXPECT_NE(error.find(c.problem), std::string::npos)
-            << "expected '" << c.problem << "' in: " << error;
     }
     std::string error;
     EXPECT_EQ(AnimationData::loadAsset(dir / "absent.json", error), nullptr);
     EXPECT_NE(error.find("absent.json: cannot open"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
 }

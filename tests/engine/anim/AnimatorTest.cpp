@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Registry.h"
+#include "engine/runtime/FrameSystems.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -113,7 +114,6 @@ public:
 class PoseProbe : public WorldSystem {
 public:
     explicit PoseProbe(World& w) : WorldSystem(w) {}
-    int order() const override { return SystemOrder::kRender; }
     void render() override {
         if (!watch) return;
         euler = eulerFromQuat(watch->transform().localRotation());
@@ -126,26 +126,31 @@ public:
 
 class RecordingContext : public ReadContext {
 public:
+    explicit RecordingContext(AssetCache& assets) : assets_(assets) {}
     std::vector<std::string> errors;
     void error(std::string_view message) override { errors.emplace_back(message); }
     void resolveObject(const std::string&, std::function<void(SceneObject&)>) override {}
+    AssetCache& assets() override { return assets_; }
+
+private:
+    AssetCache& assets_;
 };
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        registerAnimComponents(Registry::global());
-        Registry::global().add<Recorder>("AnimTestRecorder");
-        Registry::global().add<Echo>("AnimTestEcho");
-        Registry::global().add<HeadTurner>("AnimTestHeadTurner");
-        AssetCache::global().setRoot(std::string(TIPTOE_SOURCE_DIR) + "/content");
+    AnimatorTest() {
+        registerAnimComponents(world.registry());
+        world.registry().add<Recorder>("AnimTestRecorder");
+        world.registry().add<Echo>("AnimTestEcho");
+        world.registry().add<HeadTurner>("AnimTestHeadTurner");
+        world.assets().setRoot(std::string(TIPTOE_SOURCE_DIR) + "/content");
     }
 
     void SetUp() override {
         journal.clear();
         recordLines = true;
         std::string error;
-        data = AssetCache::global().load<AnimationData>("anim/sample.json", error);
+        data = world.assets().load<AnimationData>("anim/sample.json", error);
         ASSERT_TRUE(data) << error;
         neighbour = &makeNeighbour("Neighbour");
         animator = neighbour->getComponent<Animator>();
@@ -164,7 +169,8 @@ protected:
         return o;
     }
 
-    World world;
+    // The probe renders after the render system, as the last of the frame's systems.
+    World world{frameSystems().add<PoseProbe>()};
     std::shared_ptr<const AnimationData> data;
     SceneObject* neighbour = nullptr;
     Animator* animator = nullptr;
@@ -428,13 +434,13 @@ TEST_F(AnimatorTest, ValidatorChecksEventOperationsArgumentsAndPaths) {
                 c.clip + "}]}",
             "validate", error);
         ASSERT_TRUE(d) << error;
-        AssetCache::global().put("test/validate.json", d);
+        world.assets().put("test/validate.json", d);
         auto tree = world.createDetached("Loaded");
         tree->createChild("Body");
         tree->addComponent<Recorder>();
         Animator& a = tree->addComponent<Animator>();
         a.setData(d);
-        RecordingContext ctx;
+        RecordingContext ctx(world.assets());
         for (const TypeInfo* t = &a.type(); t; t = t->base())
             for (const auto& validate : t->validators)
                 validate(a, ctx);

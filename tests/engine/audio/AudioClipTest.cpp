@@ -1,12 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include "engine/core/Engine.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -79,18 +81,10 @@ Bytes makeWav(const WavLayout& w) {
 }
 
 struct TempContent {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tiptoe_audio_" + std::to_string(::getpid()));
-    std::filesystem::path previousRoot = AssetCache::global().root();
-    TempContent() {
-        std::filesystem::create_directories(dir);
-        AssetCache::global().setRoot(dir);
-    }
-    ~TempContent() {
-        AssetCache::global().clear();
-        AssetCache::global().setRoot(previousRoot);
-        std::filesystem::remove_all(dir);
-    }
+    TempDir dir;
+    Engine engine;
+    AssetCache& assets = engine.assets();
+    TempContent() { assets.setRoot(dir.path()); }
     void write(const std::string& name, const Bytes& bytes) const {
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -107,7 +101,7 @@ TEST(AudioClip, WavRoundTripThroughTheAssetCache) {
     content.write("step.wav", makeWav(layout));
 
     std::string error;
-    auto clip = AssetCache::global().load<AudioClip>("step.wav", error);
+    auto clip = content.assets.load<AudioClip>("step.wav", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(clip->sampleRate(), 22050);
@@ -115,7 +109,7 @@ TEST(AudioClip, WavRoundTripThroughTheAssetCache) {
     EXPECT_EQ(clip->samples(), layout.samples);
     EXPECT_FLOAT_EQ(clip->length(), 4.0f / 22050);
     EXPECT_EQ(clip->assetPath(), "step.wav");
-    EXPECT_EQ(AssetCache::global().load<AudioClip>("step.wav", error), clip)
+    EXPECT_EQ(content.assets.load<AudioClip>("step.wav", error), clip)
         << "loaded once, then shared";
 }
 
@@ -204,7 +198,7 @@ TEST(AudioClip, RejectsOtherFormatsWithAClearError) {
 TEST(AudioClip, MissingFileIsAnErrorNotACrash) {
     TempContent content;
     std::string error;
-    EXPECT_FALSE(AssetCache::global().load<AudioClip>("nothing.wav", error));
+    EXPECT_FALSE(content.assets.load<AudioClip>("nothing.wav", error));
     EXPECT_NE(error.find("nothing.wav"), std::string::npos) << error;
 }
 

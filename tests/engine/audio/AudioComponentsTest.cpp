@@ -8,16 +8,18 @@
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/runtime/FrameSystems.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(AudioComponents, SourceFromASceneFilePlaysWhenEnabled) {
-    registerAudioComponents(Registry::global());
     auto clip = AudioClip::silence(1);
-    AssetCache::global().put("sounds/ambience.wav", clip);
-    World world;
+    World world{frameSystems()};
+    registerAudioComponents(world.registry());
+    world.assets().put("sounds/ambience.wav", clip);
     SceneLoader loader(world);
     auto built = loader.buildSceneFromText(R"({ "objects": [
         { "name": "Ears", "components": [ { "type": "AudioListener" } ] },
@@ -38,31 +40,21 @@ TEST(AudioComponents, SourceFromASceneFilePlaysWhenEnabled) {
     EXPECT_TRUE(voice->loop);
     EXPECT_EQ(world.system<AudioSystem>().listener(),
               world.find("Ears")->getComponent<AudioListener>());
-    AssetCache::global().clear();
 }
 
 TEST(AudioComponents, BadValuesAreLoadErrors) {
-    registerAudioComponents(Registry::global());
     struct Case {
-        const char* fields;
+        const char* component;
         const char* message;
     };
     const Case cases[] = {
-        {R"("volume": 1.5)", "volume must be within 0..1"},
-        {R"("pitch": -1)", "pitch must not be negative"},
-        {R"("spatialBlend": 2)", "spatialBlend must be within 0..1"},
-        {R"("clip": "sounds/none.wav")", "none.wav"},
+        {R"("type": "AudioSource", "volume": 1.5)", "volume must be within 0..1"},
+        {R"("type": "AudioSource", "pitch": -1)", "pitch must not be negative"},
+        {R"("type": "AudioSource", "spatialBlend": 2)", "spatialBlend must be within 0..1"},
+        {R"("type": "AudioSource", "clip": "sounds/none.wav")", "none.wav"},
     };
-    for (const Case& c : cases) {
-        World world;
-        SceneLoader loader(world);
-        const std::string text = std::string(R"({ "objects": [ { "name": "o", "components": [ )") +
-                                 R"({ "type": "AudioSource", )" + c.fields + " } ] } ] }";
-        auto built = loader.buildSceneFromText(text, "bad.json");
-        EXPECT_FALSE(built.ok()) << c.fields;
-        EXPECT_NE(built.error.find(c.message), std::string::npos)
-            << c.fields << " -> " << built.error;
-    }
+    for (const Case& c : cases)
+        expectLoadError(c.component, c.message, loadComponentWith(registerAudioComponents));
 }
 
 }  // namespace

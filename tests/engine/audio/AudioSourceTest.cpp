@@ -6,13 +6,14 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/runtime/FrameSystems.h"
 
 using namespace engine;
 
 namespace {
 
 struct Rig {
-    World world;
+    World world{frameSystems()};
     SceneObject& object = world.createObject("speaker");
     AudioSource& source = object.addComponent<AudioSource>();
     SilentAudioBackend& backend = world.system<AudioSystem>().silentBackend();
@@ -79,7 +80,7 @@ TEST(AudioSource, StopEndsAtOnceAndPlayRestarts) {
 }
 
 TEST(AudioSource, PlayOnEnableAndDisableStops) {
-    World world;
+    World world{frameSystems()};
     SceneObject& object = world.createObject("ambience");
     object.setActive(false);
     auto& source = object.addComponent<AudioSource>();

@@ -5,13 +5,14 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/runtime/FrameSystems.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(AudioSystem, ClipAtPointIsAPositionalOneShotThatEnds) {
-    World world;
+    World world{frameSystems()};
     auto& audio = world.system<AudioSystem>();
     auto clip = AudioClip::silence(0.1f);
     const VoiceId id = audio.playClipAtPoint(clip, {3, 0, -2}, 0.7f);
@@ -31,7 +32,7 @@ TEST(AudioSystem, ClipAtPointIsAPositionalOneShotThatEnds) {
 }
 
 TEST(AudioSystem, ListenerPoseReachesTheBackendEveryFrame) {
-    World world;
+    World world{frameSystems()};
     SceneObject& ears = world.createObject("camera");
     ears.addComponent<AudioListener>();
     auto& audio = world.system<AudioSystem>();
@@ -56,7 +57,7 @@ public:
 };
 
 TEST(AudioSystem, SwitchingBackendStopsTheOldOneAndForgetsItsVoices) {
-    World world;
+    World world{frameSystems()};
     auto& source = world.createObject("s").addComponent<AudioSource>();
     source.setClip(AudioClip::silence(10));
     source.play();

@@ -31,7 +31,6 @@ public:
 class StepWatcher : public WorldSystem {
 public:
     explicit StepWatcher(World& w) : WorldSystem(w) {}
-    int order() const override { return SystemOrder::kPhysics; }
     void fixedStep(float) override { journal.add("physics"); }
 };
 
@@ -113,11 +112,12 @@ TEST_F(Lifecycle, OnEnableOnEveryReEnableAndReActivation) {
 }
 
 TEST_F(Lifecycle, StartComesBeforeFirstUpdateAndBeforeAnyFixedStep) {
-    world.system<StepWatcher>();
-    SceneObject& o = world.createObject("o");
+    // A world whose one system stands in for physics.
+    World stepped{SystemList().add<StepWatcher>()};
+    SceneObject& o = stepped.createObject("o");
     o.addComponent<Probe>("p");
-    world.time().setFixedDeltaTime(1.0f / 60.0f);
-    world.step();
+    stepped.time().setFixedDeltaTime(1.0f / 60.0f);
+    stepped.step();
     const int start = journal.at("p.start");
     ASSERT_GE(start, 0);
     EXPECT_LT(start, journal.at("p.fixedUpdate"));

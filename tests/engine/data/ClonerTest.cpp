@@ -43,14 +43,10 @@ public:
 
 class Unregistered : public Component {};
 
-void registerTestTypes() {
-    Registry::global().add<Guard>("TestGuard");
-    Registry::global().add<NoFactory>("TestNoFactory");
-}
-
 struct CloneWorld {
-    CloneWorld() {
-        registerTestTypes();
+    explicit CloneWorld(SystemList systems = {}) : world(std::move(systems)) {
+        world.registry().add<Guard>("TestGuard");
+        world.registry().add<NoFactory>("TestNoFactory");
         journal.clear();
     }
     World world;
@@ -162,7 +158,6 @@ public:
 class PhysicsProbe : public WorldSystem {
 public:
     explicit PhysicsProbe(World& w) : WorldSystem(w) {}
-    int order() const override { return SystemOrder::kPhysics; }
     void fixedStep(float) override {
         if (!spawner || !spawner->spawned) return;
         bool allStarted = true;
@@ -175,7 +170,7 @@ public:
 };
 
 TEST(Cloner, CopyMadeInStartStartsBeforeThatFramesPhysics) {
-    CloneWorld t;
+    CloneWorld t(SystemList().add<PhysicsProbe>());
     std::unique_ptr<SceneObject> tree = t.world.createDetached("Bullet");
     tree->addComponent<Guard>();
     tree->createChild("Trail").addComponent<Guard>();

@@ -1,38 +1,18 @@
 #pragma once
-// A throw-away content folder for loader tests: files written into it are what the asset cache
-// and the loaders read, and the cache starts empty.
-#include <unistd.h>
-
+// A throw-away content folder for loader tests: files written into it are what the world's
+// asset cache and the loaders read.
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/data/Asset.h"
+#include "support/TempDir.h"
 
 struct ContentDir {
-    std::filesystem::path root;
+    TempDir dir;
 
-    ContentDir() {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("tiptoe-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        engine::AssetCache::global().clear();
-        engine::AssetCache::global().setRoot(root);
-    }
-    ~ContentDir() {
-        engine::AssetCache::global().clear();
-        engine::AssetCache::global().setRoot(".");
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    explicit ContentDir(engine::AssetCache& assets) { assets.setRoot(dir.path()); }
     ContentDir(const ContentDir&) = delete;
     ContentDir& operator=(const ContentDir&) = delete;
 
-    void write(const std::string& path, const std::string& text) const {
-        const std::filesystem::path file = root / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    void write(const std::string& path, const std::string& text) const { dir.write(path, text); }
 };

@@ -9,6 +9,7 @@
 #include "engine/data/Registry.h"
 #include "engine/data/Template.h"
 #include "support/Journal.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
@@ -82,18 +83,14 @@ public:
     }
 };
 
-void registerTestTypes() {
-    Registry::global().add<Door>("TestDoor");
-    Registry::global().add<Binding>("TestBinding");
-}
-
 struct LoaderWorld {
     LoaderWorld() {
-        registerTestTypes();
+        world.registry().add<Door>("TestDoor");
+        world.registry().add<Binding>("TestBinding");
         journal.clear();
     }
-    ContentDir content;
     World world;
+    ContentDir content{world.assets()};
 };
 
 TEST(SceneLoader, BuildsObjectsFieldsAndReferencesOfAScene) {
@@ -162,7 +159,7 @@ TEST(SceneLoader, PathsOfATemplateFileAreRelativeToItsRoot) {
       "children": [ { "name": "Wing", "children": [
                         { "name": "Tip", "components": [ { "type": "TestDoor" } ] } ] } ] })");
     std::string error;
-    auto gate = AssetCache::global().load<Template>("prefabs/gate.json", error);
+    auto gate = t.world.assets().load<Template>("prefabs/gate.json", error);
     ASSERT_TRUE(gate) << error;
     const SceneObject& root = gate->root();
     const Door* d = root.getComponent<Door>();
@@ -172,7 +169,7 @@ TEST(SceneLoader, PathsOfATemplateFileAreRelativeToItsRoot) {
               (std::vector<SceneObject*>{const_cast<SceneObject*>(&root), root.findChild("Wing")}));
     EXPECT_FALSE(root.live());
     EXPECT_TRUE(journal.lines.empty()) << "templates are never awakened";
-    EXPECT_EQ(AssetCache::global().load<Template>("prefabs/gate.json", error), gate)
+    EXPECT_EQ(t.world.assets().load<Template>("prefabs/gate.json", error), gate)
         << "loaded once, then shared";
 }
 
@@ -221,7 +218,7 @@ TEST(SceneLoader, TemplateInstancesCopyTheTreeAndApplyOverrides) {
     EXPECT_NE(back->findChild("Mat"), nullptr) << "an instance may add children";
     EXPECT_EQ(front->findChild("Hinge")->getComponent<Door>()->label, "hinge");
 
-    auto door = AssetCache::global().load<Template>("prefabs/door.json", error);
+    auto door = t.world.assets().load<Template>("prefabs/door.json", error);
     ASSERT_TRUE(door);
     EXPECT_FLOAT_EQ(door->root().getComponent<Door>()->speed, 1);
     EXPECT_TRUE(door->root().findChild("Hinge")->activeSelf());
@@ -340,12 +337,14 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
         journal.clear();
         const size_t liveBefore = t.world.liveObjects().size();
 
-        std::string error;
-        EXPECT_FALSE(SceneLoader(t.world).loadScene("scenes/case.json", &error));
-        for (const std::string& fragment : c.expected)
-            EXPECT_NE(error.find(fragment), std::string::npos)
-                << "missing '" << fragment << "' in:\n"
-                << error;
+        const std::string error =
+            expectLoadError(c.files.at("scenes/case.json"), c.expected,
+                            [&](const std::string&) -> std::optional<std::string> {
+                                std::string error;
+                                if (SceneLoader(t.world).loadScene("scenes/case.json", &error))
+                                    return std::nullopt;
+                                return error;
+                            });
         EXPECT_TRUE(t.world.log().contains(error.substr(0, error.find('\n'))));
         EXPECT_EQ(t.world.liveObjects().size(), liveBefore);
         EXPECT_EQ(t.world.roots().size(), 1u);

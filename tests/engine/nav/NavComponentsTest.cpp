@@ -10,15 +10,17 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/runtime/FrameSystems.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(NavComponents, AnAgentLoadedBeforeItsLevelIsPlacedOnTheFinishedMesh) {
-    registerPhysicsComponents(Registry::global());
-    registerNavComponents(Registry::global());
-    World world;
+    World world{frameSystems()};
+    registerPhysicsComponents(world.registry());
+    registerNavComponents(world.registry());
     SceneLoader loader(world);
     // The agent comes first in the file, a little above the floor and too near a crate: it
     // must land on the floor the rest of the file builds, clear of the crate.
@@ -47,22 +49,13 @@ TEST(NavComponents, AnAgentLoadedBeforeItsLevelIsPlacedOnTheFinishedMesh) {
 }
 
 TEST(NavComponents, BadValuesAreLoadErrors) {
-    registerNavComponents(Registry::global());
     const char* cases[][2] = {
         {R"("type": "NavAgent", "speed": -1)", "speed"},
         {R"("type": "NavAgent", "radius": 0)", "radius"},
         {R"("type": "NavAgent", "stoppingDistance": -0.5)", "stoppingDistance"},
     };
-    for (const auto& c : cases) {
-        World world;
-        SceneLoader loader(world);
-        const std::string text =
-            std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c[0] +
-            " } ] } ] }";
-        auto built = loader.buildSceneFromText(text, "bad.json");
-        EXPECT_FALSE(built.ok()) << c[0];
-        EXPECT_NE(built.error.find(c[1]), std::string::npos) << c[0] << " -> " << built.error;
-    }
+    for (const auto& c : cases)
+        expectLoadError(c[0], c[1], loadComponentWith(registerNavComponents));
 }
 
 }  // namespace

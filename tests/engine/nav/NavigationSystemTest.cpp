@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/FrameSystems.h"
 
 using namespace engine;
 
@@ -38,9 +39,9 @@ std::unique_ptr<SceneObject> levelTemplate(World& world) {
 }
 
 TEST(NavigationSystem, RebakesWhenALevelCopyIsBuilt) {
-    registerPhysicsComponents(Registry::global());
-    registerNavComponents(Registry::global());
-    World world;
+    World world{frameSystems()};
+    registerPhysicsComponents(world.registry());
+    registerNavComponents(world.registry());
     NavigationSystem& nav = world.system<NavigationSystem>();
     NavPath path;
     EXPECT_FALSE(nav.findPath(Vec3(-5, 0, 0), Vec3(5, 0, 0), path)) << "nothing walkable yet";
@@ -101,7 +102,7 @@ TEST(NavigationSystem, OnlyStaticSolidsThatBlockNavigationShapeTheWalkableArea) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World world;
+        World world{frameSystems()};
         SceneObject& floor = world.createObject("Floor");
         addBox(floor, Vec3(0, -0.1f, 0), Vec3(20, 0.2f, 20));
         SceneObject& thing = world.createObject("Thing");
@@ -116,7 +117,7 @@ TEST(NavigationSystem, OnlyStaticSolidsThatBlockNavigationShapeTheWalkableArea) 
 }
 
 TEST(NavigationSystem, AgentsReplanWhenAWallComesInTheirWay) {
-    World world;
+    World world{frameSystems()};
     SceneObject& floor = world.createObject("Floor");
     addBox(floor, Vec3(0, -0.1f, 0), Vec3(20, 0.2f, 20));
     SceneObject& o = world.createObject("Neighbour");

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/FrameSystems.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -26,7 +27,7 @@ public:
 };
 
 struct Fixture {
-    World world;
+    World world{frameSystems()};
     Fixture() {
         journal.clear();
         SceneObject& floor = world.createObject("Floor");

@@ -12,7 +12,9 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/FrameSystems.h"
 #include "support/Journal.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
@@ -28,10 +30,10 @@ public:
 };
 
 TEST(PhysicsComponents, LoadFromSceneFilesWithEntriesForWhatOverlapsAtLoad) {
-    registerPhysicsComponents(Registry::global());
-    Registry::global().add<EntryLog>("TestEntryLog");
     journal.clear();
-    World world;
+    World world{frameSystems()};
+    registerPhysicsComponents(world.registry());
+    world.registry().add<EntryLog>("TestEntryLog");
     SceneLoader loader(world);
     auto built = loader.buildSceneFromText(R"({ "objects": [
         { "name": "Volume", "position": [0, 1, 0], "components": [
@@ -78,7 +80,6 @@ TEST(PhysicsComponents, LoadFromSceneFilesWithEntriesForWhatOverlapsAtLoad) {
 }
 
 TEST(PhysicsComponents, BadValuesAreLoadErrors) {
-    registerPhysicsComponents(Registry::global());
     struct Case {
         const char* component;
         const char* message;
@@ -92,17 +93,8 @@ TEST(PhysicsComponents, BadValuesAreLoadErrors) {
         {R"("type": "CharacterMover", "slopeLimit": 120)", "slopeLimit"},
         {R"("type": "BoxCollider", "isTrigger": 3)", "isTrigger"},
     };
-    for (const Case& c : cases) {
-        World world;
-        SceneLoader loader(world);
-        const std::string text =
-            std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c.component +
-            " } ] } ] }";
-        auto built = loader.buildSceneFromText(text, "bad.json");
-        EXPECT_FALSE(built.ok()) << c.component;
-        EXPECT_NE(built.error.find(c.message), std::string::npos)
-            << c.component << " -> " << built.error;
-    }
+    for (const Case& c : cases)
+        expectLoadError(c.component, c.message, loadComponentWith(registerPhysicsComponents));
 }
 
 }  // namespace

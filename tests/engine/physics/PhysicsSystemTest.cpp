@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/FrameSystems.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -49,11 +50,11 @@ public:
 };
 
 struct Scene {
-    World world;
+    World world{frameSystems()};
 
     Scene() {
-        registerPhysicsComponents(Registry::global());
-        Registry::global().add<Recorder>("TestRecorder");
+        registerPhysicsComponents(world.registry());
+        world.registry().add<Recorder>("TestRecorder");
         // One fixed step per frame.
         world.time().setFixedFrameTime(0.02f);
         journal.clear();

@@ -6,13 +6,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/FrameSystems.h"
 
 using namespace engine;
 
 namespace {
 
 struct Fixture {
-    World world;
+    World world{frameSystems()};
     Fixture() { world.time().setFixedFrameTime(0.02f); }  // one fixed step per frame
 
     SceneObject& ball(Vec3 position) {

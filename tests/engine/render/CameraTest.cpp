@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/runtime/FrameSystems.h"
 
 using namespace engine;
 
@@ -55,7 +56,7 @@ TEST(Camera, ScreenPointToRayThroughCentreAndCorners) {
          {-kTan * kAspect, -kTan, 1}},
     };
     for (const Case& c : cases) {
-        World world;
+        World world{frameSystems()};
         SceneObject& o = world.createObject("cam");
         o.transform().setPosition(c.position);
         o.transform().setEulerAngles(c.euler);
@@ -79,7 +80,7 @@ TEST(Camera, ScreenPointToRayThroughCentreAndCorners) {
 }
 
 TEST(Camera, WorldToScreenPointOfKnownPoints) {
-    World world;
+    World world{frameSystems()};
     SceneObject& o = world.createObject("cam");
     auto& cam = o.addComponent<Camera>();
     // 10 ahead is the centre; at the top edge of the view a point is 10·tan(30°) up.
@@ -91,7 +92,7 @@ TEST(Camera, WorldToScreenPointOfKnownPoints) {
 }
 
 TEST(Camera, MainIsTheEnabledCameraTaggedMainCamera) {
-    World world;
+    World world{frameSystems()};
     EXPECT_EQ(Camera::main(world), nullptr);
     auto& untagged = world.createObject("other").addComponent<Camera>();
     SceneObject& first = world.createObject("first");
@@ -112,7 +113,7 @@ TEST(Camera, MainIsTheEnabledCameraTaggedMainCamera) {
 }
 
 TEST(Camera, SettersKeepValuesUsable) {
-    World world;
+    World world{frameSystems()};
     auto& cam = world.createObject("cam").addComponent<Camera>();
     cam.setFieldOfView(500);
     EXPECT_FLOAT_EQ(cam.fieldOfView(), 179);

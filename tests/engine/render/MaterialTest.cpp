@@ -1,11 +1,13 @@
 #include "engine/render/Material.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "support/LoadError.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -41,33 +43,31 @@ TEST(Material, BadFilesGiveClearErrors) {
         {R"({"floats": [1]})", "\"floats\" must map names"},
         {R"({"floats": {"_OutlineWidth": "wide"}})", "\"_OutlineWidth\" must be a number"},
     };
-    for (const Case& c : cases) {
+    const LoadText load = [](const std::string& text) -> std::optional<std::string> {
         std::string error;
-        EXPECT_FALSE(Material::fromJson(nlohmann::json::parse(c.json), "m.json", error)) << c.json;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " -> " << error;
+        if (Material::fromJson(nlohmann::json::parse(text), "m.json", error)) return std::nullopt;
+        return error;
+    };
+    for (const Case& c : cases) {
+        const std::string error = expectLoadError(c.json, c.message, load);
         EXPECT_EQ(error.rfind("m.json: ", 0), 0u) << error;
     }
 }
 
 TEST(Material, LoadsOnceThroughTheAssetCache) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tiptoe_mat_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = AssetCache::global().root();
-    AssetCache::global().setRoot(dir);
-    std::ofstream(dir / "glow.json") << R"({"floats": {"_OutlineWidth": 0.1}})";
-    std::ofstream(dir / "broken.json") << R"({"color": )";
+    const TempDir dir;
+    Engine engine;
+    AssetCache& assets = engine.assets();
+    assets.setRoot(dir.path());
+    dir.write("glow.json", R"({"floats": {"_OutlineWidth": 0.1}})");
+    dir.write("broken.json", R"({"color": )");
 
     std::string error;
-    auto first = AssetCache::global().load<Material>("glow.json", error);
+    auto first = assets.load<Material>("glow.json", error);
     ASSERT_TRUE(first) << error;
-    EXPECT_EQ(AssetCache::global().load<Material>("glow.json", error), first);
-    EXPECT_FALSE(AssetCache::global().load<Material>("broken.json", error));
+    EXPECT_EQ(assets.load<Material>("glow.json", error), first);
+    EXPECT_FALSE(assets.load<Material>("broken.json", error));
     EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
-
-    AssetCache::global().clear();
-    AssetCache::global().setRoot(previous);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Material, SetFloatUpdatesInPlace) {

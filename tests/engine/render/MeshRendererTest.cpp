@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/runtime/FrameSystems.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(MeshRenderer, MaterialInstanceIsCopiedOnFirstUseAndLeavesTheSharedOneIntact) {
-    World world;
+    World world{frameSystems()};
     auto shared = std::make_shared<Material>(Color::red());
     shared->setFloat("_OutlineWidth", 0.1f);
     auto& first = world.createObject("a").addComponent<MeshRenderer>();
@@ -41,7 +42,7 @@ TEST(MeshRenderer, MaterialInstanceIsCopiedOnFirstUseAndLeavesTheSharedOneIntact
 }
 
 TEST(MeshRenderer, InstanceWithoutSharedMaterialIsADefaultOne) {
-    World world;
+    World world{frameSystems()};
     auto& r = world.createObject("a").addComponent<MeshRenderer>();
     EXPECT_EQ(r.material(), nullptr);
     r.materialInstance().setFloat("_OutlineWidth", 2);
@@ -82,7 +83,7 @@ TEST(MeshRenderer, WorldBoundsFollowShapeAndTransform) {
          {{-1, -0.5f, -0.5f}, {1, 0.5f, 0.5f}}},
     };
     for (const Case& c : cases) {
-        World world;
+        World world{frameSystems()};
         SceneObject& o = world.createObject("o");
         o.transform().setLocal(c.position, quatFromEuler(c.euler), c.scale);
         auto& r = o.addComponent<MeshRenderer>();
@@ -95,7 +96,7 @@ TEST(MeshRenderer, WorldBoundsFollowShapeAndTransform) {
     }
 
     // The cache notices a moved parent.
-    World world;
+    World world{frameSystems()};
     SceneObject& parent = world.createObject("parent");
     SceneObject& child = parent.createChild("child");
     auto& r = child.addComponent<MeshRenderer>();

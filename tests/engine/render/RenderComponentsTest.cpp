@@ -11,14 +11,16 @@
 #include "engine/render/MiniMapMarker.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/FrameSystems.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(RenderComponents, LoadFromSceneFiles) {
-    registerRenderComponents(Registry::global());
-    World world;
+    World world{frameSystems()};
+    registerRenderComponents(world.registry());
     SceneLoader loader(world);
     auto built = loader.buildSceneFromText(R"({ "objects": [
         { "name": "SecondCam", "components": [ { "type": "Camera", "fieldOfView": 40,
@@ -51,7 +53,6 @@ TEST(RenderComponents, LoadFromSceneFiles) {
 }
 
 TEST(RenderComponents, BadValuesAreLoadErrors) {
-    registerRenderComponents(Registry::global());
     struct Case {
         const char* component;
         const char* message;
@@ -66,17 +67,8 @@ TEST(RenderComponents, BadValuesAreLoadErrors) {
         {R"("type": "Camera", "viewport": [0, 0, 2, 1])", "viewport"},
         {R"("type": "ParticleEmitter", "rate": -1)", "rate"},
     };
-    for (const Case& c : cases) {
-        World world;
-        SceneLoader loader(world);
-        const std::string text =
-            std::string(R"({ "objects": [ { "name": "o", "components": [ { )") + c.component +
-            " } ] } ] }";
-        auto built = loader.buildSceneFromText(text, "bad.json");
-        EXPECT_FALSE(built.ok()) << c.component;
-        EXPECT_NE(built.error.find(c.message), std::string::npos)
-            << c.component << " -> " << built.error;
-    }
+    for (const Case& c : cases)
+        expectLoadError(c.component, c.message, loadComponentWith(registerRenderComponents));
 }
 
 }  // namespace

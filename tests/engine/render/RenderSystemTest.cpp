@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/runtime/FrameSystems.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -27,7 +28,7 @@ public:
 };
 
 struct Scene {
-    World world;
+    World world{frameSystems()};
     SceneObject& camA = world.createObject("camA");  // looks along +z
     SceneObject& camB = world.createObject("camB");  // looks along -z
     Camera& a = camA.addComponent<Camera>();
@@ -119,7 +120,7 @@ TEST(RenderSystem, DisabledCameraIsIgnored) {
 }
 
 TEST(RenderSystem, EventsStartAComponentFirst) {
-    World world;
+    World world{frameSystems()};
     world.createObject("cam").addComponent<Camera>();
     SceneObject& target = world.createObject("target");
     target.transform().setPosition({50, 0, 5});
@@ -152,7 +153,7 @@ public:
 };
 
 TEST(RenderSystem, BackendGetsEnabledComponentsWithCamerasByDepth) {
-    World world;
+    World world{frameSystems()};
     auto& system = world.system<RenderSystem>();
     RecordingBackend backend;
     system.setBackend(&backend);

@@ -55,7 +55,7 @@ class Routines : public ::testing::Test {
 protected:
     void SetUp() override {
         journal.clear();
-        Registry::global().add<Ticker>("Ticker");
+        world.registry().add<Ticker>("Ticker");
         ticker = &world.createObject("t").addComponent<Ticker>();
         world.step();
     }

@@ -1,3 +1,4 @@
+#include "engine/runtime/FrameSystems.h"
 #include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ public:
 
 struct Scenes {
     Scenes() {
-        Registry::global().add<Marker>("TestMarker");
+        world.registry().add<Marker>("TestMarker");
         journal.clear();
         madeOn.clear();
         content.write("scenes/Menu.json", R"({ "objects": [
@@ -59,8 +60,8 @@ struct Scenes {
         }
         return done();
     }
-    ContentDir content;
-    World world;
+    World world{frameSystems()};
+    ContentDir content{world.assets()};
     SceneManager& scenes = world.system<SceneManager>();
 };
 

@@ -1,9 +1,11 @@
+#include "engine/runtime/FrameSystems.h"
 #include "engine/services/AppServices.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "support/Journal.h"
+#include "support/RecordingUrlOpener.h"
 
 using namespace engine;
 
@@ -35,7 +37,7 @@ const UrlCase kUrls[] = {
 
 TEST(AppServices, OpensOnlyWebAddressesAndPassesEachAsOneArgument) {
     for (const UrlCase& c : kUrls) {
-        World world;
+        World world{frameSystems()};
         auto& services = world.system<AppServices>();
         RecordingUrlOpener opener;
         services.setUrlOpener(&opener);
@@ -54,7 +56,7 @@ TEST(AppServices, OpensOnlyWebAddressesAndPassesEachAsOneArgument) {
 }
 
 TEST(AppServices, OpenerFailureIsLoggedAndReported) {
-    World world;
+    World world{frameSystems()};
     auto& services = world.system<AppServices>();
     RecordingUrlOpener opener;
     opener.setFailure("no browser");
@@ -62,16 +64,15 @@ TEST(AppServices, OpenerFailureIsLoggedAndReported) {
     EXPECT_FALSE(services.openUrl("https://example.com"));
     EXPECT_TRUE(world.log().contains("no browser"));
 
-    // Null puts the built-in recorder back: headless runs never start a browser.
+    // Null puts the built-in opener back: headless runs never start a browser.
     services.setUrlOpener(nullptr);
     EXPECT_TRUE(services.openUrl("https://example.com"));
-    auto* recorder = dynamic_cast<RecordingUrlOpener*>(&services.urlOpener());
-    ASSERT_NE(recorder, nullptr);
-    EXPECT_EQ(recorder->opened().size(), 1u);
+    EXPECT_NE(dynamic_cast<NullUrlOpener*>(&services.urlOpener()), nullptr);
+    EXPECT_TRUE(opener.opened().empty());
 }
 
 TEST(AppServices, QuitIsARequestTheLoopReads) {
-    World world;
+    World world{frameSystems()};
     auto& services = world.system<AppServices>();
     EXPECT_FALSE(services.quitRequested());
     services.quit();
@@ -87,7 +88,7 @@ TEST(AppServices, TargetFrameRate) {
     };
     const Case cases[] = {{60, 60, 1.0f / 60}, {30, 30, 1.0f / 30}, {0, -1, 0}, {-5, -1, 0}};
     for (const Case& c : cases) {
-        World world;
+        World world{frameSystems()};
         auto& services = world.system<AppServices>();
         services.setTargetFrameRate(c.set);
         EXPECT_EQ(services.targetFrameRate(), c.rate) << c.set;
@@ -104,7 +105,7 @@ public:
 
 TEST(AppServices, PauseChangesReachComponentsOnce) {
     journal.clear();
-    World world;
+    World world{frameSystems()};
     world.createObject("probe").addComponent<PauseProbe>();
     auto& services = world.system<AppServices>();
 

@@ -1,17 +1,19 @@
+#include "engine/runtime/FrameSystems.h"
 #include "engine/services/NotificationService.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "support/RecordingNotifications.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(NotificationService, ScheduleWithAppIconRecordsEveryValue) {
-    World world;
+    World world{frameSystems()};
     auto& service = world.system<NotificationService>();
-    RecordingNotificationBackend backend;
+    RecordingNotifications backend;
     service.setBackend(&backend);
 
     const Color blue{0, 0.6f, 1, 1};
@@ -35,9 +37,9 @@ TEST(NotificationService, ScheduleWithAppIconRecordsEveryValue) {
 }
 
 TEST(NotificationService, FullRecordIsPassedThroughAndCancelAllClears) {
-    World world;
+    World world{frameSystems()};
     auto& service = world.system<NotificationService>();
-    RecordingNotificationBackend backend;
+    RecordingNotifications backend;
     service.setBackend(&backend);
 
     Notification n;
@@ -65,13 +67,27 @@ TEST(NotificationService, FullRecordIsPassedThroughAndCancelAllClears) {
 }
 
 TEST(NotificationService, NegativeDelayFiresNowWithAWarning) {
-    World world;
+    World world{frameSystems()};
     auto& service = world.system<NotificationService>();
+    RecordingNotifications recorder;
+    service.setBackend(&recorder);
     service.scheduleWithAppIcon(-10, "Late", "x", Color::white(), NotificationIcon::Star);
-    auto& recorder = dynamic_cast<RecordingNotificationBackend&>(service.backend());
     ASSERT_EQ(recorder.pending().size(), 1u);
     EXPECT_EQ(recorder.pending()[0].delaySeconds, 0);
     EXPECT_TRUE(world.log().contains("'Late' has a negative"));
+}
+
+TEST(NotificationService, BuiltInBackendDropsWhatItIsGiven) {
+    World world{frameSystems()};
+    auto& service = world.system<NotificationService>();
+    RecordingNotifications plugged;
+    service.setBackend(&plugged);
+    service.setBackend(nullptr);
+    EXPECT_NE(dynamic_cast<NullNotifications*>(&service.backend()), nullptr);
+    service.scheduleWithAppIcon(60, "Gone", "x", Color::white(), NotificationIcon::Star);
+    service.cancelAll();
+    EXPECT_EQ(plugged.scheduledCount(), 0);
+    EXPECT_EQ(plugged.cancelAllCount(), 0);
 }
 
 }  // namespace

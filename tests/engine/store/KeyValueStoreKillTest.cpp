@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -154,7 +154,7 @@ std::int32_t expectNothingLost(const fs::path& file, const Reported& reported) {
 TEST(KeyValueStore, KeepsEveryReportedCommitWhenTheProcessIsKilled) {
     constexpr int kRounds = 60;
     constexpr unsigned kSeed = 0x71970e;
-    test::TempDir dir;
+    TempDir dir;
     const fs::path file = dir / "progress.db";
     std::mt19937 random(kSeed);
     // From inside the open (recovering the last round's journal) to a hundred commits or so.
@@ -200,7 +200,7 @@ std::chrono::microseconds timeToFirstCommit(const fs::path& file) {
 TEST(KeyValueStore, OpensCleanlyAfterAKillWhileCreatingTheFile) {
     constexpr int kRounds = 50;
     constexpr unsigned kSeed = 0xc4ea7e;
-    test::TempDir dir;
+    TempDir dir;
     std::mt19937 random(kSeed);
     // Kill anywhere from before the open to a little after the first commit.
     const auto creation = timeToFirstCommit(dir / "calibration" / "progress.db");

@@ -19,13 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDir;
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -1,3 +1,4 @@
+#include "engine/runtime/FrameSystems.h"
 #include "engine/tween/TweenSystem.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ public:
 
 class TweenSystems : public ::testing::Test {
 protected:
-    World world;
+    World world{frameSystems()};
     TweenSystem& tweens = world.system<TweenSystem>();
     SceneObject& object = world.createObject("box");
     Journal journal;
@@ -67,7 +68,6 @@ protected:
 }  // namespace
 
 TEST_F(TweenSystems, WritesAfterUpdateAndBeforeLateUpdate) {
-    EXPECT_EQ(tweens.order(), SystemOrder::kTween);
     auto& probe = object.addComponent<Probe>(journal);
     Tween::move(object.transform(), {1, 0, 0}, 1 / 60.f);
     world.step();

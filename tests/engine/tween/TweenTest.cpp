@@ -1,3 +1,4 @@
+#include "engine/runtime/FrameSystems.h"
 #include "engine/tween/Tween.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ private:
 
 class Tweens : public ::testing::Test {
 protected:
-    World world;
+    World world{frameSystems()};
     SceneObject& object = world.createObject("box");
     Transform& transform = object.transform();
     int completed = 0;
@@ -136,7 +137,7 @@ TEST_F(Tweens, LoopsRestartAndPingPongCarryingUnusedTime) {
         {"ends despite rounding", LoopType::Restart, 1, 0.3f, 0.1f, 3, 1, true},
     };
     for (const Case& c : cases) {
-        World w;
+        World w{frameSystems()};
         Transform& tr = w.createObject().transform();
         int done = 0;
         Tween t = Tween::move(tr, {1, 0, 0}, c.duration)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "UiTestScene.h"
 #include "engine/data/ReadContext.h"
@@ -41,6 +42,7 @@ public:
         else
             error("no object at '" + path + "'");
     }
+    AssetCache& assets() override { return root_.world().assets(); }
     std::vector<std::string> errors;
 
 private:
@@ -53,7 +55,7 @@ struct ButtonScene : UiScene {
     ButtonScene()
         : button(control<Button>("Button", {200, 200}, {100, 100})),
           panel(root.createChild("HUD").addComponent<DoorPanel>()) {
-        Registry::global().add<DoorPanel>("DoorPanel");
+        world.registry().add<DoorPanel>("DoorPanel");
         journal.clear();
     }
     // DoorPanel registers after the scene's components exist; make one that carries its type.

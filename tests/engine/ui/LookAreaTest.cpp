@@ -80,4 +80,21 @@ TEST(LookArea, SecondFingerOnAHeldAreaIsTakenButIgnored) {
     EXPECT_TRUE(s.look.fingerDown()) << "only the finger that touched it lifts it";
 }
 
+TEST(LookArea, TheUiKnowsTheEnabledLookAreaAsControlsComeAndGo) {
+    LookScene s;
+    EXPECT_EQ(s.ui.lookArea(), &s.look);
+    s.hud.setActive(false);
+    EXPECT_EQ(s.ui.lookArea(), nullptr) << "deactivated";
+    s.hud.setActive(true);
+    EXPECT_EQ(s.ui.lookArea(), &s.look);
+    s.look.setEnabled(false);
+    auto& second = s.element("Second", {320, 360}, {640, 720}).object().addComponent<LookArea>();
+    EXPECT_EQ(s.ui.lookArea(), &second) << "the only enabled one";
+    s.look.setEnabled(true);
+    EXPECT_EQ(s.ui.lookArea(), &second) << "enabled first, found first";
+    s.world.destroy(second.object());
+    s.world.step();
+    EXPECT_EQ(s.ui.lookArea(), &s.look);
+}
+
 }  // namespace

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "UiTestScene.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using uitest::UiScene;
@@ -13,10 +13,8 @@ using uitest::UiScene;
 namespace {
 
 std::filesystem::path writeFile(const std::string& name, const std::string& bytes) {
-    const auto dir = std::filesystem::temp_directory_path() / "tiptoe_sprite_test";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-    return dir / name;
+    static const TempDir dir;
+    return dir.write(name, bytes);
 }
 
 // The 8-byte signature and the start of the header chunk of a PNG of w x h.

@@ -18,7 +18,7 @@ public:
 
 TEST(Toggle, ClickFlipsItAndNotifiesBindingsThenListeners) {
     UiScene s;
-    Registry::global().add<SoundSwitch>("SoundSwitch");
+    s.world.registry().add<SoundSwitch>("SoundSwitch");
     Toggle& toggle = s.control<Toggle>("Music", {100, 100}, {50, 50});
     SoundSwitch& sound = s.root.createChild("Sound").addComponent<SoundSwitch>();
     UiBinding b;

@@ -17,9 +17,10 @@ namespace uitest {
 using namespace engine;
 
 struct UiScene {
-    // Types first, so components made below carry their registered descriptions.
-    bool registered = (registerUiComponents(Registry::global()), true);
-    World world;
+    // The UI alone: with no physics to take them, world taps stay pending for the test to see.
+    World world{SystemList().add<UiSystem>()};
+    // Types before the components made below, so they carry their registered descriptions.
+    bool registered = (registerUiComponents(world.registry()), true);
     UiSystem& ui;
     Input& input;
     SceneObject& root;

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "support/Journal.h"
@@ -26,11 +27,11 @@ public:
 };
 
 struct Scene {
-    World world;
+    World world{frameSystems()};
 
     Scene() {
-        registerPhysicsComponents(Registry::global());
-        registerRenderComponents(Registry::global());
+        registerPhysicsComponents(world.registry());
+        registerRenderComponents(world.registry());
         world.time().setFixedFrameTime(0.02f);
         journal.clear();
     }

@@ -1,4 +1,5 @@
 // SDL events become the engine's input state, in pixels from the bottom-left.
+#include "engine/runtime/FrameSystems.h"
 #include "frontend/platform/SdlInputMapper.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ SDL_Event button(Uint32 type, Uint8 which) {
 }
 
 struct SdlInputMapperTest : ::testing::Test {
-    engine::World world;
+    engine::World world{engine::frameSystems()};
     engine::Input& input = engine::Input::of(world);
     SdlInputMapper mapper{input};
     void feed(const SDL_Event& e) { mapper.handle(e); }

@@ -1,3 +1,4 @@
+#include "engine/runtime/FrameSystems.h"
 #include "frontend/platform/VirtualLookFinger.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 using engine::Vec2;
 
 TEST(VirtualLookFinger, DragsTheGamesLookAreaAndLiftsAfterARest) {
-    engine::World world;
+    engine::World world{engine::frameSystems()};
     engine::SceneObject& canvas = world.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
     engine::SceneObject& o = world.createObject("LookArea", &canvas);

@@ -1,4 +1,5 @@
 // Renders scenes offscreen through EGL, saves them as PNG and checks the pixels read back.
+#include "engine/runtime/FrameSystems.h"
 #include "frontend/render/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,9 @@
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "frontend/render/StaticBatches.h"
+#include "support/GameWorld.h"
 #include "support/RequireSystem.h"
+#include "support/TempDir.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -54,7 +57,8 @@ Picture renderToPng(engine::World& world, OffscreenRenderer& offscreen, const st
     world.step();
     std::vector<uint8_t> rgb;
     offscreen.readRgb(rgb);
-    const auto file = std::filesystem::temp_directory_path() / name;
+    const TempDir dir;
+    const auto file = dir / name;
     std::string error;
     EXPECT_TRUE(PngWriter::write(file, offscreen.width(), offscreen.height(), rgb, error)) << error;
     Picture p;
@@ -65,7 +69,6 @@ Picture renderToPng(engine::World& world, OffscreenRenderer& offscreen, const st
         p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
         stbi_image_free(data);
     }
-    std::filesystem::remove(file);
     return p;
 }
 
@@ -125,14 +128,14 @@ protected:
 
 TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
     // A 2x2 green texture in a content folder of the test's own.
-    const auto content = std::filesystem::temp_directory_path() / "tiptoe_render_test";
+    const TempDir dir;
+    const auto& content = dir.path();
     std::filesystem::create_directories(content / "textures");
     const std::vector<uint8_t> green = {20, 200, 40, 20, 200, 40, 20, 200, 40, 20, 200, 40};
     std::string error;
     ASSERT_TRUE(PngWriter::write(content / "textures" / "green.png", 2, 2, green, error)) << error;
-    engine::AssetCache::global().setRoot(content);
-
-    engine::World w;
+    engine::World w{engine::frameSystems()};
+    w.assets().setRoot(content);
     engine::SceneObject& eye = w.createObject("Eye");
     eye.setTag("MainCamera");
     eye.transform().setPosition({0, 1, -5});
@@ -249,12 +252,10 @@ TEST_F(OffscreenRendererTest, DrawsCamerasMaterialsLightsAndUiWhereExpected) {
         }
     EXPECT_GT(lit, total / 25) << "the text draws glyphs";
     EXPECT_LT(lit, total / 2) << "the text is glyphs, not a block";
-
-    std::filesystem::remove_all(content);
 }
 
 TEST_F(OffscreenRendererTest, CountsEachBigStaticBoxOnceAsAnOccluder) {
-    engine::World w;
+    engine::World w{engine::frameSystems()};
     engine::SceneObject& eye = w.createObject("Eye");
     eye.setTag("MainCamera");
     eye.transform().setPosition({2, 1.5f, -3});
@@ -278,16 +279,16 @@ TEST_F(OffscreenRendererTest, CountsEachBigStaticBoxOnceAsAnOccluder) {
 // Level 1's gameplay scene, drawn offscreen.
 struct Level1 {
     Options options;
+    GameEngine engine;
     std::optional<GameSession> session;
     OffscreenRenderer offscreen;
 
     void start() {
         const char* source = std::getenv("TIPTOE_SOURCE_DIR");
-        engine::AssetCache::global().setRoot(
-            std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) / "content");
-        registerGameComponents(engine::Registry::global());
+        engine.assets().setRoot(std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) /
+                                "content");
         options.level = 1;
-        session.emplace(options);
+        session.emplace(engine, options);
         std::string error;
         ASSERT_TRUE(session->start(error)) << error;
         ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
@@ -309,12 +310,6 @@ TEST_F(OffscreenRendererTest, RendersTheGameplaySceneToANonBlankImage) {
         colours.insert(uint32_t(p.rgb[i]) << 16 | uint32_t(p.rgb[i + 1]) << 8 | p.rgb[i + 2]);
     EXPECT_GT(colours.size(), 50u) << "a scene, not a blank screen";
     EXPECT_GT(offscreen.renderer()->lastDrawCalls(), 0u);
-    if (session.previewController()) {
-        // The mini-map's frame sits just outside its rectangle, top-right.
-        const engine::Rect map = offscreen.renderer()->miniMapRect(Vec2(kWidth, kHeight));
-        expectColor(p, {map.center().x, map.max.y + 1}, {0.9f, 0.9f, 0.85f, 1},
-                    "the mini-map frame", 0.08f);
-    }
 }
 
 TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {

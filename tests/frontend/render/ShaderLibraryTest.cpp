@@ -11,6 +11,7 @@
 
 #include "frontend/render/EglContext.h"
 #include "support/RequireSystem.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -69,10 +70,9 @@ TEST(ShaderSource, AddsTheDialectsVersionLineAndRefusesFilesWithTheirOwn) {
               "#version 330 core\nvoid main() {}");
     EXPECT_EQ(ShaderSource::withVersion("void main() {}", GlslDialect::Es300),
               "#version 300 es\nvoid main() {}");
-    const auto file = std::filesystem::temp_directory_path() / "tiptoe_versioned.frag";
-    { std::ofstream(file) << "#version 450\nvoid main() {}\n"; }
+    const TempDir dir;
+    const auto file = dir.write("versioned.frag", "#version 450\nvoid main() {}\n");
     std::string error;
     EXPECT_FALSE(ShaderSource::load(file, GlslDialect::Es300, error));
     EXPECT_NE(error.find("#version"), std::string::npos) << error;
-    std::filesystem::remove(file);
 }

@@ -1,3 +1,4 @@
+#include "engine/runtime/FrameSystems.h"
 #include "frontend/render/StaticBatches.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using engine::Vec3;
 namespace {
 
 struct Scene {
-    engine::World world;
+    engine::World world{engine::frameSystems()};
     Material fallback;
     std::shared_ptr<Material> wall = std::make_shared<Material>(Color::white());
     std::shared_ptr<Material> wood = std::make_shared<Material>(Color::red());

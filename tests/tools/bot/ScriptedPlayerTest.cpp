@@ -19,8 +19,8 @@
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/scene/Storage.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/GameWorld.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/NeighbourWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
@@ -39,7 +39,7 @@ std::string readScript(const std::string& name) {
 // A seeded gameplay world on one level of the shipped gameplay scene, with a bot playing a
 // script in it and the neighbour's reports collected, as a headless `--script` run has them.
 struct ScriptRun {
-    engine::World world;
+    GameWorld world;
     LevelSpawner* spawner = nullptr;
     ScriptedPlayer* bot = nullptr;
     std::vector<std::string> lines;
@@ -48,8 +48,7 @@ struct ScriptRun {
     ScriptRun(int level, const std::string& scriptText) {
         auto parsed = BotScript::parse(scriptText, error);
         if (!parsed) return;
-        engine::Storage::use(engine::KeyValueStore::openInMemory());
-        Constant::ResetForNewRun();
+        world.assets().setRoot(kContent);
         Constant::ReplayLevel = level;
 
         world.random().seed(1);
@@ -118,13 +117,7 @@ struct ScriptCase {
 
 const std::vector<const char*> kStuck = {"gave up walking", "no joystick", "no active button"};
 
-void useShippedContent() {
-    registerGameComponents(engine::Registry::global());
-    engine::AssetCache::global().setRoot(kContent);
-}
-
 TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
-    useShippedContent();
     const ScriptCase cases[] = {
         {1,
          "level1_seen_escape.txt",
@@ -178,7 +171,6 @@ float flatDistance(const engine::Vec3& a, const engine::Vec3& b) {
 // he stood frozen with the chase on. Wherever he first sees the player, in the following second
 // he must close in on him, or the chase must end in a catch.
 TEST(ScriptedPlayer, NeighbourRunsAtAPlayerHeSeesFromAfar) {
-    useShippedContent();
     // Level 1: he leaves the bedroom for the bath a few seconds in and sees the player waiting
     // up the hall from its doorway.
     const struct { float x, z; } standAt[] = {{0, -2.6}, {0, -3}, {0.8, -3.4}, {0, -3.8}};

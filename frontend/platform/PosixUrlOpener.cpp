@@ -1,4 +1,4 @@
-#include "engine/services/PosixUrlOpener.h"
+#include "frontend/platform/PosixUrlOpener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,8 +7,6 @@
 #include <cstring>
 
 extern char** environ;
-
-namespace engine {
 
 PosixUrlOpener::PosixUrlOpener(std::string program) : program_(std::move(program)) {}
 
@@ -53,5 +51,3 @@ void PosixUrlOpener::reap(bool wait) {
     }
     children_.resize(out);
 }
-
-}  // namespace engine

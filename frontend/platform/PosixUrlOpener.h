@@ -4,13 +4,11 @@
 
 #include "engine/services/UrlOpener.h"
 
-namespace engine {
-
-/// Opens addresses with a desktop opener program (xdg-open by default), started with
+/// The desktop game's opener: starts a desktop opener program (xdg-open by default), started with
 /// posix_spawnp and an argument vector: no shell ever sees the address, so quotes, semicolons
 /// and `$(...)` in it stay plain characters. Finished children are reaped on later opens and
 /// by reap(). Main thread only.
-class PosixUrlOpener : public UrlOpener {
+class PosixUrlOpener : public engine::UrlOpener {
 public:
     explicit PosixUrlOpener(std::string program = "xdg-open");
     ~PosixUrlOpener() override;
@@ -28,5 +26,3 @@ private:
     std::string program_;
     std::vector<int> children_;
 };
-
-}  // namespace engine

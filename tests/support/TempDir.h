@@ -1,20 +1,20 @@
 #pragma once
-
+// A fresh folder of a test's own under $TMPDIR (or /tmp), removed with everything in it at the
+// end, so parallel runs and a crashed earlier run never share or leave files.
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
-namespace engine::test {
-
-/// A fresh folder under the system temp folder, removed with everything in it at the end.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tiptoe-store-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        std::string pattern = (std::filesystem::temp_directory_path() / "tiptoe-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }
     ~TempDir() {
@@ -37,8 +37,15 @@ public:
         return path_ / name;
     }
 
+    /// Writes `bytes` to `name` inside the folder, making the folders on the way; returns the
+    /// file's full path.
+    std::filesystem::path write(const std::filesystem::path& name, const std::string& bytes) const {
+        const std::filesystem::path file = path_ / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        return file;
+    }
+
 private:
     std::filesystem::path path_;
 };
-
-}  // namespace engine::test

@@ -1,10 +1,8 @@
 #pragma once
 #include "engine/services/AdBackend.h"
 
-namespace engine {
-
-/// Counts interstitial requests instead of showing anything (headless runs, tests).
-class RecordingAdBackend : public AdBackend {
+/// Counts interstitial requests instead of showing anything, for tests to read.
+class RecordingAds : public engine::AdBackend {
 public:
     void showInterstitial() override { ++interstitials_; }
     int interstitials() const { return interstitials_; }
@@ -12,5 +10,3 @@ public:
 private:
     int interstitials_ = 0;
 };
-
-}  // namespace engine

@@ -3,13 +3,11 @@
 
 #include "engine/services/NotificationBackend.h"
 
-namespace engine {
-
-/// Keeps scheduled notifications in memory instead of handing them to a device (headless runs,
-/// tests). cancelAll() empties pending().
-class RecordingNotificationBackend : public NotificationBackend {
+/// Keeps scheduled notifications in memory instead of handing them to a device, for tests to
+/// read. cancelAll() empties pending().
+class RecordingNotifications : public engine::NotificationBackend {
 public:
-    void schedule(const Notification& notification) override {
+    void schedule(const engine::Notification& notification) override {
         pending_.push_back(notification);
         ++scheduled_;
     }
@@ -18,14 +16,12 @@ public:
         ++cancelAlls_;
     }
     /// Scheduled since the last cancelAll, in scheduling order.
-    const std::vector<Notification>& pending() const { return pending_; }
+    const std::vector<engine::Notification>& pending() const { return pending_; }
     int scheduledCount() const { return scheduled_; }
     int cancelAllCount() const { return cancelAlls_; }
 
 private:
-    std::vector<Notification> pending_;
+    std::vector<engine::Notification> pending_;
     int scheduled_ = 0;
     int cancelAlls_ = 0;
 };
-
-}  // namespace engine

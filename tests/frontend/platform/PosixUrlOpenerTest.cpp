@@ -1,4 +1,4 @@
-#include "engine/services/PosixUrlOpener.h"
+#include "frontend/platform/PosixUrlOpener.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-using namespace engine;
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,9 +20,7 @@ TEST(PosixUrlOpener, ArgumentVectorKeepsTheAddressWhole) {
 
 TEST(PosixUrlOpener, ProgramReceivesTheAddressAsOneArgumentWithNoShell) {
     // A stand-in opener that writes its argument count and first argument.
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tiptoe_opener_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir dir;
     const auto script = dir / "fake-open";
     const auto out = dir / "args.txt";
     {
@@ -43,7 +41,6 @@ TEST(PosixUrlOpener, ProgramReceivesTheAddressAsOneArgumentWithNoShell) {
     EXPECT_EQ(written, "1\n" + kTricky);
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PosixUrlOpener, MissingProgramIsAnError) {

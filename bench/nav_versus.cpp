@@ -1,0 +1,350 @@
+// The grid navigation mesh (ours) and the game's Recast/Detour NavMesh side by side in one process,
+// on the benchmark house and on a 3 x 3 tiling of it whose shared outer walls get the same doors as
+// the interior ones (so the tiling is one walkable house and the queries cross it). For each mesh
+// and map: bake time, the bake's peak heap (a counting allocator: every operator new and every
+// Recast/Detour allocation, high-water of live bytes above what was live before the bake), median
+// and mean of a complete query (nearest points for both ends, path, straight path) over 1,000
+// queries, and the mean path length. The Recast/Detour figures are those of the game's NavMesh: one
+// tile for the house, 32 m tiles for the tiling (`--tile <metres>` sets another size).
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <DetourAlloc.h>
+#include <RecastAlloc.h>
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavGridMesh.h"
+#include "engine/nav/NavMesh.h"
+
+using Clock = std::chrono::steady_clock;
+
+// ---- counting allocator -------------------------------------------------------------------------
+
+namespace {
+
+size_t g_live = 0, g_peak = 0;
+
+void* counted(void* p) {
+    if (p) {
+        g_live += malloc_usable_size(p);
+        g_peak = std::max(g_peak, g_live);
+    }
+    return p;
+}
+// Kept out of line so that the compiler does not pair operator new with free.
+__attribute__((noinline)) void uncount(void* p) {
+    if (p) g_live -= malloc_usable_size(p);
+    std::free(p);
+}
+void* recastAlloc(size_t size, rcAllocHint) {
+    return counted(std::malloc(size));
+}
+void* detourAlloc(size_t size, dtAllocHint) {
+    return counted(std::malloc(size));
+}
+
+// Peak heap above the level at construction, while the object lives.
+struct PeakMeter {
+    size_t base = g_live;
+    PeakMeter() { g_peak = g_live; }
+    double megabytes() const { return double(g_peak - base) / (1024.0 * 1024.0); }
+};
+
+}  // namespace
+
+void* operator new(size_t n) {
+    if (void* p = counted(std::malloc(n ? n : 1))) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) {
+    return operator new(n);
+}
+void* operator new(size_t n, std::align_val_t a) {
+    if (void* p =
+            counted(std::aligned_alloc(size_t(a), (n + size_t(a) - 1) / size_t(a) * size_t(a))))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n, std::align_val_t a) {
+    return operator new(n, a);
+}
+void operator delete(void* p) noexcept {
+    uncount(p);
+}
+void operator delete[](void* p) noexcept {
+    uncount(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    uncount(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    uncount(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    uncount(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    uncount(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    uncount(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+    uncount(p);
+}
+
+namespace {
+
+// ---- the house ----------------------------------------------------------------------------------
+
+struct Box {
+    double x0, y0, z0, x1, y1, z1;
+};
+
+double distanceToBox(double x, double z, const Box& b) {
+    const double dx = std::max({b.x0 - x, 0.0, x - b.x1});
+    const double dz = std::max({b.z0 - z, 0.0, z - b.z1});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+struct Map {
+    std::string name;
+    std::vector<Box> boxes;  // the floor first
+    std::vector<engine::Vec3> points;
+    double size = 40;
+};
+
+void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+// One house at (ox, oz). Outer sides in `doored` (west, east, south, north) are cut like the
+// interior walls: four segments with a door gap each.
+void addHouse(std::vector<Box>& out, double ox, double oz, const bool doored[4],
+              std::vector<Box>* furnitureOut) {
+    const double h = 2.5, half = 0.1;
+    const auto wallAlongZ = [&](double x0, double x1, bool doors) {
+        if (!doors) return out.push_back({ox + x0, 0, oz, ox + x1, h, oz + 40});
+        for (int s = 0; s < 4; ++s) {
+            out.push_back({ox + x0, 0, oz + 10.0 * s, ox + x1, h, oz + 10.0 * s + 4.5});
+            out.push_back({ox + x0, 0, oz + 10.0 * s + 5.5, ox + x1, h, oz + 10.0 * s + 10});
+        }
+    };
+    const auto wallAlongX = [&](double z0, double z1, bool doors) {
+        if (!doors) return out.push_back({ox, 0, oz + z0, ox + 40, h, oz + z1});
+        for (int s = 0; s < 4; ++s) {
+            out.push_back({ox + 10.0 * s, 0, oz + z0, ox + 10.0 * s + 4.5, h, oz + z1});
+            out.push_back({ox + 10.0 * s + 5.5, 0, oz + z0, ox + 10.0 * s + 10, h, oz + z1});
+        }
+    };
+    wallAlongZ(0, 0.2, doored[0]);
+    wallAlongZ(39.8, 40, doored[1]);
+    wallAlongX(0, 0.2, doored[2]);
+    wallAlongX(39.8, 40, doored[3]);
+    std::vector<double> doorX, doorZ;
+    for (int c = 1; c <= 3; ++c) {
+        const double line = 10.0 * c;
+        for (int s = 0; s < 4; ++s) {
+            const double a = 10.0 * s, gap0 = a + 4.5, gap1 = a + 5.5, b = a + 10.0;
+            out.push_back({ox + line - half, 0, oz + a, ox + line + half, h, oz + gap0});
+            out.push_back({ox + line - half, 0, oz + gap1, ox + line + half, h, oz + b});
+            out.push_back({ox + a, 0, oz + line - half, ox + gap0, h, oz + line + half});
+            out.push_back({ox + gap1, 0, oz + line - half, ox + b, h, oz + line + half});
+            doorX.push_back(line), doorZ.push_back(a + 5.0);
+            doorX.push_back(a + 5.0), doorZ.push_back(line);
+        }
+    }
+    std::mt19937 rng(42);
+    const auto u = [&rng] { return rng() / 4294967296.0; };
+    const auto lo = [](int i) { return 10.0 * i + (i == 0 ? 0.2 : 0.1); };
+    const auto hi = [](int i) { return 10.0 * (i + 1) - (i == 3 ? 0.2 : 0.1); };
+    std::vector<Box> furniture;
+    int attempts = 0;
+    while (furniture.size() < 30) {
+        ++attempts;
+        const unsigned room = rng() % 16;
+        const int i = int(room % 4), j = int(room / 4);
+        const double w = 0.6 + 1.4 * u();
+        const double d = 0.6 + 1.4 * u();
+        const double x0 = lo(i) + 1 + u() * (hi(i) - lo(i) - 2 - w);
+        const double z0 = lo(j) + 1 + u() * (hi(j) - lo(j) - 2 - d);
+        const Box r{x0, 0, z0, x0 + w, 0.8, z0 + d};
+        bool ok = true;
+        for (size_t k = 0; k < doorX.size(); ++k)
+            if (r.x0 < doorX[k] + 1.5 && doorX[k] - 1.5 < r.x1 && r.z0 < doorZ[k] + 1.5 &&
+                doorZ[k] - 1.5 < r.z1)
+                ok = false;
+        for (const Box& b : furniture)
+            if (r.x0 < b.x1 + 1.0 && b.x0 - 1.0 < r.x1 && r.z0 < b.z1 + 1.0 && b.z0 - 1.0 < r.z1)
+                ok = false;
+        if (ok) furniture.push_back(r);
+    }
+    if (attempts != 50) fail("house does not match its description: 30 boxes in 50 attempts");
+    for (const Box& b : furniture)
+        out.push_back({ox + b.x0, b.y0, oz + b.z0, ox + b.x1, b.y1, oz + b.z1});
+    if (furnitureOut) *furnitureOut = furniture;
+}
+
+// `n` x `n` houses; query points drawn over the whole square, kept 0.5 m from every box.
+Map buildMap(int n) {
+    Map m;
+    m.size = 40.0 * n;
+    m.name = n == 1 ? "house" : std::to_string(n) + "x" + std::to_string(n) + " tiling";
+    m.boxes.push_back({0, -0.1, 0, m.size, 0, m.size});
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const bool doored[4] = {i > 0, i + 1 < n, j > 0, j + 1 < n};
+            addHouse(m.boxes, 40.0 * i, 40.0 * j, doored, nullptr);
+        }
+    }
+    if (n == 1 && m.boxes.size() != 1 + 4 + 48 + 30) fail("house does not have 83 boxes");
+    std::mt19937 qrng(7);
+    const auto qu = [&qrng] { return qrng() / 4294967296.0; };
+    while (m.points.size() < 2000) {
+        const double x = m.size * qu();
+        const double z = m.size * qu();
+        bool keep = true;
+        for (size_t b = 1; b < m.boxes.size() && keep; ++b)
+            keep = distanceToBox(x, z, m.boxes[b]) >= 0.5;
+        if (keep) m.points.push_back({float(x), 0.0f, float(z)});
+    }
+    return m;
+}
+
+// ---- measuring ----------------------------------------------------------------------------------
+
+constexpr float kCell = 0.1f, kRadius = 0.3f, kHeight = 1.8f, kClimb = 0.3f;
+constexpr int kQueries = 1000, kPasses = 7, kBakes = 5;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct Figures {
+    double bakeMs = 0, peakMb = 0, keptMb = 0, medianUs = 0, meanUs = 0, length = 0;
+    int complete = 0;
+    std::string detail;
+};
+
+// Times `query(q)` kPasses times over all queries; median of the passes' medians and means.
+template <class Query>
+void timeQueries(Figures& f, Query&& query) {
+    std::vector<double> medians, means;
+    std::vector<double> times(kQueries);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        double sum = 0;
+        for (int q = 0; q < kQueries; ++q) {
+            const auto t0 = Clock::now();
+            query(q);
+            times[q] = micros(Clock::now() - t0);
+            sum += times[q];
+        }
+        medians.push_back(median(times));
+        means.push_back(sum / kQueries);
+    }
+    f.medianUs = median(medians);
+    f.meanUs = median(means);
+}
+
+template <class Mesh>
+Figures run(const Map& m, float tileSize) {
+    std::vector<engine::NavShape> shapes;
+    for (const Box& b : m.boxes) {
+        const engine::Vec3 lo{float(b.x0), float(b.y0), float(b.z0)};
+        const engine::Vec3 hi{float(b.x1), float(b.y1), float(b.z1)};
+        shapes.push_back(engine::NavShape::box((lo + hi) * 0.5f, (hi - lo) * 0.5f));
+    }
+    engine::NavBakeSettings settings;
+    settings.agentRadius = kRadius;
+    settings.agentHeight = kHeight;
+    settings.maxClimb = kClimb;
+    settings.cellSize = kCell;
+    settings.tileSize = tileSize;
+    Figures f;
+    std::vector<double> bakes;
+    Mesh mesh;
+    for (int i = 0; i < kBakes; ++i) {
+        mesh = Mesh();
+        const size_t before = g_live;
+        const PeakMeter meter;
+        const auto t0 = Clock::now();
+        const bool ok = mesh.bake(shapes, settings);
+        bakes.push_back(micros(Clock::now() - t0) / 1000.0);
+        if (!ok) fail(("bake failed: " + mesh.error()).c_str());
+        f.peakMb = meter.megabytes();
+        f.keptMb = double(g_live - before) / (1024.0 * 1024.0);
+    }
+    f.bakeMs = median(bakes);
+    char detail[160];
+    if constexpr (std::is_same_v<Mesh, engine::NavGridMesh>)
+        std::snprintf(detail, sizeof detail, "%d regions, %d corners, %.0f m2 walkable",
+                      mesh.regionCount(), mesh.cornerCount(), mesh.walkableArea());
+    else
+        std::snprintf(detail, sizeof detail, "%d tiles, %d polygons, %.0f m2 walkable",
+                      mesh.tileCount(), mesh.polygonCount(), mesh.walkableArea());
+    f.detail = detail;
+
+    engine::NavPath path;
+    double lengthSum = 0;
+    for (int q = 0; q < kQueries; ++q) {
+        if (!mesh.findPath(m.points[2 * q], m.points[2 * q + 1], path)) fail("no path found");
+        lengthSum += path.length;
+        f.complete += path.complete;
+    }
+    f.length = lengthSum / kQueries;
+    timeQueries(f, [&](int q) { mesh.findPath(m.points[2 * q], m.points[2 * q + 1], path); });
+    return f;
+}
+
+void printRow(const char* map, const char* engineName, const Figures& f) {
+    std::printf("%-13s %-14s %9.1f %9.1f %8.1f %8.2f %8.2f %9.2f %9d   %s\n", map, engineName,
+                f.bakeMs, f.peakMb, f.keptMb, f.medianUs, f.meanUs, f.length, f.complete,
+                f.detail.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    float tileMetres = 32.0f;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--tile") == 0) tileMetres = float(std::atof(argv[i + 1]));
+    rcAllocSetCustom(recastAlloc, uncount);
+    dtAllocSetCustom(detourAlloc, uncount);
+
+    std::printf(
+        "cell %.1f m, agent radius %.1f m, height %.1f m, climb %.1f m; %d queries between "
+        "points 0.5 m clear of every box\n",
+        kCell, kRadius, kHeight, kClimb, kQueries);
+    std::printf("%-13s %-14s %9s %9s %8s %8s %8s %9s %9s\n", "map", "engine", "bake ms", "peak MB",
+                "kept MB", "med us", "mean us", "path m", "complete");
+    for (int n : {1, 3}) {
+        const Map m = buildMap(n);
+        double straight = 0;
+        for (int q = 0; q < kQueries; ++q)
+            straight += glm::distance(m.points[2 * q], m.points[2 * q + 1]);
+        printRow(m.name.c_str(), "grid (ours)", run<engine::NavGridMesh>(m, tileMetres));
+        printRow(m.name.c_str(), "recast/detour", run<engine::NavMesh>(m, tileMetres));
+        std::printf("%-13s %-14s %59.2f   straight line\n", m.name.c_str(), "",
+                    straight / kQueries);
+    }
+    return 0;
+}

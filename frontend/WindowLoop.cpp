@@ -1,0 +1,174 @@
+#include "frontend/WindowLoop.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/LookArea.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/GameSession.h"
+#include "frontend/Options.h"
+#include "frontend/platform/Settings.h"
+#include "frontend/render/PngWriter.h"
+#include "frontend/render/RenderTarget.h"
+
+namespace {
+
+engine::Vec2 drawableSize(SDL_Window* w) {
+    int x = 0, y = 0;
+    SDL_GL_GetDrawableSize(w, &x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+engine::Vec2 windowSize(SDL_Window* w) {
+    int x = 0, y = 0;
+    SDL_GetWindowSize(w, &x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+}  // namespace
+
+WindowLoop::WindowLoop(const Options& options, SDL_Window* window, GameSession& session,
+                       const Settings& settings, bool fullscreen)
+    : options_(options),
+      window_(window),
+      session_(session),
+      world_(session.world()),
+      input_(engine::Input::of(world_)),
+      lookFinger_(engine::Input::of(world_)),
+      fullscreen_(fullscreen) {
+    input_.setMouseLook(settings.mouseLook, settings.mouseSensitivity);
+    if (settings.mouseLook) SDL_SetRelativeMouseMode(SDL_TRUE);
+    drawable_ = drawableSize(window_);
+    session_.setScreenSize(drawable_);
+    input_.setWindowSize(windowSize(window_), drawable_);
+}
+
+int WindowLoop::run(std::ostream& out, std::ostream& err) {
+    const int shotFrame = options_.framesGiven ? std::max(1, options_.frames) : 30;
+    auto last = Clock::now();
+    for (int frame = 1; running_; ++frame) {
+        pollEvents();
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (minimised_) {
+            // Nothing to show: wait for the window to come back instead of spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        input_.tick(dt);
+        feedLook(dt);
+        followWindowSize();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // A screenshot shows frame N of the fixed frame time, the same frame offscreen
+        // rendering gives; play uses the measured time.
+        world_.step(options_.screenshot ? world_.time().fixedFrameTime() : dt);
+        if (options_.screenshot && frame >= shotFrame) {
+            saveScreenshot(frame, out, err);
+            running_ = false;
+        }
+        SDL_GL_SwapWindow(window_);
+    }
+    return status_;
+}
+
+void WindowLoop::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            running_ = false;
+        } else if (e.type == SDL_WINDOWEVENT) {
+            windowEvent(e.window.event);
+        } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+            setPaused(true);
+        } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+            setPaused(false);
+        } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            SDL_GameControllerOpen(e.cdevice.which);
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 &&
+                   !e.key.repeat) {
+            toggleFullscreen();
+        } else {
+            input_.handle(e);
+        }
+    }
+}
+
+void WindowLoop::windowEvent(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setPaused(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            setPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowLoop::setPaused(bool on) {
+    if (on == paused_) return;
+    paused_ = on;
+    if (on) {
+        lookFinger_.release();
+        engine::Input::of(world_).releaseAll();
+    }
+    world_.applicationPause(on);
+}
+
+void WindowLoop::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void WindowLoop::feedLook(float dt) {
+    const engine::Vec2 look = input_.takeLook();
+    if (auto* area = look != engine::Vec2(0) || lookFinger_.down()
+                         ? world_.system<engine::UiSystem>().lookArea()
+                         : nullptr;
+        area && area->isActiveAndEnabled() && area->rectTransform()) {
+        // Degrees at the default sensitivity back to pixels of finger travel.
+        lookFinger_.feed(look / 0.15f * engine::Vec2(1, -1), area->rectTransform()->screenRect(),
+                         dt);
+    }
+}
+
+void WindowLoop::followWindowSize() {
+    const engine::Vec2 size = drawableSize(window_);
+    if (size != drawable_) {
+        drawable_ = size;
+        session_.setScreenSize(drawable_);
+    }
+    input_.setWindowSize(windowSize(window_), drawable_);
+}
+
+void WindowLoop::saveScreenshot(int frame, std::ostream& out, std::ostream& err) {
+    // Read before the swap: the back buffer holds this frame.
+    std::vector<uint8_t> rgb;
+    const int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
+    RenderTarget::readRgb(w, h, rgb);
+    std::string error;
+    if (PngWriter::write(*options_.screenshot, w, h, rgb, error)) {
+        out << "wrote " << *options_.screenshot << " (" << w << "x" << h << ", window frame "
+            << frame << ")\n";
+    } else {
+        err << "tiptoe: " << error << "\n";
+        status_ = 1;
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <SDL.h>
+
+#include <chrono>
+#include <iosfwd>
+
+#include "engine/core/Math.h"
+#include "frontend/platform/SdlInputMapper.h"
+#include "frontend/platform/VirtualLookFinger.h"
+
+namespace engine {
+class World;
+}
+class GameSession;
+struct Options;
+struct Settings;
+
+/// The frame loop of the game in an open window: events, look input, the window's size, the
+/// world's step, and the screenshot that ends a --screenshot run. Losing focus or being
+/// minimised pauses the application.
+class WindowLoop {
+public:
+    WindowLoop(const Options& options, SDL_Window* window, GameSession& session,
+               const Settings& settings, bool fullscreen);
+
+    /// Runs until the window is closed or the screenshot is saved; the exit code.
+    int run(std::ostream& out, std::ostream& err);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void pollEvents();
+    void windowEvent(Uint8 event);
+    void setPaused(bool on);
+    void toggleFullscreen();
+    /// Mouse and stick look drag a virtual finger over the look area, like a thumb on a touch
+    /// screen.
+    void feedLook(float dt);
+    void followWindowSize();
+    void saveScreenshot(int frame, std::ostream& out, std::ostream& err);
+
+    const Options& options_;
+    SDL_Window* window_;
+    GameSession& session_;
+    engine::World& world_;
+    SdlInputMapper input_;
+    VirtualLookFinger lookFinger_;
+    engine::Vec2 drawable_{0};
+    bool fullscreen_;
+    bool running_ = true;
+    bool paused_ = false;
+    bool minimised_ = false;
+    int status_ = 0;
+};
