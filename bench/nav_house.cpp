@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/BenchFigures.h"
-#include "engine/nav/NavGridMesh.h"
+#include "bench/navgrid/NavGridMesh.h"
 
 using engine::NavBakeSettings;
 using engine::NavGridMesh;

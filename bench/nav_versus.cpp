@@ -25,8 +25,8 @@
 #include <RecastAlloc.h>
 
 #include "bench/BenchFigures.h"
+#include "bench/navgrid/NavGridMesh.h"
 #include "engine/core/Math.h"
-#include "engine/nav/NavGridMesh.h"
 #include "engine/nav/NavMesh.h"
 
 using Clock = std::chrono::steady_clock;
