@@ -10,7 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/nav/NavGridMesh.h"
+#include "bench/BenchFigures.h"
+#include "bench/navgrid/NavGridMesh.h"
 
 using engine::NavBakeSettings;
 using engine::NavGridMesh;
@@ -114,16 +115,6 @@ House buildHouse() {
     return h;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
 }  // namespace
 
 int main() {
@@ -144,7 +135,7 @@ int main() {
     for (int i = 0; i < 7; ++i) {
         const auto t0 = Clock::now();
         const bool ok = mesh.bake(house.shapes, settings);
-        bakes.push_back(micros(Clock::now() - t0) / 1000.0);
+        bakes.push_back(bench::micros(Clock::now() - t0) / 1000.0);
         if (!ok) {
             std::fprintf(stderr, "bake failed: %s\n", mesh.error().c_str());
             return 1;
@@ -173,12 +164,12 @@ int main() {
         for (int q = 0; q < queries; ++q) {
             const auto t0 = Clock::now();
             mesh.findPath(house.points[2 * q], house.points[2 * q + 1], path);
-            times[q] = micros(Clock::now() - t0);
+            times[q] = bench::micros(Clock::now() - t0);
         }
         double sum = 0;
         for (double t : times)
             sum += t;
-        medians.push_back(median(times));
+        medians.push_back(bench::median(times));
         means.push_back(sum / queries);
     }
 
@@ -186,14 +177,15 @@ int main() {
         "benchmark house: %zu shapes, %d wall boxes, %d doors, %zu furniture (%d attempts)\n",
         house.shapes.size(), house.wallBoxes + 4, house.doors, house.furniture.size(),
         house.attempts);
-    std::printf("bake:                %.1f ms (median of %zu)\n", median(bakes), bakes.size());
+    std::printf("bake:                %.1f ms (median of %zu)\n", bench::median(bakes),
+                bakes.size());
     std::printf("mesh:                %d regions, %d corners, %d components\n", mesh.regionCount(),
                 mesh.cornerCount(), mesh.componentCount());
     std::printf("walkable area:       %.0f m2 (largest part %.0f m2)\n", mesh.walkableArea(),
                 mesh.largestComponentArea());
     std::printf(
         "complete query:      %.2f us median, %.2f us mean (%d queries, median of %zu passes)\n",
-        median(medians), median(means), queries, medians.size());
+        bench::median(medians), bench::median(means), queries, medians.size());
     std::printf("mean path length:    %.2f m (straight line %.2f m, between snapped ends %.2f m)\n",
                 lengthSum / queries, straightSum / queries, snappedSum / queries);
     std::printf("complete paths:      %d of %d\n", complete, queries);

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/nav/NavGridMesh.h"
+#include "bench/BenchFigures.h"
+#include "bench/navgrid/NavGridMesh.h"
 
 using engine::NavBakeSettings;
 using engine::NavGridMesh;
@@ -28,16 +29,6 @@ struct Lcg {
 NavShape box(double cx, double cy, double cz, double hx, double hy, double hz) {
     return NavShape::box(glm::vec3(float(cx), float(cy), float(cz)),
                          glm::vec3(float(hx), float(hy), float(hz)));
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
 }
 
 }  // namespace
@@ -90,7 +81,7 @@ int main() {
     for (int i = 0; i < 7; ++i) {
         const auto t0 = Clock::now();
         const bool ok = mesh.bake(shapes, settings);
-        bakes.push_back(micros(Clock::now() - t0) / 1000.0);
+        bakes.push_back(bench::micros(Clock::now() - t0) / 1000.0);
         if (!ok) {
             std::fprintf(stderr, "bake failed: %s\n", mesh.error().c_str());
             return 1;
@@ -125,17 +116,17 @@ int main() {
         for (int q = 0; q < queries; ++q) {
             const auto t0 = Clock::now();
             mesh.findPath(points[2 * q], points[2 * q + 1], path);
-            times[q] = micros(Clock::now() - t0);
+            times[q] = bench::micros(Clock::now() - t0);
         }
-        medians.push_back(median(times));
+        medians.push_back(bench::median(times));
     }
 
     std::printf("peer nav workload: %zu shapes (200 walls, 30 furniture)\n", shapes.size());
-    std::printf("bake:              %.1f ms (median of %zu)\n", median(bakes), bakes.size());
+    std::printf("bake:              %.1f ms (median of %zu)\n", bench::median(bakes), bakes.size());
     std::printf("mesh:              %d regions, %d corners, walkable %.0f m2\n", mesh.regionCount(),
                 mesh.cornerCount(), mesh.walkableArea());
     std::printf("query:             %.2f us median (%d queries, median of %zu passes)\n",
-                median(medians), queries, medians.size());
+                bench::median(medians), queries, medians.size());
     std::printf("mean path:         %.2f m (straight line %.2f m), %d complete\n",
                 lengthSum / queries, straightSum / queries, complete);
     return 0;

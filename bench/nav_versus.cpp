@@ -24,8 +24,9 @@
 #include <DetourAlloc.h>
 #include <RecastAlloc.h>
 
+#include "bench/BenchFigures.h"
+#include "bench/navgrid/NavGridMesh.h"
 #include "engine/core/Math.h"
-#include "engine/nav/NavGridMesh.h"
 #include "engine/nav/NavMesh.h"
 
 using Clock = std::chrono::steady_clock;
@@ -229,16 +230,6 @@ Map buildMap(int n) {
 constexpr float kCell = 0.1f, kRadius = 0.3f, kHeight = 1.8f, kClimb = 0.3f;
 constexpr int kQueries = 1000, kPasses = 7, kBakes = 5;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
 struct Figures {
     double bakeMs = 0, peakMb = 0, keptMb = 0, medianUs = 0, meanUs = 0, length = 0;
     int complete = 0;
@@ -255,14 +246,14 @@ void timeQueries(Figures& f, Query&& query) {
         for (int q = 0; q < kQueries; ++q) {
             const auto t0 = Clock::now();
             query(q);
-            times[q] = micros(Clock::now() - t0);
+            times[q] = bench::micros(Clock::now() - t0);
             sum += times[q];
         }
-        medians.push_back(median(times));
+        medians.push_back(bench::median(times));
         means.push_back(sum / kQueries);
     }
-    f.medianUs = median(medians);
-    f.meanUs = median(means);
+    f.medianUs = bench::median(medians);
+    f.meanUs = bench::median(means);
 }
 
 template <class Mesh>
@@ -288,12 +279,12 @@ Figures run(const Map& m, float tileSize) {
         const PeakMeter meter;
         const auto t0 = Clock::now();
         const bool ok = mesh.bake(shapes, settings);
-        bakes.push_back(micros(Clock::now() - t0) / 1000.0);
+        bakes.push_back(bench::micros(Clock::now() - t0) / 1000.0);
         if (!ok) fail(("bake failed: " + mesh.error()).c_str());
         f.peakMb = meter.megabytes();
         f.keptMb = double(g_live - before) / (1024.0 * 1024.0);
     }
-    f.bakeMs = median(bakes);
+    f.bakeMs = bench::median(bakes);
     char detail[160];
     if constexpr (std::is_same_v<Mesh, engine::NavGridMesh>)
         std::snprintf(detail, sizeof detail, "%d regions, %d corners, %.0f m2 walkable",

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavigationSystem.h"
@@ -213,16 +214,6 @@ struct House {
     }
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 }  // namespace
 
 int main() {
@@ -230,7 +221,7 @@ int main() {
     World& w = house.world;
     const auto t0 = Clock::now();
     w.step();
-    const double first = ms(Clock::now() - t0);
+    const double first = bench::millis(Clock::now() - t0);
     for (int i = 1; i < 60; ++i)
         w.step();
 
@@ -244,7 +235,7 @@ int main() {
     for (int i = 0; i < kFrames; ++i) {
         const auto s = Clock::now();
         w.step();
-        times.push_back(ms(Clock::now() - s));
+        times.push_back(bench::millis(Clock::now() - s));
         total += times.back();
     }
     const uint64_t allocations = gAllocations.load() - allocations0;
@@ -256,7 +247,7 @@ int main() {
     std::printf("first frame (bakes):  %.2f ms; bakes in all: %llu\n", first,
                 static_cast<unsigned long long>(w.system<NavigationSystem>().bakeCount()));
     std::printf("frame:                %.4f ms median, %.4f ms mean, %.4f ms worst (%d frames)\n",
-                median(times), total / kFrames, worst, kFrames);
+                bench::median(times), total / kFrames, worst, kFrames);
     std::printf("allocations:          %.2f per frame\n", double(allocations) / kFrames);
     std::printf("trigger events:       %d;  rays: %d;  patrol legs: %d\n", gTriggerEvents - events0,
                 house.scan->rays - rays0, house.patrol->legs);

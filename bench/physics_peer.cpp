@@ -19,6 +19,7 @@
 #include <btBulletCollisionCommon.h>
 #include <glm/geometric.hpp>
 
+#include "bench/BenchFigures.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/SlidePlanes.h"
 
@@ -155,11 +156,6 @@ std::vector<Ray> peerRays() {
     return rays;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Figures {
     double stepMs = 0;     // movers plus physics step, median
     double moversMs = 0;   // movers alone, median
@@ -209,9 +205,9 @@ Figures runLoop(Move move, Step step, Cast cast, const std::vector<Ray>& rays) {
         }
     }
     f.allocations = gAllocations.load() - allocationsAtStart;
-    f.stepMs = median(total);
-    f.moversMs = median(movers);
-    f.physicsMs = median(physics);
+    f.stepMs = bench::median(total);
+    f.moversMs = bench::median(movers);
+    f.physicsMs = bench::median(physics);
     f.rayUs = rayMs * 1000.0 / (static_cast<double>(kRaySteps) * kRays);
     f.hitPercent = 100.0 * static_cast<double>(hits) / (static_cast<double>(kRaySteps) * kRays);
     return f;

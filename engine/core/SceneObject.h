@@ -84,8 +84,6 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* getComponentInParent() const;
 
     /// A token that turns false when this object is destroyed.
     const std::shared_ptr<bool>& lifeToken() const;
@@ -157,13 +155,6 @@ std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const
         for (T* t : child->getComponentsInChildren<T>(includeInactive))
             out.push_back(t);
     return out;
-}
-
-template <class T>
-T* SceneObject::getComponentInParent() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (T* t = o->getComponent<T>()) return t;
-    return nullptr;
 }
 
 template <class T>

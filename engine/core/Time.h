@@ -15,12 +15,8 @@ public:
     double unscaledTime() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-    float fixedDeltaTime() const { return fixedDeltaTime_; }
     void setFixedDeltaTime(float dt) { fixedDeltaTime_ = dt > 0 ? dt : fixedDeltaTime_; }
-    /// Scaled time of the current (or last) fixed step.
-    double fixedTime() const { return fixedTime_; }
     uint64_t frameCount() const { return frameCount_; }
-    bool inFixedStep() const { return inFixedStep_; }
     /// Frame time used when a frame is stepped without a measured time (headless runs).
     float fixedFrameTime() const { return fixedFrameTime_; }
     void setFixedFrameTime(float dt) { fixedFrameTime_ = dt; }
@@ -35,7 +31,6 @@ private:
     double unscaledTime_ = 0;
     float timeScale_ = 1;
     float fixedDeltaTime_ = 0.02f;
-    double fixedTime_ = 0;
     double fixedAccumulator_ = 0;
     uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;

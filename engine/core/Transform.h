@@ -48,8 +48,6 @@ public:
     }
 
     const Mat4& localToWorld() const;
-    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-    Vec3 transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
     Vec3 inverseTransformPoint(const Vec3& world) const;
     Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
 

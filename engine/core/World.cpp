@@ -321,7 +321,6 @@ void World::step(float unscaledDt) {
         int steps = 0;
         while (t.fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime_ && steps < kMaxFixedStepsPerFrame) {
             t.fixedAccumulator_ -= t.fixedDeltaTime_;
-            t.fixedTime_ += t.fixedDeltaTime_;
             t.inFixedStep_ = true;
             flushStarts();
             runHooks<kFixed>();

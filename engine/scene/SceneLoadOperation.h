@@ -17,11 +17,9 @@ public:
     /// True once the scene is active, or the load failed or was superseded.
     bool isDone() const { return done_; }
     /// While false, a built scene waits; default true. Activation happens at a frame end.
-    bool allowSceneActivation() const { return allow_; }
     void setAllowSceneActivation(bool allow) { allow_ = allow; }
     /// Why the load did not activate (empty while pending and after success).
     const std::string& error() const { return error_; }
-    const std::string& sceneName() const { return name_; }
 
 private:
     friend class SceneManager;

@@ -15,13 +15,8 @@ SceneManager::~SceneManager() {
         }
 }
 
-void SceneManager::setScenePath(const std::string& name, std::string path) {
-    paths_[name] = std::move(path);
-}
-
 std::string SceneManager::scenePath(const std::string& name) const {
-    auto it = paths_.find(name);
-    return it != paths_.end() ? it->second : "scenes/" + name + ".json";
+    return "scenes/" + name + ".json";
 }
 
 void SceneManager::beginFrame(float) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@ public:
 
     void beginFrame(float unscaledDt) override;
 
-    void setScenePath(const std::string& name, std::string path);
     std::string scenePath(const std::string& name) const;
 
     /// Builds and switches to the scene at the end of this frame (a later call in the same
@@ -44,7 +42,6 @@ private:
     void supersedeBackgroundLoads();
     static void collect(SceneLoadOperation& op);
 
-    std::map<std::string, std::string> paths_;
     std::string current_;
     std::string pendingName_;
     bool loadScheduled_ = false;

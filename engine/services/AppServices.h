@@ -9,13 +9,14 @@ namespace engine {
 
 /// Application-level services of one world: the quit request, opening web addresses, the target
 /// frame rate and the application's pause state. Reach it with world.system<AppServices>(). It
-/// does no per-frame work. The desktop loop reads quitRequested() and targetFrameRate(), and
-/// reports focus and background changes through setPaused(). Main thread only.
+/// does no per-frame work. The desktop loop reports focus and background changes through
+/// setPaused(); nothing in the program reads the quit request or the frame rate yet. Main
+/// thread only.
 class AppServices : public WorldSystem {
 public:
     explicit AppServices(World& world) : WorldSystem(world) {}
 
-    /// Asks the program to end after the current frame; the desktop loop honours it.
+    /// Asks the program to end after the current frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

@@ -1,4 +1,4 @@
-#include "engine/nav/NavCornerGraph.h"
+#include "bench/navgrid/NavCornerGraph.h"
 
 #include <cmath>
 

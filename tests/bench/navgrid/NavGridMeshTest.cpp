@@ -1,4 +1,4 @@
-#include "engine/nav/NavGridMesh.h"
+#include "bench/navgrid/NavGridMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -190,8 +190,8 @@ TEST(NavGridMesh, BlockedRouteTakesTheDoorOrStopsAtTheWall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap0);
         const NavGridMesh mesh = bake({floor10(), block(4.9f, 0, 0, 5.1f, 2.5f, c.gap0),
-                                   block(4.9f, 0, c.gap1, 5.1f, 2.5f, 10)},
-                                  agent(r));
+                                       block(4.9f, 0, c.gap1, 5.1f, 2.5f, 10)},
+                                      agent(r));
         NavPath path;
         ASSERT_TRUE(mesh.findPath({2, 0, 2}, {8, 0, 2}, path));
         EXPECT_EQ(path.complete, c.passable);

@@ -1,4 +1,4 @@
-#include "engine/nav/NavGridMesh.h"
+#include "bench/navgrid/NavGridMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/nav/NavCornerGraph.h"
-#include "engine/nav/NavGrid.h"
-#include "engine/nav/NavRegionMap.h"
+#include "bench/navgrid/NavCornerGraph.h"
+#include "bench/navgrid/NavGrid.h"
+#include "bench/navgrid/NavRegionMap.h"
 
 namespace engine {
 

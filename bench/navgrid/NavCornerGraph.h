@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/nav/NavRegionMap.h"
+#include "bench/navgrid/NavRegionMap.h"
 
 namespace engine {
 

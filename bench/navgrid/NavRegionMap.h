@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/nav/NavGrid.h"
+#include "bench/navgrid/NavGrid.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/nav/NavGrid.h"
+#include "bench/navgrid/NavGrid.h"
 
 #include <algorithm>
 #include <cmath>

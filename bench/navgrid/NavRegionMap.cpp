@@ -1,4 +1,4 @@
-#include "engine/nav/NavRegionMap.h"
+#include "bench/navgrid/NavRegionMap.h"
 
 #include <algorithm>
 #include <cmath>
