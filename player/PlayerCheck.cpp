@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "player/GameManager.h"
+#include "player/HidingPlace.h"
 
 void PlayerCheck::start() {
     if (hideBtn) hideBtn->setActive(false);
@@ -14,6 +15,9 @@ void PlayerCheck::start() {
 void PlayerCheck::onTriggerEnter(engine::Collider& other) {
     if (!other.object().compareTag(Constant::TAG::HIDE_COl)) return;
     if (hideBtn) hideBtn->setActive(true);
+    // Each hiding place of a level names its own point; it becomes the one to glide to.
+    if (auto* place = other.object().getComponent<HidingPlace>(); place && place->hidePoint)
+        hidePos = place->hidePoint;
     engine::SceneObject* manager = world().findWithTag(Constant::TAG::MANAGER);
     GameManager* game = manager ? manager->getComponent<GameManager>() : nullptr;
     if (game && hidePos) game->GetPosition(hidePos->position());

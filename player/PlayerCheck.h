@@ -8,7 +8,8 @@
 class PlayerCheck : public engine::Component {
 public:
     engine::SceneObject* hideBtn = nullptr;
-    /// Where the camera glides to inside the hiding place.
+    /// Where the camera glides to inside the hiding place; the hiding place entered last sets it
+    /// when it carries a `HidingPlace`.
     engine::Transform* hidePos = nullptr;
     engine::SceneObject* TutorialPanel = nullptr;
 

@@ -8,6 +8,7 @@
 #include "player/Controller3DExample.h"
 #include "player/GameManager.h"
 #include "player/HUD.h"
+#include "player/HidingPlace.h"
 #include "player/HintManager.h"
 #include "player/PlayerCheck.h"
 #include "player/PlayerController.h"
@@ -25,6 +26,7 @@ void registerPlayerComponents(engine::Registry& registry) {
     registry.add<HUD>("HUD");
     registry.add<GameManager>("GameManager");
     registry.add<PlayerCheck>("PlayerCheck");
+    registry.add<HidingPlace>("HidingPlace");
     registry.add<PlayerController>("PlayerController");
     registry.add<CheckPlayerMovement>("CheckPlayerMovement");
 }

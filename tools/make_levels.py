@@ -35,10 +35,12 @@ MOONLIGHT = (0.55, 0.62, 0.85)
 WARM = (1.0, 0.82, 0.6)
 
 
-def hiding_place(depth=1.2):
-    """A wardrobe's hiding volume in front of its doors, and the point inside it."""
+def hiding_place(path, depth=1.2):
+    """A wardrobe's hiding volume in front of its doors, and the point inside it; `path` is the
+    piece's object path in its level, so the place can name its own point."""
     return {
-        "components": [box_collider((1.4, 2.0, depth), (0, 1.0, 0.3 + depth / 2), trigger=True)],
+        "components": [box_collider((1.4, 2.0, depth), (0, 1.0, 0.3 + depth / 2), trigger=True),
+                       {"type": "HidingPlace", "hidePoint": path + "/HidePoint"}],
         "children": [obj("HidePoint", position=(0, 1.2, 0))],
     }
 
@@ -153,7 +155,8 @@ L1 = {p.name: p for p in [
     Piece("bed", "Bed", -6.85, 3.6, 90),
     Piece("nightstand", "NightstandA", -7.65, 2.5, 90),
     Piece("nightstand", "NightstandB", -7.65, 4.7, 90),
-    Piece("wardrobe", "Wardrobe", -3.6, 5.58, 180, tag="HideCollider", extra=hiding_place()),
+    Piece("wardrobe", "Wardrobe", -3.6, 5.58, 180, tag="HideCollider",
+          extra=hiding_place("House/Rooms/Bedroom/Wardrobe")),
     Piece("dresser", "Dresser", -4.5, 0.35),
     Piece("plant", "BedroomPlant", -2.0, 5.5),
     # hall
@@ -253,7 +256,8 @@ DEMO = {p.name: p for p in [
     Piece("rug_small", "Rug", 0.0, 0.5),
     Piece("bed", "Bed", 4.85, 0.0, -90),
     Piece("nightstand", "Nightstand", 5.65, 1.1, -90),
-    Piece("wardrobe", "Wardrobe", 3.2, -2.58, 0, tag="HideCollider", extra=hiding_place()),
+    Piece("wardrobe", "Wardrobe", 3.2, -2.58, 0, tag="HideCollider",
+          extra=hiding_place("House/Rooms/Bedroom/Wardrobe")),
 ]}
 
 DEMO_ROOMS = {
@@ -276,7 +280,7 @@ def level_demo():
     props = [Piece("gift", "GiftBox", 0.2, 0.5, -15, y=0.425),
              # A garden shed to hide in once out of the front entrance, out of sight of it.
              Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
-                   extra=hiding_place())]
+                   extra=hiding_place("Props/GardenShed"))]
     return level("LevelDemo", DEMO_PLAN, furniture, [moon()],
                  marks=((0.0, -5.0, 0), (-3.0, -2.0, 0)),
                  route=DEMO_ROUTE, wait_first=2,
