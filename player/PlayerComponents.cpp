@@ -12,6 +12,7 @@
 #include "player/HintManager.h"
 #include "player/PlayerCheck.h"
 #include "player/PlayerController.h"
+#include "player/SightingAlert.h"
 #include "player/Sprint.h"
 #include "player/UpdateHint.h"
 
@@ -27,6 +28,7 @@ void registerPlayerComponents(engine::Registry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<PlayerCheck>("PlayerCheck");
     registry.add<HidingPlace>("HidingPlace");
+    registry.add<SightingAlert>("SightingAlert");
     registry.add<PlayerController>("PlayerController");
     registry.add<CheckPlayerMovement>("CheckPlayerMovement");
 }

@@ -176,7 +176,9 @@ TEST(ScriptedPlayer, NeighbourRunsAtAPlayerHeSeesFromAfar) {
     const struct { float x, z; } standAt[] = {{0, -2.6}, {0, -3}, {0.8, -3.4}, {0, -3.8}};
     for (const auto& at : standAt) {
         char script[96];
-        std::snprintf(script, sizeof script, "walk 0 -6.5\nwalk %.1f %.1f\nwait 8\n", at.x, at.z);
+        std::snprintf(script, sizeof script,
+                      "tap SkipButton\nwait 0.05\nwalk 0 -6.5\nwalk %.1f %.1f\nwait 8\n", at.x,
+                      at.z);
         SCOPED_TRACE(script);
         ScriptRun run(1, script);
         ASSERT_TRUE(run.ok()) << run.error;
