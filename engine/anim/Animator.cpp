@@ -58,7 +58,10 @@ bool argumentFits(const Operation& op, const Value& arg) {
 }  // namespace
 
 void Animator::describe(Description<Animator>& d) {
-    d.field("data", &Animator::data_).field("speed", &Animator::speed_).validate(&Animator::check);
+    d.field("data", &Animator::data_)
+        .field("speed", &Animator::speed_)
+        .field("eventReceiver", &Animator::eventReceiver)
+        .validate(&Animator::check);
 }
 
 void Animator::setData(std::shared_ptr<const AnimationData> data) {
@@ -359,8 +362,9 @@ bool Animator::fireEvents(const AnimationData::Clip& clip, double from, double t
 
 void Animator::fire(const AnimationData::ClipEvent& event) {
     bool reached = false;
+    SceneObject& receiver = eventReceiver ? *eventReceiver : object();
     // Indexing: a handler may add components to the object.
-    const auto& components = object().components();
+    const auto& components = receiver.components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
         if (c.destroyed() || !c.type().findOperation(event.op)) continue;
@@ -368,8 +372,9 @@ void Animator::fire(const AnimationData::ClipEvent& event) {
         c.call(event.op, event.arg);
     }
     if (!reached)
-        world().log().error("Animator on '" + object().path() + "': no component has '" + event.op +
-                            "' for an event of " + data_->assetPath());
+        world().log().error("Animator on '" + object().path() + "': no component of '" +
+                            receiver.path() + "' has '" + event.op + "' for an event of " +
+                            data_->assetPath());
 }
 
 void Animator::sample() {
@@ -399,7 +404,7 @@ void Animator::check(ReadContext& ctx) {
             if (std::find(reported.begin(), reported.end(), event.op) != reported.end()) continue;
             const Operation* found = nullptr;
             bool fits = false;
-            for (const auto& c : object().components())
+            for (const auto& c : (eventReceiver ? *eventReceiver : object()).components())
                 if (const Operation* op = c->type().findOperation(event.op)) {
                     found = op;
                     fits = fits || argumentFits(*op, event.arg);

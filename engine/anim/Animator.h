@@ -15,8 +15,10 @@ class ReadContext;
 
 /// Plays AnimationData on its object: holds the parameter values, picks states through the
 /// data's transitions, writes the current clip's keys onto child transforms and fires the clip's
-/// events on the components of its object. AnimationSystem advances it in step 5 of the frame
-/// (after update, before lateUpdate), in scaled time times `speed`.
+/// events on the components of the event receiver (`eventReceiver`, its own object when unset:
+/// a body under an agent-steered root hands its events to the root's components). AnimationSystem
+/// advances it in step 5 of the frame (after update, before lateUpdate), in scaled time times
+/// `speed`.
 ///
 /// Enabling it, or activating its object, restarts it from the entry state at clip time 0;
 /// parameter values are kept. Nothing advances while it is disabled, its speed is 0 or the time
@@ -24,6 +26,9 @@ class ReadContext;
 class Animator : public Component {
 public:
     static void describe(Description<Animator>& d);
+
+    /// The object whose components receive the clip's events; null means this object.
+    SceneObject* eventReceiver = nullptr;
 
     const std::shared_ptr<const AnimationData>& data() const { return data_; }
     /// New data: parameters take its defaults, child paths are resolved again and the animator

@@ -410,6 +410,33 @@ TEST_F(AnimatorTest, EventsReachEveryComponentThatHasTheOperation) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"Step left @0", "Echo left"}));
 }
 
+// A body under an agent-steered root hands its events to the root's components.
+TEST_F(AnimatorTest, EventsGoToTheEventReceiverInsteadOfTheOwnObject) {
+    SceneObject& root = world.createObject("Root");
+    root.addComponent<Echo>();
+    animator->eventReceiver = &root;
+    animator->setInteger("Anim", 1);
+    world.step();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"Echo left"}));
+
+    // The load-time check looks for the operations on the receiver too.
+    auto tree = world.createDetached("Loaded");
+    tree->createChild("Body");
+    tree->addComponent<Recorder>();
+    Animator& a = tree->addComponent<Animator>();
+    a.setData(data);
+    SceneObject& bare = world.createObject("Bare");
+    a.eventReceiver = &bare;
+    RecordingContext ctx(world.assets());
+    for (const TypeInfo* t = &a.type(); t; t = t->base())
+        for (const auto& validate : t->validators)
+            validate(a, ctx);
+    ASSERT_FALSE(ctx.errors.empty());
+    EXPECT_NE(ctx.errors[0].find("no component of this object has that operation"),
+              std::string::npos)
+        << ctx.errors[0];
+}
+
 TEST_F(AnimatorTest, ValidatorChecksEventOperationsArgumentsAndPaths) {
     struct Case {
         std::string clip;     // the one clip's body
