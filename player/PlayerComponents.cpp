@@ -6,6 +6,7 @@
 #include "player/CameraFollowExample.h"
 #include "player/CheckPlayerMovement.h"
 #include "player/Controller3DExample.h"
+#include "player/FallReset.h"
 #include "player/GameManager.h"
 #include "player/HUD.h"
 #include "player/HidingPlace.h"
@@ -29,6 +30,7 @@ void registerPlayerComponents(engine::Registry& registry) {
     registry.add<PlayerCheck>("PlayerCheck");
     registry.add<HidingPlace>("HidingPlace");
     registry.add<SightingAlert>("SightingAlert");
+    registry.add<FallReset>("FallReset");
     registry.add<PlayerController>("PlayerController");
     registry.add<CheckPlayerMovement>("CheckPlayerMovement");
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The headless runner builds the test level, a content error exits non-zero with the loader's
-# message, and the log's warnings and errors reach stderr unless --quiet. Usage: headless_runner_test.sh <tiptoe> <tests/frontend folder>
+# The headless runner builds the test level (a fixture content folder), a content error exits
+# non-zero with the loader's message, and the log's warnings and errors reach stderr unless
+# --quiet. Usage: headless_runner_test.sh <tiptoe> <tests/frontend folder>
 set -u
 tiptoe="$1"
 here="$2"
@@ -11,8 +12,8 @@ check() {  # name, condition
     if eval "$2"; then echo "ok - $1"; else echo "not ok - $1"; fail=1; fi
 }
 
-out="$("$tiptoe" --headless --level 3 --frames 120 --data-dir "$data" --seed 3 2>&1)"; rc=$?
-check "runs the test level" '[ $rc -eq 0 ] && grep -q "level 3: TestLevel" <<<"$out" && grep -q "route: Kitchen Sofa Bed" <<<"$out"'
+out="$("$tiptoe" --headless --level 1 --frames 120 --data-dir "$data" --seed 3 --content "$here/fixtures/test_level" 2>&1)"; rc=$?
+check "runs the test level" '[ $rc -eq 0 ] && grep -q "level 1: TestLevel" <<<"$out" && grep -q "route: Kitchen Sofa Bed" <<<"$out"'
 
 out="$("$tiptoe" --headless --frames 60 --data-dir "$data" 2>&1)"; rc=$?
 check "a fresh start plays the house" '[ $rc -eq 0 ] && grep -q "level 1: Level1" <<<"$out"'
@@ -20,15 +21,15 @@ check "a fresh start plays the house" '[ $rc -eq 0 ] && grep -q "level 1: Level1
 out="$("$tiptoe" --headless --level 2 --frames 60 --data-dir "$data" 2>&1)"; rc=$?
 check "level 2 is the demo house" '[ $rc -eq 0 ] && grep -q "level 2: LevelDemo" <<<"$out"'
 
-out="$("$tiptoe" --headless --level 4 --frames 10 --data-dir "$data" 2>&1)"; rc=$?
-check "a level without a template fails" '[ $rc -ne 0 ] && grep -q "no level was built for level 4" <<<"$out"'
+out="$("$tiptoe" --headless --level 3 --frames 10 --data-dir "$data" 2>&1)"; rc=$?
+check "a level without a template fails" '[ $rc -ne 0 ] && grep -q "no level was built for level 3" <<<"$out"'
 
-err="$("$tiptoe" --headless --level 4 --frames 10 --data-dir "$data" 2>&1 >/dev/null)"
+err="$("$tiptoe" --headless --level 3 --frames 10 --data-dir "$data" 2>&1 >/dev/null)"
 check "the log's errors are echoed to stderr" \
-    'grep -q "^error: LevelSpawner: no template for level 4" <<<"$err"'
-err="$("$tiptoe" --headless --level 4 --frames 10 --data-dir "$data" --quiet 2>&1 >/dev/null)"
+    'grep -q "^error: LevelSpawner: no template for level 3" <<<"$err"'
+err="$("$tiptoe" --headless --level 3 --frames 10 --data-dir "$data" --quiet 2>&1 >/dev/null)"
 check "--quiet keeps the log off stderr, not the runner's own message" \
-    '! grep -q "LevelSpawner" <<<"$err" && grep -q "no level was built for level 4" <<<"$err"'
+    '! grep -q "LevelSpawner" <<<"$err" && grep -q "no level was built for level 3" <<<"$err"'
 
 out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --content "$here/bad_content" 2>&1)"; rc=$?
 check "a content error exits non-zero with the loader's message" \

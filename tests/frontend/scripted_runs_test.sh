@@ -45,5 +45,5 @@ run "chased, then escapes" chase_escape.txt \
 run "hides from the chase" hide_from_chase.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped" "bot: tap HideButton" "player: hidden" \
-    "player: out of hiding" "bot: walk to (0.0, -12.0)"
+    "player: out of hiding" "bot: walk to (0.0, -8.4)"
 exit $fail

@@ -189,6 +189,25 @@ def yard(plan):
                  "grass") for name, (a, c, b, d) in strips]
 
 
+FENCE_HEIGHT = 1.2
+FENCE_THICKNESS = 0.1
+
+
+def fence(plan):
+    """A fence along the yard's outer edge, so nobody walks off the ground."""
+    x0, z0, x1, z1 = plan.extent()
+    half, m, t = WALL_THICKNESS / 2.0, YARD_MARGIN, FENCE_THICKNESS
+    x0, z0, x1, z1 = x0 - half - m, z0 - half - m, x1 + half + m, z1 + half + m
+    y, h = FENCE_HEIGHT / 2, FENCE_HEIGHT
+    sides = [
+        ("South", ((x0 + x1) / 2, y, z0 + t / 2), (x1 - x0, h, t)),
+        ("North", ((x0 + x1) / 2, y, z1 - t / 2), (x1 - x0, h, t)),
+        ("West", (x0 + t / 2, y, (z0 + z1) / 2), (t, h, z1 - z0 - 2 * t)),
+        ("East", (x1 - t / 2, y, (z0 + z1) / 2), (t, h, z1 - z0 - 2 * t)),
+    ]
+    return [_box("Fence" + name, c, size, "wood_light") for name, c, size in sides]
+
+
 def ceiling(plan):
     x0, z0, x1, z1 = plan.extent()
     half = WALL_THICKNESS / 2.0
@@ -205,7 +224,7 @@ def room_lamp(r):
 def build(plan, furniture):
     """The house object: shell, doors, windows, then one group per room with its lamp and
     furniture. `furniture` maps a room name to its pieces."""
-    shell = floors(plan) + yard(plan) + walls(plan)
+    shell = floors(plan) + yard(plan) + fence(plan) + walls(plan)
     if plan.ceiling:
         shell.append(ceiling(plan))
     rooms = []

@@ -139,7 +139,7 @@ TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
          "hide_from_chase.txt",
          {"neighbour: sees the player", "neighbour: alert, chasing",
           "neighbour: gave up the chase, player escaped", "bot: tap HideButton", "player: hidden",
-          "player: out of hiding", "bot: walk to (0.0, -12.0)"},
+          "player: out of hiding", "bot: walk to (0.0, -8.4)"},
          {"caught", "level lost"}},
     };
     for (const ScriptCase& c : cases) {
