@@ -129,6 +129,9 @@ def build(out, tmp):
           "vol", "0.15", rate=LOW)
     mix(o("ambience_night"), [t("wind"), t("crickets")], "fade", "q", "0.05", "4", "0.05",
         rate=LOW)
+    # Outside the house in the levels: the crickets alone, under the garden's background.
+    synth(o("crickets"), 2, "sine", "4300", "tremolo", "30", "100", "tremolo", "1.5", "100",
+          "fade", "q", "0.02", "2", "0.02", rate=LOW)
     # Indoors: a low room hum and a clock.
     synth(t("hum"), 3, "sine", "60", "synth", "3", "brownnoise", "mix", "lowpass", "250",
           "vol", "0.6", rate=LOW)
