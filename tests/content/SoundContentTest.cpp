@@ -10,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/SoundManager.h"
+#include "core/Constant.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/data/SceneLoader.h"
+#include "player/HUD.h"
+#include "support/GameWorld.h"
 
 namespace {
 
@@ -122,4 +128,31 @@ TEST(SoundContent, EveryClipNamedExistsAndIsHeard) {
             << use.clip << " (named by " << use.where << ") is silent: its peak is "
             << peakDb(*clip) << " dBFS";
     }
+}
+
+// Muting the scene (pause and result panels) must leave the effects source playable: it sits on
+// the sound manager's own object, the one the mute switches back on.
+TEST(SoundContent, EffectsPlayWhileTheSceneIsMuted) {
+    GameWorld world;
+    world.assets().setRoot(kContent);
+    engine::SceneLoader loader(world);
+    auto built = loader.buildScene("scenes/GamePlay.json");
+    ASSERT_TRUE(built.ok()) << built.error;
+    loader.adopt(std::move(built));
+    world.step();
+    auto* hud = world.findObjectOfType<HUD>();
+    auto* sounds = world.findObjectOfType<SoundManager>();
+    engine::SceneObject* background = world.findWithTag(Constant::TAG::BG_SOUND);
+    ASSERT_TRUE(hud && sounds && sounds->efxSource && background);
+    auto* loop = background->getComponent<engine::AudioSource>();
+    ASSERT_TRUE(loop && loop->isPlaying()) << "the background loop plays from the start";
+
+    hud->DisableSounds();
+    EXPECT_FALSE(loop->isPlaying());
+    sounds->PlaySound(SoundManager::SoundEfect::CLICK);
+    EXPECT_TRUE(sounds->efxSource->isPlaying())
+        << "the effects source on '" << sounds->efxSource->object().path() << "' stays muted";
+
+    hud->EnableSounds();
+    EXPECT_TRUE(loop->isPlaying()) << "unmuting starts the background loop again";
 }
