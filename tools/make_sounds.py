@@ -23,8 +23,8 @@ OUT = os.path.join(CONTENT, "sounds")
 RATE = 22050
 # The long loops are band-limited anyway: a lower rate keeps them small.
 LOW = 16000
-# His voice is cut off above 3.4 kHz.
-SPEECH = 11025
+# His voice is cut off above 3.4 kHz, footfalls, heartbeat, breath and drones lower still.
+DULL = 11025
 FORMAT = ["-c", "1", "-b", "16", "-e", "signed-integer"]
 FINISH = ["norm", "-3"]
 
@@ -51,7 +51,7 @@ def speak(path, text, tmp, pitch=12, speed=125, variant="m3", semitones=-3):
     raw = os.path.join(tmp, "speech.wav")
     subprocess.run(["espeak-ng", "-v", "en+" + variant, "-p", str(pitch), "-s", str(speed),
                     "-w", raw, text], check=True)
-    sox(raw, "-r", str(SPEECH), *FORMAT, path, "pitch", str(semitones * 100),
+    sox(raw, "-r", str(DULL), *FORMAT, path, "pitch", str(semitones * 100),
         "overdrive", "6", "lowpass", "3400", "highpass", "90", "silence", "1", "0.02", "0.5%",
         "reverse", "silence", "1", "0.02", "0.5%", "reverse", *FINISH)
 
@@ -59,10 +59,11 @@ def speak(path, text, tmp, pitch=12, speed=125, variant="m3", semitones=-3):
 def step(path, lowpass, seconds=0.14, thump=70):
     """One footfall: a short burst of low noise with a soft thump under it."""
     synth(path, seconds, "brownnoise", "synth", str(seconds), "sine", "mix", str(thump),
-          "lowpass", str(lowpass), "fade", "q", "0.004", str(seconds), str(seconds * 0.8))
+          "lowpass", str(lowpass), "fade", "q", "0.004", str(seconds), str(seconds * 0.8),
+          rate=DULL)
 
 
-def steps_loop(path, variants, gap, tmp, rate=RATE):
+def steps_loop(path, variants, gap, tmp, rate=DULL):
     """Footfalls one after another, each padded to `gap` seconds: a seamless walking loop."""
     padded = []
     for i, v in enumerate(variants):
@@ -79,17 +80,16 @@ def build(out, tmp):
     def t(name):
         return os.path.join(tmp, name + ".wav")
 
-    # Footsteps: three variants, the player's walking and running loops, his heavier tread.
+    # Footsteps: three variants, the player's walking and running loops, one heavier footfall of
+    # his (played a step at a time by his walk).
     step(o("footstep_1"), 500)
     step(o("footstep_2"), 650, thump=64)
-    step(o("footstep_3"), 420, thump=76)
-    steps_loop(o("walk_loop"), [o("footstep_1"), o("footstep_2"), o("footstep_3"),
+    step(t("footstep_3"), 420, thump=76)
+    steps_loop(o("walk_loop"), [o("footstep_1"), o("footstep_2"), t("footstep_3"),
                                 o("footstep_2")], 0.5, tmp)
-    steps_loop(o("run_loop"), [o("footstep_2"), o("footstep_1"), o("footstep_3"),
+    steps_loop(o("run_loop"), [o("footstep_2"), o("footstep_1"), t("footstep_3"),
                                o("footstep_1")], 0.3, tmp)
-    step(t("heavy_a"), 300, seconds=0.14, thump=50)
-    step(t("heavy_b"), 360, seconds=0.14, thump=46)
-    steps_loop(o("neighbour_steps"), [t("heavy_a"), t("heavy_b")], 0.6, tmp)
+    step(o("neighbour_step"), 300, seconds=0.18, thump=50)
 
     # Being seen: a dissonant stab over a noise hit; being caught: a falling boom and his line.
     synth(t("stab"), 1.2, "sine", "220", "synth", "1.2", "sine", "mix", "233", "synth", "1.2",
@@ -97,9 +97,9 @@ def build(out, tmp):
     synth(t("hit"), 1.2, "whitenoise", "lowpass", "1200", "fade", "q", "0.002", "1.2", "1.1")
     mix(o("detect_sting"), [t("stab"), t("hit")])
     synth(t("boom"), 1.0, "sine", "110-40", "synth", "1.0", "brownnoise", "mix", "fade", "q",
-          "0.003", "1.0", "0.8", rate=SPEECH)
+          "0.003", "1.0", "0.8", rate=DULL)
     speak(t("gotcha"), "Got you, you little pest!", tmp)
-    concat(o("fail"), [t("boom"), t("gotcha")], rate=SPEECH)
+    concat(o("fail"), [t("boom"), t("gotcha")], rate=DULL)
 
     # The alert message's beeping: two tones, a half second each, looping.
     synth(t("beep_hi"), 0.25, "square", "880", "fade", "q", "0.01", "0.25", "0.05", "pad", "0",
@@ -115,13 +115,14 @@ def build(out, tmp):
     speak(o("dialogue_roses"), "Somebody has trampled my roses again. I will find you.", tmp)
     speak(o("scream"), "Aaaaargh!", tmp, pitch=60, speed=90, semitones=0)
 
-    # The chase: a pulsing bass and a high nervous tremolo, two bars at 120 beats a minute.
-    synth(t("bass"), 4, "square", "55", "lowpass", "400", "tremolo", "4", "90", rate=LOW)
-    synth(t("tense"), 4, "sine", "880", "synth", "4", "sine", "mix", "932", "tremolo", "8",
-          "80", "vol", "0.25", rate=LOW)
-    synth(t("tick"), 4, "whitenoise", "highpass", "6000", "tremolo", "8", "100", "vol", "0.3",
-          rate=LOW)
-    mix(o("chase_loop"), [t("bass"), t("tense"), t("tick")], rate=LOW)
+    # The chase: a pulsing bass and a high nervous tremolo, three bars at 120 beats a minute,
+    # fading out over the last: it plays once, when he first closes in.
+    synth(t("bass"), 6, "square", "55", "lowpass", "400", "tremolo", "4", "90", rate=DULL)
+    synth(t("tense"), 6, "sine", "880", "synth", "6", "sine", "mix", "932", "tremolo", "8",
+          "80", "vol", "0.25", rate=DULL)
+    synth(t("tick"), 6, "whitenoise", "highpass", "3500", "tremolo", "8", "100", "vol", "0.3",
+          rate=DULL)
+    mix(o("chase"), [t("bass"), t("tense"), t("tick")], "fade", "q", "0", "6", "2", rate=DULL)
 
     # The night garden: wind in low noise, crickets chirping in bursts.
     synth(t("wind"), 4, "brownnoise", "lowpass", "500", "tremolo", "0.4", "60", rate=LOW)
@@ -140,28 +141,28 @@ def build(out, tmp):
     mix(o("ambience_indoor"), [t("hum"), t("clock")], rate=LOW)
     # Stepping indoors at night: a low swell.
     synth(o("indoor_sting"), 1.5, "sine", "73", "synth", "1.5", "sine", "mix", "110",
-          "synth", "1.5", "sine", "mix", "116", "fade", "t", "0.4", "1.5", "0.8")
+          "synth", "1.5", "sine", "mix", "116", "fade", "t", "0.4", "1.5", "0.8", rate=DULL)
 
-    # Hiding: a heartbeat loop, a breath loop, the rustle of getting in and out.
-    synth(t("lub"), 0.12, "sine", "55", "fade", "q", "0.005", "0.12", "0.1", "pad", "0", "0.1")
-    synth(t("dub"), 0.1, "sine", "48", "fade", "q", "0.005", "0.1", "0.08", "pad", "0", "0.58")
-    concat(o("heartbeat"), [t("lub"), t("dub")], "lowpass", "200")
+    # Hiding: a heartbeat loop, catching one's breath after it, the rustle of getting in and out.
+    synth(t("lub"), 0.12, "sine", "55", "fade", "q", "0.005", "0.12", "0.1", "pad", "0", "0.1",
+          rate=DULL)
+    synth(t("dub"), 0.1, "sine", "48", "fade", "q", "0.005", "0.1", "0.08", "pad", "0", "0.58",
+          rate=DULL)
+    concat(o("heartbeat"), [t("lub"), t("dub")], "lowpass", "200", rate=DULL)
     synth(o("breathing"), 3, "pinknoise", "bandpass", "900", "600", "tremolo", "0.67", "100",
-          rate=LOW)
+          "fade", "q", "0", "3", "1.5", rate=DULL)
     synth(o("hide"), 0.5, "pinknoise", "bandpass", "2200", "1500", "tremolo", "14", "70",
           "fade", "q", "0.05", "0.5", "0.2")
     synth(o("unhide"), 0.45, "pinknoise", "bandpass", "2800", "1800", "tremolo", "18", "70",
           "fade", "q", "0.02", "0.45", "0.25")
 
-    # Doors: the player's creak open and thud shut, the neighbour's heavier door, a latch.
+    # Doors: the player's creak open and thud shut, the neighbour's heavier door.
     synth(o("door_open"), 0.8, "sawtooth", "180-420", "tremolo", "30", "80", "bandpass",
           "800", "600", "fade", "q", "0.05", "0.8", "0.2")
     synth(o("door_close"), 0.35, "brownnoise", "synth", "0.35", "sine", "mix", "80",
           "lowpass", "300", "fade", "q", "0.003", "0.35", "0.3")
     synth(o("door_creak"), 1.1, "sawtooth", "140-230", "tremolo", "22", "90", "bandpass",
           "600", "400", "fade", "q", "0.1", "1.1", "0.3")
-    synth(o("latch"), 0.12, "whitenoise", "bandpass", "3000", "1000", "fade", "q", "0.001",
-          "0.12", "0.1")
 
     # The interface: a button click. Survival's grave: a spade biting into earth.
     synth(o("click"), 0.04, "sine", "2000", "fade", "q", "0.001", "0.04", "0.03")
@@ -169,11 +170,9 @@ def build(out, tmp):
           "mix", "lowpass", "2500", "fade", "q", "0.005", "0.3", "0.25")
     concat(o("grave_dig"), [t("dig"), t("dig")])
 
-    # The house by itself: a floorboard and a knock in the pipes.
+    # The house by itself, among his patrol sounds: a floorboard giving under him.
     synth(o("house_creak"), 0.7, "sawtooth", "90-70", "tremolo", "40", "90", "bandpass",
           "500", "300", "fade", "q", "0.1", "0.7", "0.3")
-    synth(o("house_knock"), 0.5, "sine", "180", "tremolo", "9", "100", "lowpass", "800",
-          "fade", "q", "0.002", "0.5", "0.4")
 
 
 def main():

@@ -48,12 +48,12 @@ run "hides from the chase" hide_from_chase.txt \
     "player: out of hiding" "bot: walk to (0.0, -12.0)"
 
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
-# being seen the sting, the chase its music, and no source is asked to play without a clip.
+# being seen the sting, his closing in the chase music, and no source is asked to play without a clip.
 out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --print-sounds \
     --script "$scripts/chase_escape.txt" 2>&1)"
 if in_order "$out" "sound: sounds/ambience_night.wav (loop)" "sound: sounds/walk_loop.wav (loop)" \
     "neighbour: sees the player" "sound: sounds/detect_sting.wav" \
-    "sound: sounds/chase_loop.wav (loop)" && ! grep -q "play ignored" <<<"$out"; then
+    "sound: sounds/chase.wav" && ! grep -q "play ignored" <<<"$out"; then
     echo "ok - walking and being seen play their clips"
 else
     echo "not ok - walking and being seen play their clips"
