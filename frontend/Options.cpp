@@ -93,6 +93,8 @@ bool readSwitch(const std::string& a, Options& o) {
         o.fullscreen = true;
     else if (a == "--quiet")
         o.quiet = true;
+    else if (a == "--print-sounds")
+        o.printSounds = true;
     else
         return false;
     return true;
@@ -150,6 +152,7 @@ const char* Options::usage() {
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--script FILE] [--quiet]\n"
+           "              [--print-sounds]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed)\n"
@@ -169,5 +172,6 @@ const char* Options::usage() {
            "  --script FILE   with --headless: play a bot script on the level and print the\n"
            "                  neighbour's state changes, until the script ends plus 2 s;\n"
            "                  with --bench-render: time the frames while it plays\n"
-           "  --quiet         do not echo the game's log warnings and errors to stderr\n";
+           "  --quiet         do not echo the game's log warnings and errors to stderr\n"
+           "  --print-sounds  with --headless: print every sound started, with its clip\n";
 }
