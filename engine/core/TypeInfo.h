@@ -45,6 +45,10 @@ public:
     virtual void read(Component& c, const nlohmann::json& value, ReadContext& ctx) const = 0;
     /// Copies the value from `src` to `dst`, remapping references inside the copied tree.
     virtual void copy(const Component& src, Component& dst, const CopyContext& ctx) const = 0;
+    /// For reference fields (objects, transforms, components, assets): whether the value is set.
+    /// Other fields have no reference to miss.
+    enum class Reference { None, Set, Unset };
+    virtual Reference reference(const Component& c) const = 0;
 
 private:
     std::string name_;

@@ -10,6 +10,15 @@
 
 namespace engine {
 
+namespace detail {
+template <class F>
+struct IsSmartReference : std::false_type {};
+template <class A>
+struct IsSmartReference<std::shared_ptr<const A>> : std::true_type {};
+template <class C>
+struct IsSmartReference<WeakRef<C>> : std::true_type {};
+}  // namespace detail
+
 /// A configured field of component type T stored in member `F T::*`.
 template <class T, class F>
 class TypedField final : public FieldBase {
@@ -21,6 +30,15 @@ public:
     void copy(const Component& src, Component& dst, const CopyContext& ctx) const override {
         FieldTraits<F>::copy(static_cast<const T&>(src).*member_, static_cast<T&>(dst).*member_,
                              ctx);
+    }
+    Reference reference(const Component& c) const override {
+        const F& v = static_cast<const T&>(c).*member_;
+        if constexpr (std::is_pointer_v<F>)
+            return v ? Reference::Set : Reference::Unset;
+        else if constexpr (detail::IsSmartReference<F>::value)
+            return v.get() ? Reference::Set : Reference::Unset;
+        else
+            return Reference::None;
     }
 
 private:
