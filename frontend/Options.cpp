@@ -93,6 +93,8 @@ bool readSwitch(const std::string& a, Options& o) {
         o.fullscreen = true;
     else if (a == "--quiet")
         o.quiet = true;
+    else if (a == "--survival")
+        o.survival = true;
     else
         return false;
     return true;
@@ -150,9 +152,11 @@ const char* Options::usage() {
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--script FILE] [--quiet]\n"
+           "              [--survival]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed)\n"
+           "  --survival      play the survival episode (default: the normal levels)\n"
            "  --frames N      frames to run headless, at 1/60 s each (default 600; 30 before a\n"
            "                  screenshot, 600 for --bench-render)\n"
            "  --screenshot F  save frame N as a PNG: offscreen with --headless (EGL, no display\n"
