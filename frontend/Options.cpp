@@ -173,5 +173,17 @@ const char* Options::usage() {
            "  --script FILE   with --headless: play a bot script on the level and print the\n"
            "                  neighbour's state changes, until the script ends plus 2 s;\n"
            "                  with --bench-render: time the frames while it plays\n"
-           "  --quiet         do not echo the game's log warnings and errors to stderr\n";
+           "  --quiet         do not echo the game's log warnings and errors to stderr\n"
+           "\n"
+           "controls in the window:\n"
+           "  mouse           look (the pointer is captured while playing, free while paused)\n"
+           "  WASD, arrows    walk\n"
+           "  Shift           run (the Run button)\n"
+           "  E               use (the Use button)\n"
+           "  H               hide, and come out again (the Hide button)\n"
+           "  Escape, Back    pause; the same again resumes\n"
+           "  F11             fullscreen on or off\n"
+           "  controller      left stick walks, right stick looks, A uses, B hides, left\n"
+           "                  shoulder or trigger runs, Start pauses\n"
+           "  touch           the on-screen stick, look area and buttons\n";
 }

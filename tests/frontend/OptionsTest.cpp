@@ -43,6 +43,9 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     ASSERT_TRUE(survival) << error;
     EXPECT_TRUE(survival->survival);
     EXPECT_NE(std::string(Options::usage()).find("--survival"), std::string::npos);
+    for (const char* control : {"mouse", "WASD", "Shift", "E ", "H ", "Escape", "controller"})
+        EXPECT_NE(std::string(Options::usage()).find(control), std::string::npos)
+            << "--help lists the control " << control;
 }
 
 TEST(Options, RefusesBadSizesWithAMessage) {
