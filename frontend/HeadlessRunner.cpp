@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
 #include "frontend/GameSession.h"
+#include "frontend/PlayedSounds.h"
 #include "frontend/ScriptedRun.h"
 #include "player/HintManager.h"
 
@@ -64,7 +65,16 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     if (spawner->hintManager) out << "hint: " << spawner->hintManager->shownHint << "\n";
     if (options_.script) return ScriptedRun(options_).run(world, *spawner, out, err);
 
-    world.runFrames(options_.frames - 1);
+    if (options_.printSounds) {
+        PlayedSounds sounds;
+        sounds.report(world, out);
+        for (int frame = 1; frame < options_.frames; ++frame) {
+            world.step();
+            sounds.report(world, out);
+        }
+    } else {
+        world.runFrames(options_.frames - 1);
+    }
     out << "ran " << options_.frames << " frames (" << world.time().time() << " s of game time)\n";
     if (spawner->Neighbor)
         if (auto* patrol = spawner->Neighbor->getComponent<WayPointMovement>())

@@ -95,6 +95,8 @@ bool readSwitch(const std::string& a, Options& o) {
         o.quiet = true;
     else if (a == "--survival")
         o.survival = true;
+    else if (a == "--print-sounds")
+        o.printSounds = true;
     else
         return false;
     return true;
@@ -152,7 +154,7 @@ const char* Options::usage() {
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--script FILE] [--quiet]\n"
-           "              [--survival]\n"
+           "              [--survival] [--print-sounds]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed)\n"
@@ -174,6 +176,7 @@ const char* Options::usage() {
            "                  neighbour's state changes, until the script ends plus 2 s;\n"
            "                  with --bench-render: time the frames while it plays\n"
            "  --quiet         do not echo the game's log warnings and errors to stderr\n"
+           "  --print-sounds  with --headless: print every sound started, with its clip\n"
            "\n"
            "controls in the window:\n"
            "  mouse           look (the pointer is captured while playing, free while paused)\n"
