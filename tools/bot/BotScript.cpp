@@ -29,6 +29,12 @@ std::optional<BotScript> BotScript::parse(std::string_view text, std::string& er
         } else if (verb == "tap") {
             c.kind = Kind::Tap;
             if (!(words >> c.text)) return fail("tap takes the name of a button");
+        } else if (verb == "look") {
+            c.kind = Kind::Look;
+            if (!(words >> c.x >> c.z >> c.seconds) || c.seconds <= 0)
+                return fail("look takes the drag in pixels across and up, and seconds");
+        } else if (verb == "pose") {
+            c.kind = Kind::Pose;
         } else if (verb == "say") {
             c.kind = Kind::Say;
             std::getline(words >> std::ws, c.text);

@@ -10,10 +10,12 @@
 ///   run X Z         the same while holding the sprint button; a sprint runs straight where
 ///                   the camera looks, whatever the stick says, so aim the view first
 ///   tap NAME        tap the on-screen button whose object is named NAME
+///   look DX DY S    drag a finger on the look area by (DX, DY) pixels over S seconds
+///   pose            print where the player's eye (the main camera) is and its heading
 ///   say TEXT        print TEXT with the time
 class BotScript {
 public:
-    enum class Kind { Wait, Walk, Run, Tap, Say };
+    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Pose };
     struct Command {
         Kind kind;
         float x = 0, z = 0, seconds = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ai/AlertComponent.h"
+#include "ai/AlertIndicator.h"
 #include "ai/NeighbourController.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
@@ -35,6 +36,34 @@ void NeighbourWatch::lateUpdate() {
             patrolOn_ = patrol->enabled();
             say(patrolOn_ ? "neighbour: patrol resumed" : "neighbour: patrol suspended");
         }
+    }
+    if (patrol && patrol->Obj && heading_ >= 0 &&
+        heading_ < static_cast<int>(patrol->wayPointsData.size()) &&
+        patrol->wayPointsData[heading_] && settledAt_ != heading_) {
+        const engine::Transform& spot = patrol->wayPointsData[heading_]->transform();
+        const engine::Vec3 d = spot.position() - controller->transform().position();
+        const double now = world().time().time();
+        if (glm::length(engine::Vec2(d.x, d.z)) > 0.7f) {
+            onSpotSince_ = -1;
+        } else if (onSpotSince_ < 0) {
+            onSpotSince_ = now;
+        } else if (now - onSpotSince_ >= 1.0) {
+            settledAt_ = heading_;
+            char buf[128];
+            std::snprintf(
+                buf, sizeof buf,
+                "neighbour: settled at waypoint %s, body facing %.1f, waypoint facing %.1f",
+                spot.object().name().c_str(), patrol->Obj->transform().eulerAngles().y,
+                spot.eulerAngles().y);
+            say(buf);
+        }
+    }
+    if (auto* hud = world().findObjectOfType<HUD>(); hud && hud->AlertObj && hud->AlertObj->msg) {
+        // The message blinks: its first showing in a chase is reported.
+        const bool shown = hud->AlertObj->msg->activeSelf();
+        if (shown && !alertShown_) say("hud: alert message shown");
+        if (shown) alertShown_ = true;
+        if (!shown && !alert_) alertShown_ = false;
     }
     if (alert && alert->foundPlayer != found_) {
         found_ = alert->foundPlayer;

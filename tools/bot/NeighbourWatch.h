@@ -10,7 +10,8 @@ class AlertComponent;
 class HUD;
 
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
-/// sighting, the chase, slow motion, the player hiding, the catch or the escape.
+/// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
+/// body faces once he has settled on a waypoint, and the HUD's alert message showing.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -27,4 +28,8 @@ private:
     bool hidden_ = false;
     bool slow_ = false;
     bool ended_ = false;
+    bool alertShown_ = false;
+    // Since when he has stood on the waypoint he heads to, and whether that was reported.
+    double onSpotSince_ = -1;
+    int settledAt_ = -2;
 };

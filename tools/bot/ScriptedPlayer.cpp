@@ -1,5 +1,6 @@
 #include "tools/bot/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -87,6 +88,35 @@ bool ScriptedPlayer::begin(const BotScript::Command& c) {
                 }
             return true;
         }
+        case Kind::Pose: {
+            engine::Camera* camera = engine::Camera::main(world());
+            if (!camera) {
+                say("bot: no camera");
+                return false;
+            }
+            const engine::Vec3 p = camera->transform().position();
+            const engine::Vec3 f = camera->transform().forward();
+            const double yaw = std::atan2(f.x, f.z) * 180 / 3.14159265358979;
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "bot: eye at (%.2f, %.2f, %.2f) looking %.1f", p.x, p.y,
+                          p.z, yaw);
+            say(buf);
+            return false;
+        }
+        case Kind::Look: {
+            engine::SceneObject* area = findButton("LookArea");
+            if (!area || !area->activeInHierarchy()) {
+                say("bot: no active button named LookArea");
+                return false;
+            }
+            lookFrom_ = lookAt_ = screenCentre(*area);
+            engine::Input::of(world()).touchDown(kLook, lookFrom_);
+            lookDown_ = true;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "bot: look (%.0f, %.0f)", c.x, c.z);
+            say(buf);
+            return true;
+        }
         case Kind::Wait:
             return true;
     }
@@ -96,6 +126,12 @@ bool ScriptedPlayer::begin(const BotScript::Command& c) {
 bool ScriptedPlayer::step(const BotScript::Command& c) {
     const double elapsed = world().time().unscaledTime() - startedAt_;
     if (c.kind == BotScript::Kind::Wait) return elapsed >= c.seconds;
+    if (c.kind == BotScript::Kind::Look) {
+        const float f = static_cast<float>(std::min(elapsed / c.seconds, 1.0));
+        lookAt_ = lookFrom_ + engine::Vec2(c.x, c.z) * f;
+        engine::Input::of(world()).touchMove(kLook, lookAt_);
+        return elapsed >= c.seconds;
+    }
     if (!player) return true;
 
     const engine::Vec3 at = player->transform().position();
@@ -137,5 +173,6 @@ void ScriptedPlayer::releaseFingers() {
     engine::Input& input = engine::Input::of(world());
     if (stickDown_) input.touchUp(kStick, stickAt_);
     if (sprintDown_) input.touchUp(kSprint, sprintAt_);
-    stickDown_ = sprintDown_ = false;
+    if (lookDown_) input.touchUp(kLook, lookAt_);
+    stickDown_ = sprintDown_ = lookDown_ = false;
 }

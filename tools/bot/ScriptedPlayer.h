@@ -24,7 +24,7 @@ public:
     void update() override;
 
 private:
-    enum Finger { kStick = 1, kSprint = 2, kTap = 3 };
+    enum Finger { kStick = 1, kSprint = 2, kTap = 3, kLook = 4 };
     bool begin(const BotScript::Command& c);
     bool step(const BotScript::Command& c);
     void releaseFingers();
@@ -38,6 +38,9 @@ private:
     bool stickDown_ = false;
     bool sprintDown_ = false;
     bool tapDown_ = false;
+    bool lookDown_ = false;
+    engine::Vec2 lookFrom_{0};
+    engine::Vec2 lookAt_{0};
     engine::Vec2 tapAt_{0};
     engine::Vec2 stickAt_{0};
     engine::Vec2 sprintAt_{0};

@@ -2,6 +2,10 @@
 // `--script` run plays them: each must reach its outcome, with the neighbour's reports in order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -127,9 +131,10 @@ TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
         {1,
          false,
          "level1_seen_escape.txt",
-         {"bot: in through the front door", "neighbour: sees the player",
-          "neighbour: alert, chasing", "bot: back out of the front door",
-          "neighbour: gave up the chase, player escaped", "bot: at the far corner of the garden"},
+         {"bot: in through the front door", "hud: alert message shown",
+          "neighbour: sees the player", "neighbour: alert, chasing",
+          "bot: back out of the front door", "neighbour: gave up the chase, player escaped",
+          "bot: at the far corner of the garden"},
          {"caught", "level lost"}},
         {1,
          false,
@@ -215,6 +220,78 @@ TEST(ScriptedPlayer, NeighbourRunsAtAPlayerHeSeesFromAfar) {
         EXPECT_GT(flatDistance(now, seenAt), 1.0f) << "he stood still with the chase on";
         EXPECT_LT(flatDistance(now, player.transform().position()), gapAtSighting - 1.0f);
     }
+}
+
+// The numbers in report lines that follow `after`, in order ("(x, y, z) looking h": x y z h).
+std::vector<float> numbersAfter(const std::string& line, const std::string& after) {
+    std::vector<float> out;
+    const size_t at = line.find(after);
+    if (at == std::string::npos) return out;
+    const char* p = line.c_str() + at + after.size();
+    while (*p) {
+        char* end = nullptr;
+        const float v = std::strtof(p, &end);
+        if (end != p) {
+            out.push_back(v);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+TEST(ScriptedPlayer, HidingInTheWardrobePutsTheEyeInsideAndLookingKeepsItThere) {
+    std::string error;
+    const auto lines = play(1, "level1_hide.txt", false, error);
+    ASSERT_EQ(error, "") << joined(lines);
+    // The bedroom wardrobe's hiding point.
+    const engine::Vec3 inside{-3.6f, 1.2f, 5.58f};
+    std::vector<std::vector<float>> poses;
+    for (const auto& line : lines)
+        if (auto v = numbersAfter(line, "bot: eye at"); v.size() == 4) poses.push_back(v);
+    ASSERT_EQ(poses.size(), 2u) << joined(lines);
+    for (const auto& p : poses)
+        EXPECT_LT(glm::distance(engine::Vec3(p[0], p[1], p[2]), inside), 0.05f) << joined(lines);
+    EXPECT_GT(std::abs(poses[1][3] - poses[0][3]), 10.0f) << "the drag turned the view";
+    for (const auto& line : lines)
+        for (const char* bad : {"caught", "no active button", "no joystick"})
+            EXPECT_EQ(line.find(bad), std::string::npos) << line;
+}
+
+TEST(ScriptedPlayer, HeFacesEachWaypointsWayOnArrival) {
+    std::string error;
+    const auto lines = play(1, "level1_patrol_watch.txt", false, error);
+    ASSERT_EQ(error, "") << joined(lines);
+    std::set<std::string> settled;
+    for (const auto& line : lines) {
+        const auto v = numbersAfter(line, "body facing");
+        if (v.size() != 2) continue;
+        settled.insert(
+            line.substr(line.find("waypoint "), line.find(',') - line.find("waypoint ")));
+        const float off = std::remainder(v[0] - v[1], 360.0f);
+        EXPECT_LE(std::abs(off), 5.0f) << line;
+    }
+    EXPECT_EQ(settled.size(), 6u) << "every stop of his route\n" << joined(lines);
+}
+
+TEST(ScriptedPlayer, TheGardenFenceKeepsThePlayerIn) {
+    std::string error;
+    const auto lines = play(1, "level1_garden_edge.txt", false, error);
+    ASSERT_EQ(error, "") << joined(lines);
+    std::vector<std::vector<float>> poses;
+    for (const auto& line : lines)
+        if (auto v = numbersAfter(line, "bot: eye at"); v.size() == 4) poses.push_back(v);
+    ASSERT_EQ(poses.size(), 2u) << joined(lines);
+    // The fence stands 6 m out from the house's outer walls: x within +-14.05, z within
+    // -12.05..12.05; the eye stays at standing height, on the ground.
+    for (const auto& p : poses) {
+        EXPECT_GT(p[2], -12.05f) << joined(lines);
+        EXPECT_LT(p[0], 14.05f) << joined(lines);
+        EXPECT_NEAR(p[1], 1.6f, 0.1f) << "still on the ground";
+    }
+    EXPECT_LT(poses[0][2], -11.0f) << "he reached the far edge";
+    EXPECT_GT(poses[1][0], 13.0f) << "and the side edge";
 }
 
 }  // namespace
