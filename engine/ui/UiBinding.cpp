@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/services/Log.h"
 
@@ -105,7 +107,7 @@ void invokeBindings(const std::vector<UiBinding>& list, const Value& eventArg, L
 
 void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadContext& ctx) {
     if (!j.is_object()) {
-        ctx.error("expected a binding {\"target\", \"operation\"}, got " + j.dump());
+        ctx.error("expected a binding {\"target\", \"operation\"}, got " + JsonText::excerpt(j));
         return;
     }
     out = UiBinding{};
@@ -114,7 +116,7 @@ void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadC
         const nlohmann::json& v = it.value();
         if (key == "target" || key == "component" || key == "operation") {
             if (!v.is_string()) {
-                ctx.error("binding \"" + key + "\" must be a string, got " + v.dump());
+                ctx.error("binding \"" + key + "\" must be a string, got " + JsonText::excerpt(v));
                 return;
             }
             (key == "target"      ? out.target
@@ -133,7 +135,7 @@ void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadC
                 out.arg = Vec2(v[0].get<float>(), v[1].get<float>());
             else {
                 ctx.error("binding \"arg\" must be a number, bool, string or [x, y], got " +
-                          v.dump());
+                          JsonText::excerpt(v));
                 return;
             }
         } else {
@@ -141,7 +143,8 @@ void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadC
             return;
         }
     }
-    if (out.operation.empty()) ctx.error("binding without an \"operation\": " + j.dump());
+    if (out.operation.empty())
+        ctx.error("binding without an \"operation\": " + JsonText::excerpt(j));
 }
 
 void FieldTraits<UiBinding>::copy(const UiBinding& src, UiBinding& dst, const CopyContext& ctx) {
