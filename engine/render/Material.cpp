@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/data/JsonText.h"
+#include "engine/data/TextQuote.h"
 
 namespace engine {
 
@@ -48,7 +49,8 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& json, std::st
             m->color_ = {c[0], c[1], c[2], c[3]};
         } else if (key == "texture" || key == "shader") {
             if (!value.is_string())
-                return fail("\"" + key + "\" must be a string, got " + JsonText::excerpt(value));
+                return fail("\"" + TextQuote::of(key) + "\" must be a string, got " +
+                            JsonText::excerpt(value));
             (key == "texture" ? m->texture_ : m->shader_) = value.get<std::string>();
         } else if (key == "floats") {
             if (!value.is_object())
@@ -61,7 +63,8 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& json, std::st
                 m->setFloat(prop, number.get<float>());
             }
         } else {
-            return fail("unknown key \"" + key + "\" (expected shader, color, texture, floats)");
+            return fail("unknown key \"" + TextQuote::of(key) +
+                        "\" (expected shader, color, texture, floats)");
         }
     }
     return m;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/JsonText.h"
+#include "engine/data/TextQuote.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/services/Log.h"
@@ -49,29 +50,32 @@ bool bindComponent(UiBinding& b, Component& c, const Operation& op, ArgKind even
 }  // namespace
 
 bool resolveBinding(UiBinding& b, SceneObject& object, ArgKind eventArg, std::string& error) {
-    const std::string where = "binding to '" + object.path() + "': ";
+    const std::string where = "binding to '" + TextQuote::of(object.path()) + "': ";
     for (const auto& c : object.components()) {
         if (c->destroyed()) continue;
         if (!b.component.empty() && c->type().name != b.component) continue;
         if (const Operation* op = c->type().findOperation(b.operation))
             return bindComponent(b, *c, *op, eventArg, where, error);
         if (!b.component.empty()) {
-            error = where + b.component + " has no operation named '" + b.operation + "'";
+            error = where + TextQuote::of(b.component) + " has no operation named '" +
+                    TextQuote::of(b.operation) + "'";
             return false;
         }
     }
     if (!b.component.empty())
         error = where + "the object has no component " + b.component;
     else
-        error = where + "no component of the object has an operation named '" + b.operation + "'";
+        error = where + "no component of the object has an operation named '" +
+                TextQuote::of(b.operation) + "'";
     return false;
 }
 
 bool resolveBinding(UiBinding& b, Component& target, ArgKind eventArg, std::string& error) {
-    const std::string where = "binding to '" + target.object().path() + "': ";
+    const std::string where = "binding to '" + TextQuote::of(target.object().path()) + "': ";
     const Operation* op = target.type().findOperation(b.operation);
     if (!op) {
-        error = where + target.type().name + " has no operation named '" + b.operation + "'";
+        error = where + target.type().name + " has no operation named '" +
+                TextQuote::of(b.operation) + "'";
         return false;
     }
     b.component = target.type().name;
@@ -89,8 +93,8 @@ void validateBindings(std::vector<UiBinding>& list, ArgKind eventArg, ReadContex
 void invokeBindings(const std::vector<UiBinding>& list, const Value& eventArg, Log& log) {
     for (const UiBinding& b : list) {
         if (!b.op) {
-            log.error("UI binding to '" + b.target + "' operation '" + b.operation +
-                      "' was never resolved");
+            log.error("UI binding to '" + TextQuote::of(b.target) + "' operation '" +
+                      TextQuote::of(b.operation) + "' was never resolved");
             continue;
         }
         Component* target = b.resolved.get();
@@ -116,7 +120,8 @@ void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadC
         const nlohmann::json& v = it.value();
         if (key == "target" || key == "component" || key == "operation") {
             if (!v.is_string()) {
-                ctx.error("binding \"" + key + "\" must be a string, got " + JsonText::excerpt(v));
+                ctx.error("binding \"" + TextQuote::of(key) + "\" must be a string, got " +
+                          JsonText::excerpt(v));
                 return;
             }
             (key == "target"      ? out.target
@@ -139,7 +144,7 @@ void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadC
                 return;
             }
         } else {
-            ctx.error("unknown binding key \"" + key + "\"");
+            ctx.error("unknown binding key \"" + TextQuote::of(key) + "\"");
             return;
         }
     }
