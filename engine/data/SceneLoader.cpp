@@ -596,6 +596,11 @@ SceneLoader::Result buildFile(World& world, const Registry& registry, const std:
         result.error = path + ": " + problem;
         return result;
     }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        result.error = path + ": not a regular file (" + file.string() + ")";
+        return result;
+    }
     std::string text;
     if (!readFile(file, text)) {
         result.error = path + ": cannot read the file (" + file.string() + ")";

@@ -403,6 +403,14 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
     }
 }
 
+TEST(SceneLoader, AFolderIsNotAScene) {
+    LoaderWorld t;
+    std::filesystem::create_directories(t.content.dir / "scenes/case.json");
+    const SceneLoader::Result r = SceneLoader(t.world).buildScene("scenes/case.json");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.rfind("scenes/case.json: not a regular file", 0), 0u) << r.error;
+}
+
 TEST(SceneLoader, ReportsSeveralProblemsOfOneFileAtOnce) {
     LoaderWorld t;
     t.content.write("scenes/case.json", R"({ "objects": [
