@@ -91,7 +91,8 @@ void NeighbourController::chaseCycle() {
     if (distance <= kSlowMotionRange) {
         if (playerCam && face) playerCam->transform().lookAt(face->position());
         world().time().setTimeScale(kSlowMotionScale);
-        if (engine::SceneObject* music = world().findWithTag("BGSound")) music->setActive(false);
+        if (engine::SceneObject* music = world().findWithTag(Constant::TAG::BG_SOUND))
+            music->setActive(false);
         if (FailSound && !FailSound->isPlaying()) FailSound->play();
         if (Face && playerCam) {
             // He turns his head to the player around the vertical axis only.

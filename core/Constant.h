@@ -40,12 +40,14 @@ public:
         static inline const std::string ENEMY_HAND = "EnemyHand";
         /// The tag the engine's Camera::main() looks for.
         static inline const std::string MAIN_CAMERA = "MainCamera";
+        /// The background sound, silenced when the neighbour closes in.
+        static inline const std::string BG_SOUND = "BGSound";
 
         /// Every tag above; content may use no other.
         static inline const std::array ALL = {&PLAYER,    &ENEMY,      &POOL_HANDLER, &HUD,
                                               &WAY_POINT, &CineCam,    &COLLECTABLE,  &DOOR,
                                               &HIDE_COl,  &PLAYER_CAM, &DESTRUCTABLE, &HINT,
-                                              &MANAGER,   &ENEMY_HAND, &MAIN_CAMERA};
+                                              &MANAGER,   &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND};
     };
 
     struct SCENE {

@@ -17,12 +17,19 @@ GameSession::GameSession(engine::Engine& engine, const Options& options)
 
 GameSession::~GameSession() = default;
 
+void GameSession::resetStatics(const Options& options) {
+    resetGameStatics();
+    // The game's statics start in survival, which a menu would clear; without a menu the
+    // program chooses the episode.
+    Constant::survivalMode = options.survival;
+    if (options.level) Constant::ReplayLevel = *options.level;
+}
+
 bool GameSession::start(std::string& error) {
     engine::World& w = *world_;
     // A session starts the game afresh, whatever an earlier one in this process left.
-    resetGameStatics();
+    resetStatics(options_);
     w.random().seed(options_.seed);
-    if (options_.level) Constant::ReplayLevel = *options_.level;
     // Content may use the engine's drawable, UI and sound components; registering is idempotent.
     engine::registerRenderComponents(w.registry());
     engine::registerUiComponents(w.registry());

@@ -17,6 +17,10 @@ public:
     GameSession(engine::Engine& engine, const Options& options);
     ~GameSession();
 
+    /// Puts the game's statics back to the program's start for a run of `options`: the normal
+    /// episode unless --survival, and the level of --level.
+    static void resetStatics(const Options& options);
+
     /// Loads the gameplay scene; false with the loader's message in `error`.
     bool start(std::string& error);
     engine::World& world() { return *world_; }

@@ -4,11 +4,12 @@
 #include <ostream>
 
 #include "ai/WayPointMovement.h"
-#include "app/GameStatics.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
+#include "frontend/GameSession.h"
+#include "frontend/PlayedSounds.h"
 #include "frontend/ScriptedRun.h"
 #include "player/HintManager.h"
 
@@ -23,11 +24,10 @@ std::string describe(const engine::Vec3& v) {
 }  // namespace
 
 int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
-    resetGameStatics();
+    GameSession::resetStatics(options_);
     engine::World world(engine_);
     world.log().echoTo(options_.logEcho(err));
     world.random().seed(options_.seed);
-    if (options_.level) Constant::ReplayLevel = *options_.level;
 
     std::string error;
     engine::SceneLoader loader(world);
@@ -49,7 +49,8 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
         err << "no level was built for level " << LevelSpawner::currentLevel << "\n";
         return 1;
     }
-    out << "level " << LevelSpawner::currentLevel << ": " << level->object().name() << "\n";
+    out << "level " << LevelSpawner::currentLevel << ": " << level->object().name()
+        << (Constant::survivalMode ? " (survival)" : " (normal)") << "\n";
     if (spawner->Neighbor) {
         const auto& t = spawner->Neighbor->transform();
         out << "neighbour at " << describe(t.position()) << " facing " << t.eulerAngles().y
@@ -64,7 +65,16 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     if (spawner->hintManager) out << "hint: " << spawner->hintManager->shownHint << "\n";
     if (options_.script) return ScriptedRun(options_).run(world, *spawner, out, err);
 
-    world.runFrames(options_.frames - 1);
+    if (options_.printSounds) {
+        PlayedSounds sounds;
+        sounds.report(world, out);
+        for (int frame = 1; frame < options_.frames; ++frame) {
+            world.step();
+            sounds.report(world, out);
+        }
+    } else {
+        world.runFrames(options_.frames - 1);
+    }
     out << "ran " << options_.frames << " frames (" << world.time().time() << " s of game time)\n";
     if (spawner->Neighbor)
         if (auto* patrol = spawner->Neighbor->getComponent<WayPointMovement>())

@@ -93,6 +93,10 @@ bool readSwitch(const std::string& a, Options& o) {
         o.fullscreen = true;
     else if (a == "--quiet")
         o.quiet = true;
+    else if (a == "--survival")
+        o.survival = true;
+    else if (a == "--print-sounds")
+        o.printSounds = true;
     else
         return false;
     return true;
@@ -150,9 +154,11 @@ const char* Options::usage() {
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--script FILE] [--quiet]\n"
+           "              [--survival] [--print-sounds]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed)\n"
+           "  --survival      play the survival episode (default: the normal levels)\n"
            "  --frames N      frames to run headless, at 1/60 s each (default 600; 30 before a\n"
            "                  screenshot, 600 for --bench-render)\n"
            "  --screenshot F  save frame N as a PNG: offscreen with --headless (EGL, no display\n"
@@ -169,5 +175,18 @@ const char* Options::usage() {
            "  --script FILE   with --headless: play a bot script on the level and print the\n"
            "                  neighbour's state changes, until the script ends plus 2 s;\n"
            "                  with --bench-render: time the frames while it plays\n"
-           "  --quiet         do not echo the game's log warnings and errors to stderr\n";
+           "  --quiet         do not echo the game's log warnings and errors to stderr\n"
+           "  --print-sounds  with --headless: print every sound started, with its clip\n"
+           "\n"
+           "controls in the window:\n"
+           "  mouse           look (the pointer is captured while playing, free while paused)\n"
+           "  WASD, arrows    walk\n"
+           "  Shift           run (the Run button)\n"
+           "  E               use (the Use button)\n"
+           "  H               hide, and come out again (the Hide button)\n"
+           "  Escape, Back    pause; the same again resumes\n"
+           "  F11             fullscreen on or off\n"
+           "  controller      left stick walks, right stick looks, A uses, B hides, left\n"
+           "                  shoulder or trigger runs, Start pauses\n"
+           "  touch           the on-screen stick, look area and buttons\n";
 }

@@ -32,6 +32,10 @@ struct Options {
     unsigned seed = 1;
     /// --quiet: the log's warnings and errors are not echoed to stderr.
     bool quiet = false;
+    /// --survival: play the survival episode instead of the normal one.
+    bool survival = false;
+    /// --print-sounds: a headless run prints every sound it starts, with its clip.
+    bool printSounds = false;
 
     /// Parses argv; on a bad argument returns nothing and sets `error`.
     static std::optional<Options> parse(const std::vector<std::string>& args, std::string& error);

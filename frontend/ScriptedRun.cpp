@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/TextQuote.h"
+#include "frontend/PlayedSounds.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/NeighbourWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
@@ -85,9 +86,11 @@ int ScriptedRun::run(engine::World& world, LevelSpawner& spawner, std::ostream& 
     const int limit = options_.framesGiven ? options_.frames : kMaxFrames;
     double doneAt = -1;
     int frames = 0;
+    PlayedSounds sounds;
     while (frames < limit) {
         world.step();
         ++frames;
+        if (options_.printSounds) sounds.report(world, out);
         if (doneAt < 0 && player.finished()) doneAt = world.time().time();
         if (doneAt >= 0 && world.time().time() >= doneAt + kAfterScript) break;
     }

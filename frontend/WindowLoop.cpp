@@ -42,9 +42,10 @@ WindowLoop::WindowLoop(const Options& options, SDL_Window* window, GameSession& 
       world_(session.world()),
       input_(engine::Input::of(world_)),
       lookFinger_(engine::Input::of(world_)),
-      fullscreen_(fullscreen) {
-    input_.setMouseLook(settings.mouseLook, settings.mouseSensitivity);
-    if (settings.mouseLook) SDL_SetRelativeMouseMode(SDL_TRUE);
+      fullscreen_(fullscreen),
+      pause_(world_),
+      mouseLook_(settings.mouseLook),
+      mouseSensitivity_(settings.mouseSensitivity) {
     drawable_ = drawableSize(window_);
     session_.setScreenSize(drawable_);
     input_.setWindowSize(windowSize(window_), drawable_);
@@ -55,6 +56,7 @@ int WindowLoop::run(std::ostream& out, std::ostream& err) {
     auto last = Clock::now();
     for (int frame = 1; running_; ++frame) {
         pollEvents();
+        followPointerCapture();
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -87,15 +89,18 @@ void WindowLoop::pollEvents() {
         } else if (e.type == SDL_WINDOWEVENT) {
             windowEvent(e.window.event);
         } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
-            setPaused(true);
+            setFocused(false);
         } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
-            setPaused(false);
+            setFocused(true);
+        } else if (SdlInputMapper::isPause(e)) {
+            togglePause();
         } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
             SDL_GameControllerOpen(e.cdevice.which);
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 &&
                    !e.key.repeat) {
             toggleFullscreen();
-        } else {
+        } else if (!pause_.paused()) {
+            // While paused the game takes no input: a press could restart time under the pause.
             input_.handle(e);
         }
     }
@@ -104,14 +109,14 @@ void WindowLoop::pollEvents() {
 void WindowLoop::windowEvent(Uint8 event) {
     switch (event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            setPaused(true);
+            setFocused(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            setPaused(false);
+            setFocused(true);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             minimised_ = true;
-            setPaused(true);
+            setFocused(false);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -122,14 +127,28 @@ void WindowLoop::windowEvent(Uint8 event) {
     }
 }
 
-void WindowLoop::setPaused(bool on) {
-    if (on == paused_) return;
-    paused_ = on;
-    if (on) {
-        lookFinger_.release();
-        engine::Input::of(world_).releaseAll();
-    }
-    world_.applicationPause(on);
+void WindowLoop::setFocused(bool on) {
+    if (!on) releaseInput();
+    pause_.setFocused(on);
+}
+
+void WindowLoop::togglePause() {
+    pause_.toggle();
+    if (pause_.paused()) releaseInput();
+}
+
+void WindowLoop::releaseInput() {
+    lookFinger_.release();
+    input_.releaseAll();
+}
+
+void WindowLoop::followPointerCapture() {
+    const bool capture = mouseLook_ && pause_.playing();
+    if (capture == captured_) return;
+    captured_ = capture;
+    lookFinger_.release();
+    input_.setMouseLook(capture, mouseSensitivity_);
+    SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
 }
 
 void WindowLoop::toggleFullscreen() {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "engine/core/Math.h"
+#include "frontend/GamePause.h"
 #include "frontend/platform/SdlInputMapper.h"
 #include "frontend/platform/VirtualLookFinger.h"
 
@@ -16,8 +17,10 @@ struct Options;
 struct Settings;
 
 /// The frame loop of the game in an open window: events, look input, the window's size, the
-/// world's step, and the screenshot that ends a --screenshot run. Losing focus or being
-/// minimised pauses the application.
+/// world's step, and the screenshot that ends a --screenshot run. Escape, the back key or a
+/// controller's Start pause and resume the game (GamePause); losing focus or being minimised
+/// pauses the application. With mouse look on, the pointer is captured while the game is played
+/// and free while it is paused or a panel wants it.
 class WindowLoop {
 public:
     WindowLoop(const Options& options, SDL_Window* window, GameSession& session,
@@ -31,7 +34,11 @@ private:
 
     void pollEvents();
     void windowEvent(Uint8 event);
-    void setPaused(bool on);
+    void setFocused(bool on);
+    void togglePause();
+    /// Captures the pointer for mouse look, or frees it, as the game's state asks.
+    void followPointerCapture();
+    void releaseInput();
     void toggleFullscreen();
     /// Mouse and stick look drag a virtual finger over the look area, like a thumb on a touch
     /// screen.
@@ -48,7 +55,10 @@ private:
     engine::Vec2 drawable_{0};
     bool fullscreen_;
     bool running_ = true;
-    bool paused_ = false;
+    GamePause pause_;
+    bool mouseLook_;
+    float mouseSensitivity_;
+    bool captured_ = false;
     bool minimised_ = false;
     int status_ = 0;
 };

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/GameComponents.h"
-#include "app/GameStatics.h"
 #include "engine/core/Engine.h"
 #include "engine/runtime/FrameSystems.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/KeyValueStore.h"
 #include "frontend/DesktopApp.h"
+#include "frontend/GameSession.h"
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenRunner.h"
 #include "frontend/Options.h"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(engine::frameSystems());
     engine.assets().setRoot(contentFolder(*options, argv[0]));
     registerGameComponents(engine.registry());
-    resetGameStatics();
+    GameSession::resetStatics(*options);
 
     std::vector<std::string> warnings;
     const auto dir =

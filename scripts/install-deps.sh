@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tiptoe needs to build, test and run; only what is missing.
-# Works as root or through sudo. Pass --with-window to add what a desktop session under Xvfb needs.
+# Works as root or through sudo. Pass --with-window to add what a desktop session under Xvfb needs,
+# --with-sound-tools for what tools/make_sounds.py needs to rebuild content/sounds/.
 set -euo pipefail
 
 packages=(
@@ -10,9 +11,12 @@ packages=(
   libsdl2-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev
   libopenal-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
 )
-if [[ "${1:-}" == "--with-window" ]]; then
-  packages+=(xvfb xauth)
-fi
+for arg in "$@"; do
+  case "$arg" in
+    --with-window) packages+=(xvfb xauth) ;;
+    --with-sound-tools) packages+=(sox espeak-ng) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -76,7 +76,7 @@ def stop(name, spot, wait, speed, on_reach, to_reach="Walk", watch=True):
     ])
 
 
-def level(name, plan, furniture, lights, marks, route, wait_first, hints, props=()):
+def level(name, plan, furniture, lights, marks, route, wait_first, hints, props=(), sounds=None):
     player, neighbour_mark = marks
     return obj(name, components=[{
         "type": "LevelData",
@@ -94,6 +94,33 @@ def level(name, plan, furniture, lights, marks, route, wait_first, hints, props=
         obj("Lights", children=lights),
         obj("Props", children=[p.to_object() for p in props]),
         obj("Route", children=route),
+    ] + ([sounds] if sounds else []))
+
+
+def house_sounds(house, doorstep, dialogue_at):
+    """The ambience switch over the house (`house` is x0, z0, x1, z1), the one-time indoor sting
+    just inside the front door and a line of his the first time the player comes by."""
+    x0, z0, x1, z1 = house
+
+    def loop(clip, volume):
+        return {"type": "AudioSource", "clip": "sounds/" + clip, "loop": True,
+                "playOnEnable": True, "volume": volume}
+
+    return obj("Sounds", children=[
+        obj("Outdoor", components=[loop("crickets.wav", 0.3)]),
+        obj("Indoor", active=False, components=[loop("ambience_indoor.wav", 0.4)]),
+        obj("House", position=((x0 + x1) / 2, 0, (z0 + z1) / 2), components=[
+            box_collider((x1 - x0, 3.0, z1 - z0), (0, 1.5, 0), trigger=True),
+            {"type": "EnvironmentSoundChange", "exteriorSound": "Sounds/Outdoor",
+             "interiorSound": "Sounds/Indoor"}]),
+        obj("Doorstep", position=(doorstep[0], 0, doorstep[1]), components=[
+            box_collider((1.6, 2.2, 0.6), (0, 1.1, 0), trigger=True),
+            {"type": "SoundChange", "nightSound": "Sounds/Outdoor",
+             "internalSound": "sounds/indoor_sting.wav", "exitCollider": "Sounds/WayOut"}]),
+        obj("WayOut", active=False),
+        obj("Dialogue", position=(dialogue_at[0], 0, dialogue_at[1]), components=[
+            box_collider((2.0, 3.0, 1.0), (0, 1.5, 0), trigger=True),
+            {"type": "PlayDialogue", "clip": "sounds/dialogue_roses.wav"}]),
     ])
 
 
@@ -217,7 +244,7 @@ def level1():
                  hints=["Sneak in through the front door while he is busy",
                         "Take the gift box from the living room table",
                         "Leave it on his kitchen table and get out unseen"],
-                 props=props)
+                 props=props, sounds=house_sounds((-8.0, -6.0, 8.0, 6.0), (0.0, -5.5), (0.0, -2.0)))
 
 
 # --- demo level ----------------------------------------------------------------------------------
@@ -283,7 +310,7 @@ def level_demo():
                  hints=["Walk in through the open entrance",
                         "Grab the gift box from the living room table",
                         "Hide in the bedroom wardrobe if he sees you"],
-                 props=props)
+                 props=props, sounds=house_sounds((-6.0, -3.0, 6.0, 3.0), (0.0, -2.5), (0.0, -1.2)))
 
 
 # --- output --------------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ void Button::check(ReadContext& ctx) {
 void Button::describe(Description<Button>& d) {
     d.base<UiControl>()
         .field("interactable", &Button::interactable)
+        .field("key", &Button::key)
         .field("onClick", &Button::onClick)
         .field("onDown", &Button::onDown)
         .field("onUp", &Button::onUp)

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/Key.h"
 #include "engine/ui/UiBinding.h"
 #include "engine/ui/UiControl.h"
 #include "engine/ui/UiEvent.h"
@@ -18,9 +19,15 @@ namespace engine {
 ///  - onClick: released over the button.
 /// Bindings are checked when content loads (see UiBinding); a button made in code binds with
 /// bindClick().
+///
+/// A button with a `key` is also pressed by that key: the key going down presses it and the key
+/// coming up releases it, as a finger on the button's centre would, so the press reaches the
+/// button only where a touch there would (not under a panel) and clicks only if the button is
+/// still there when the key comes up.
 class Button : public UiControl {
 public:
     bool interactable = true;
+    Key key = Key::Count;
     std::vector<UiBinding> onClick;
     std::vector<UiBinding> onDown;
     std::vector<UiBinding> onUp;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -19,6 +20,8 @@ namespace engine {
 namespace {
 
 constexpr int kMouseFinger = -1;
+// Keys press buttons as fingers of their own, one per key, below the mouse's.
+constexpr int kKeyFinger = -100;
 
 UiControl* controlOn(const SceneObject& o) {
     for (const auto& c : o.components())
@@ -215,8 +218,30 @@ void UiSystem::route(const Input::Event& e) {
             break;
         case T::KeyDown:
         case T::KeyUp:
+            if (e.key != Key::Count) keyButtons(e.key, e.type == T::KeyDown);
             break;
     }
+}
+
+void UiSystem::keyButtons(Key key, bool down) {
+    const int finger = kKeyFinger - static_cast<int>(key);
+    // A button's handlers may enable or disable controls: leave holes instead of shifting.
+    const bool wasTicking = ticking_;
+    ticking_ = true;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        auto* button = dynamic_cast<Button*>(controls_[i]);
+        if (!button || button->key != key) continue;
+        const RectTransform* rt = button->rectTransform();
+        const Vec2 centre = rt ? rt->screenRect().center() : Vec2(0);
+        const bool reachable = button->isActiveAndEnabled() && (!rt || controlAt(centre) == button);
+        const PointerEvent e{finger, centre, centre, Vec2(0)};
+        if (down && reachable)
+            button->tryPress(e);
+        else if (!down)
+            button->finishPress(e, reachable);
+    }
+    ticking_ = wasTicking;
+    if (!ticking_) compact(controls_);
 }
 
 void UiSystem::pointerPressed(int finger, Vec2 position) {

@@ -24,6 +24,7 @@ class UiControl;
 ///     order: canvases by sort order, then later siblings and children on top; the press goes
 ///     to the nearest control at or above it, and a target without a control just blocks);
 ///     then to a look area whose rectangle contains it; otherwise it is a world tap;
+///     a key going down or up presses or releases the buttons bound to it (Button::key);
 ///  4. ticks every enabled control (joystick and look area axes, scroll view inertia and
 ///     value-changed events);
 ///  5. when the world has physics, casts the frame's world tap as a ray from the main camera
@@ -89,6 +90,8 @@ private:
     };
 
     void route(const Input::Event& e);
+    /// Presses (or releases) the buttons bound to `key` as a finger on their centres.
+    void keyButtons(Key key, bool down);
     void routeWorldTap();
     void pointerPressed(int finger, Vec2 position);
     void pointerMoved(int finger, Vec2 position);

@@ -89,6 +89,20 @@ std::optional<Key> SdlInputMapper::keyFor(SDL_Scancode code) {
     }
 }
 
+bool SdlInputMapper::isPause(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN)
+        return !e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK);
+    return e.type == SDL_CONTROLLERBUTTONDOWN && (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+                                                  e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK);
+}
+
+void SdlInputMapper::releaseAll() {
+    held_ = {};
+    leftStick_ = rightStick_ = look_ = Vec2(0);
+    input_.releaseAll();
+}
+
 int SdlInputMapper::fingerSlot(SDL_FingerID id, bool create) {
     for (size_t i = 0; i < fingers_.size(); ++i)
         if (fingerUsed_[i] && fingers_[i] == id) return static_cast<int>(i);
@@ -217,7 +231,7 @@ void SdlInputMapper::controllerAxis(const SDL_ControllerAxisEvent& a) {
         case SDL_CONTROLLER_AXIS_RIGHTY:
             rightStick_.y = v;
             break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
             controllerKey(Key::Shift, v > kPress, kTrigger);
             break;
         default:
@@ -231,10 +245,10 @@ void SdlInputMapper::controllerButton(const SDL_ControllerButtonEvent& b, bool d
         case SDL_CONTROLLER_BUTTON_A:
             controllerKey(Key::E, down, kButton);
             break;
-        case SDL_CONTROLLER_BUTTON_X:
+        case SDL_CONTROLLER_BUTTON_B:
             controllerKey(Key::H, down, kButton);
             break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
             controllerKey(Key::Shift, down, kShoulder);
             break;
         case SDL_CONTROLLER_BUTTON_LEFTSTICK:

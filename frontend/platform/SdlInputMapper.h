@@ -17,9 +17,11 @@ class Input;
 /// dropped (the engine turns the primary touch into the pointer itself). Look input that has no
 /// place in Input (captured mouse motion, the right stick) is collected as degrees of turn.
 ///
-/// Controller: left stick moves (as WASD), right stick looks, A interact (E), X hide (H),
-/// right shoulder, right trigger or left stick press sprint (Shift), Start pause (Escape),
-/// Back is the device's back button.
+/// Keyboard: WASD and the arrows move, E uses, H hides, Shift sprints (the HUD buttons bound to
+/// those keys). Controller: left stick moves (as WASD), right stick looks, A uses (E), B hides
+/// (H), left shoulder, left trigger or left stick press sprint (Shift), Start is Escape and Back
+/// the back key. Escape and the back key pause: the window takes those presses (isPause) before
+/// they reach the mapper.
 class SdlInputMapper {
 public:
     explicit SdlInputMapper(engine::Input& input) : input_(input) {}
@@ -37,7 +39,12 @@ public:
     /// The turn (yaw right, pitch down) gathered since the last call.
     engine::Vec2 takeLook();
 
+    /// Lets go of every key, button and finger, the controller's included (pause, focus lost).
+    void releaseAll();
+
     static std::optional<engine::Key> keyFor(SDL_Scancode code);
+    /// A press that pauses or resumes the game (not a key repeat).
+    static bool isPause(const SDL_Event& e);
 
 private:
     void mouseMoved(const SDL_MouseMotionEvent& m);

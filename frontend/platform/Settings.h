@@ -11,8 +11,8 @@
 ///   { "mouseLook": true, "mouseSensitivity": 0.15, "masterVolume": 0.8, "vsync": true,
 ///     "fullscreen": false, "renderScale": 1, "lighting": "auto" }
 struct Settings {
-    /// Capture the mouse and turn the view with it (else drag on the look area).
-    bool mouseLook = false;
+    /// Capture the mouse while playing and turn the view with it (else drag on the look area).
+    bool mouseLook = true;
     /// Degrees of turn per pixel of captured mouse motion.
     float mouseSensitivity = 0.15f;
     float masterVolume = 1;

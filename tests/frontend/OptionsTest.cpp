@@ -29,6 +29,7 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     EXPECT_FALSE(defaults->framesGiven);
     EXPECT_FALSE(defaults->screenshot);
     EXPECT_FALSE(defaults->quiet);
+    EXPECT_FALSE(defaults->survival) << "the normal episode unless asked";
     std::ostringstream err;
     EXPECT_EQ(defaults->logEcho(err), &err) << "the log is echoed unless asked not to";
 
@@ -37,6 +38,14 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     EXPECT_TRUE(quiet->quiet);
     EXPECT_EQ(quiet->logEcho(err), nullptr);
     EXPECT_NE(std::string(Options::usage()).find("--quiet"), std::string::npos);
+
+    const auto survival = Options::parse({"--headless", "--survival"}, error);
+    ASSERT_TRUE(survival) << error;
+    EXPECT_TRUE(survival->survival);
+    EXPECT_NE(std::string(Options::usage()).find("--survival"), std::string::npos);
+    for (const char* control : {"mouse", "WASD", "Shift", "E ", "H ", "Escape", "controller"})
+        EXPECT_NE(std::string(Options::usage()).find(control), std::string::npos)
+            << "--help lists the control " << control;
 }
 
 TEST(Options, RefusesBadSizesWithAMessage) {

@@ -16,6 +16,10 @@ check "runs the test level" '[ $rc -eq 0 ] && grep -q "level 3: TestLevel" <<<"$
 
 out="$("$tiptoe" --headless --frames 60 --data-dir "$data" 2>&1)"; rc=$?
 check "a fresh start plays the house" '[ $rc -eq 0 ] && grep -q "level 1: Level1" <<<"$out"'
+check "without a menu the normal episode is played" 'grep -q "level 1: Level1 (normal)" <<<"$out"'
+
+out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --survival 2>&1)"; rc=$?
+check "--survival plays the survival episode" '[ $rc -eq 0 ] && grep -q "level 1: Level1 (survival)" <<<"$out"'
 
 out="$("$tiptoe" --headless --level 2 --frames 60 --data-dir "$data" 2>&1)"; rc=$?
 check "level 2 is the demo house" '[ $rc -eq 0 ] && grep -q "level 2: LevelDemo" <<<"$out"'

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Scripted headless runs on the demo house: each must print the neighbour's state changes in
-# the expected order. Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
+# the expected order. The demo-house scripts are timed on the survival episode's patrol (a
+# seeded random walk between the waypoints), so they run with --survival.
+# Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
 set -u
 tiptoe="$1"
 scripts="$2"
@@ -27,7 +29,7 @@ run() {  # name, script, patterns...
     local name="$1" script="$2"
     shift 2
     local out rc
-    out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
+    out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --survival --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
     if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "level lost|caught the player|gave up walking|no joystick" <<<"$out"; then
@@ -46,4 +48,20 @@ run "hides from the chase" hide_from_chase.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped" "bot: tap HideButton" "player: hidden" \
     "player: out of hiding" "bot: walk to (0.0, -12.0)"
+
+# With --print-sounds every sound started is printed with its clip: walking plays the steps,
+# being seen the sting, his closing in the chase music, hiding its rustle and the heartbeat, and
+# no source is asked to play without a clip.
+out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --survival --print-sounds \
+    --script "$scripts/hide_from_chase.txt" 2>&1)"
+if in_order "$out" "sound: sounds/ambience_night.wav (loop)" "sound: sounds/walk_loop.wav (loop)" \
+    "neighbour: sees the player" "sound: sounds/detect_sting.wav" "sound: sounds/chase.wav" \
+    "player: hidden" "sound: sounds/hide.wav" "sound: sounds/heartbeat.wav (loop)" &&
+    ! grep -q "play ignored" <<<"$out"; then
+    echo "ok - walking, being seen and hiding play their clips"
+else
+    echo "not ok - walking, being seen and hiding play their clips"
+    grep -E "sound:|sees the player|play ignored" <<<"$out" | head -n 20
+    fail=1
+fi
 exit $fail

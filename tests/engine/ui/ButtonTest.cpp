@@ -221,3 +221,67 @@ TEST(Button, NotInteractableBlocksThePointerButDoesNothing) {
 }
 
 }  // namespace
+
+TEST(Button, ItsKeyPressesAndReleasesItAsAFingerOnItsCentreWould) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Key, bool>> keys;  // key, down
+        bool covered;                            // a panel lies over the button
+        bool disableWhileHeld;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"press and release",
+         {{Key::E, true}, {Key::E, false}},
+         false,
+         false,
+         {"down", "up", "click"}},
+        {"a repeat is not a second press",
+         {{Key::E, true}, {Key::E, true}, {Key::E, false}},
+         false,
+         false,
+         {"down", "up", "click"}},
+        {"another key does nothing", {{Key::H, true}, {Key::H, false}}, false, false, {}},
+        {"under a panel the key reaches it no more than a finger would",
+         {{Key::E, true}, {Key::E, false}},
+         true,
+         false,
+         {}},
+        {"disabled while held: released without a click",
+         {{Key::E, true}, {Key::E, false}},
+         false,
+         true,
+         {"down", "up"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiScene s;
+        Button& button = s.control<Button>("Use", {200, 200}, {100, 100});
+        button.key = Key::E;
+        if (c.covered) s.graphic("Panel", {640, 360}, {1280, 720});
+        std::vector<std::string> seen;
+        button.pressedDown().add([&] { seen.push_back("down"); });
+        button.releasedUp().add([&] { seen.push_back("up"); });
+        button.clicked().add([&] { seen.push_back("click"); });
+        for (const auto& [key, down] : c.keys) {
+            if (down)
+                s.input.keyDown(key);
+            else
+                s.input.keyUp(key);
+            s.world.step();
+            if (down && c.disableWhileHeld) button.setEnabled(false);
+        }
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST(Button, ItsKeyIsReadFromContentByName) {
+    ButtonScene s;
+    FakeReadContext ctx(s.root);
+    FieldTraits<Key>::read(s.button.key, nlohmann::json("Shift"), ctx);
+    EXPECT_TRUE(ctx.errors.empty());
+    EXPECT_EQ(s.button.key, Key::Shift);
+    FieldTraits<Key>::read(s.button.key, nlohmann::json("Shoft"), ctx);
+    ASSERT_EQ(ctx.errors.size(), 1u);
+    EXPECT_NE(ctx.errors[0].find("unknown Key 'Shoft'"), std::string::npos) << ctx.errors[0];
+}

@@ -128,16 +128,30 @@ TEST_F(SdlInputMapperTest, ControllerSticksAndButtonsDriveTheMovementAndActionKe
     frame();
     EXPECT_FALSE(input.keyHeld(Key::W));
 
-    feed(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
-    feed(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
-    feed(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f));
+    const std::pair<Uint8, Key> buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::E},
+                                             {SDL_CONTROLLER_BUTTON_B, Key::H},
+                                             {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Shift},
+                                             {SDL_CONTROLLER_BUTTON_LEFTSTICK, Key::Shift},
+                                             {SDL_CONTROLLER_BUTTON_START, Key::Escape},
+                                             {SDL_CONTROLLER_BUTTON_BACK, Key::Back}};
+    for (const auto& [which, expected] : buttons) {
+        feed(button(SDL_CONTROLLERBUTTONDOWN, which));
+        frame();
+        EXPECT_TRUE(input.keyHeld(expected))
+            << SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(which));
+        feed(button(SDL_CONTROLLERBUTTONUP, which));
+        frame();
+        EXPECT_FALSE(input.keyHeld(expected));
+    }
+
+    feed(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+    feed(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f));
     frame();
-    EXPECT_TRUE(input.keyHeld(Key::E));
     EXPECT_TRUE(input.keyHeld(Key::Shift));
-    feed(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    feed(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
     frame();
     EXPECT_TRUE(input.keyHeld(Key::Shift)) << "the trigger still holds sprint";
-    feed(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f));
+    feed(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.0f));
     frame();
     EXPECT_FALSE(input.keyHeld(Key::Shift));
 
@@ -163,4 +177,40 @@ TEST_F(SdlInputMapperTest, CapturedMouseTurnsTheViewInsteadOfMovingThePointer) {
     EXPECT_EQ(mapper.takeLook(), Vec2(2, -1));
     EXPECT_FALSE(input.pointerHeld(0));
     EXPECT_EQ(input.pointerPosition(), Vec2(0));
+}
+
+TEST_F(SdlInputMapperTest, EscapeTheBackKeyStartAndBackPause) {
+    const struct {
+        const char* what;
+        SDL_Event event;
+        bool pauses;
+    } cases[] = {
+        {"Escape", key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), true},
+        {"the back key", key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK), true},
+        {"Escape held down (a repeat)", key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 1), false},
+        {"Escape let go", key(SDL_KEYUP, SDL_SCANCODE_ESCAPE), false},
+        {"E", key(SDL_KEYDOWN, SDL_SCANCODE_E), false},
+        {"Start", button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START), true},
+        {"Back", button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK), true},
+        {"Start let go", button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START), false},
+        {"A", button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlInputMapper::isPause(c.event), c.pauses) << c.what;
+}
+
+TEST_F(SdlInputMapperTest, ReleasingAllLetsTheControllerPressAgain) {
+    feed(axis(SDL_CONTROLLER_AXIS_LEFTY, -0.9f));
+    feed(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    frame();
+    ASSERT_TRUE(input.keyHeld(Key::W));
+    mapper.releaseAll();
+    frame();
+    EXPECT_FALSE(input.keyHeld(Key::W));
+    EXPECT_FALSE(input.keyHeld(Key::E));
+    feed(axis(SDL_CONTROLLER_AXIS_LEFTY, -0.9f));
+    feed(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    frame();
+    EXPECT_TRUE(input.keyHeld(Key::W)) << "the stick walks again after a pause";
+    EXPECT_TRUE(input.keyHeld(Key::E));
 }

@@ -5,10 +5,10 @@
 TEST(Settings, ReadsKnownKeysAndWarnsAboutTheRest) {
     std::vector<std::string> warnings;
     const Settings s = Settings::parse(
-        R"({ "mouseLook": true, "mouseSensitivity": 0.3, "masterVolume": 4, "vsync": false,
+        R"({ "mouseLook": false, "mouseSensitivity": 0.3, "masterVolume": 4, "vsync": false,
              "lighting": "vertex", "fov": 90 })",
         "settings.json", warnings);
-    EXPECT_TRUE(s.mouseLook);
+    EXPECT_FALSE(s.mouseLook);
     EXPECT_FLOAT_EQ(s.mouseSensitivity, 0.3f);
     EXPECT_FLOAT_EQ(s.masterVolume, 1.0f) << "volume is clamped to 0..1";
     EXPECT_FALSE(s.vsync);
@@ -23,7 +23,7 @@ TEST(Settings, BadFilesFallBackToTheDefaults) {
     for (const char* text : cases) {
         std::vector<std::string> warnings;
         const Settings s = Settings::parse(text, "settings.json", warnings);
-        EXPECT_FALSE(s.mouseLook) << text;
+        EXPECT_TRUE(s.mouseLook) << text << ": the mouse looks by default";
         EXPECT_TRUE(s.vsync) << text;
         EXPECT_EQ(s.lighting, LightingMode::Auto) << text;
         ASSERT_EQ(warnings.size(), 1u) << text;

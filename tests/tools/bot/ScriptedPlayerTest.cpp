@@ -45,11 +45,13 @@ struct ScriptRun {
     std::vector<std::string> lines;
     std::string error;
 
-    ScriptRun(int level, const std::string& scriptText) {
+    // `survival`: the survival episode's patrol, as with --survival.
+    ScriptRun(int level, const std::string& scriptText, bool survival) {
         auto parsed = BotScript::parse(scriptText, error);
         if (!parsed) return;
         world.assets().setRoot(kContent);
         Constant::ReplayLevel = level;
+        Constant::survivalMode = survival;
 
         world.random().seed(1);
         const engine::SceneLoader loader(world);
@@ -83,8 +85,9 @@ struct ScriptRun {
 
 // Plays a shipped script on a level and returns every report line; stops two seconds after the
 // script ends, or after ten minutes of frames.
-std::vector<std::string> play(int level, const std::string& script, std::string& error) {
-    ScriptRun run(level, readScript(script));
+std::vector<std::string> play(int level, const std::string& script, bool survival,
+                              std::string& error) {
+    ScriptRun run(level, readScript(script), survival);
     if (!run.ok()) {
         error = run.error;
         return run.lines;
@@ -108,6 +111,8 @@ std::string joined(const std::vector<std::string>& lines) {
 
 struct ScriptCase {
     int level;
+    // The demo-house scripts are timed on the survival patrol; the program plays the others.
+    bool survival;
     const char* script;
     // Each must be part of a report line after the line of the one before.
     std::vector<const char*> inOrder;
@@ -120,22 +125,26 @@ const std::vector<const char*> kStuck = {"gave up walking", "no joystick", "no a
 TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
     const ScriptCase cases[] = {
         {1,
+         false,
          "level1_seen_escape.txt",
          {"bot: in through the front door", "neighbour: sees the player",
           "neighbour: alert, chasing", "bot: back out of the front door",
           "neighbour: gave up the chase, player escaped", "bot: at the far corner of the garden"},
          {"caught", "level lost"}},
         {1,
+         false,
          "level1_caught.txt",
          {"bot: in through the front door", "bot: wait in the hall", "neighbour: sees the player",
           "neighbour: alert, chasing", "neighbour: caught the player", "game: level lost, caught"},
          {"gave up the chase", "player escaped"}},
         {2,
+         true,
          "chase_escape.txt",
          {"neighbour: sees the player", "neighbour: alert, chasing",
           "neighbour: gave up the chase, player escaped"},
          {"caught", "level lost"}},
         {2,
+         true,
          "hide_from_chase.txt",
          {"neighbour: sees the player", "neighbour: alert, chasing",
           "neighbour: gave up the chase, player escaped", "bot: tap HideButton", "player: hidden",
@@ -145,7 +154,7 @@ TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.script);
         std::string error;
-        const std::vector<std::string> lines = play(c.level, c.script, error);
+        const std::vector<std::string> lines = play(c.level, c.script, c.survival, error);
         ASSERT_EQ(error, "");
         size_t at = 0;
         for (const char* want : c.inOrder) {
@@ -178,7 +187,7 @@ TEST(ScriptedPlayer, NeighbourRunsAtAPlayerHeSeesFromAfar) {
         char script[96];
         std::snprintf(script, sizeof script, "walk 0 -6.5\nwalk %.1f %.1f\nwait 8\n", at.x, at.z);
         SCOPED_TRACE(script);
-        ScriptRun run(1, script);
+        ScriptRun run(1, script, false);
         ASSERT_TRUE(run.ok()) << run.error;
         auto* him = run.world.findObjectOfType<NeighbourController>();
         ASSERT_TRUE(him && him->alert && him->alert->TargetRaycast && him->alert->RaycastPoint &&

@@ -1,0 +1,113 @@
+// Keys and a controller play the shipped gameplay HUD the way fingers on its buttons do.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ai/AlertComponent.h"
+#include "core/Constant.h"
+#include "engine/core/World.h"
+#include "engine/data/Asset.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UiComponents.h"
+#include "frontend/platform/SdlInputMapper.h"
+#include "player/Controller3DExample.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+SDL_Event keyEvent(bool down, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event padEvent(bool down, Uint8 button) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    return e;
+}
+
+struct ShippedHud {
+    GameWorld world;
+    SdlInputMapper mapper{engine::Input::of(world)};
+    Controller3DExample* movement = nullptr;
+    std::string error;
+
+    ShippedHud() {
+        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
+        engine::registerUiComponents(world.registry());
+        Constant::ReplayLevel = 2;
+        const engine::SceneLoader loader(world);
+        auto built = loader.buildScene("scenes/GamePlay.json");
+        if (!built.ok()) {
+            error = built.error;
+            return;
+        }
+        loader.adopt(std::move(built));
+        world.step();
+        if (engine::SceneObject* player = world.find("Player"))
+            movement = player->getComponent<Controller3DExample>();
+    }
+    void press(const SDL_Event& e) {
+        mapper.handle(e);
+        world.step();
+    }
+};
+
+}  // namespace
+
+TEST(KeyboardPlay, KeysAndControllerButtonsPressTheHudButtons) {
+    struct Case {
+        const char* what;
+        SDL_Event down, up;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"Shift runs", keyEvent(true, SDL_SCANCODE_LSHIFT), keyEvent(false, SDL_SCANCODE_LSHIFT),
+         "SprintButton"},
+        {"the left shoulder runs", padEvent(true, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+         padEvent(false, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), "SprintButton"},
+        {"H hides", keyEvent(true, SDL_SCANCODE_H), keyEvent(false, SDL_SCANCODE_H), "HideButton"},
+        {"B hides", padEvent(true, SDL_CONTROLLER_BUTTON_B),
+         padEvent(false, SDL_CONTROLLER_BUTTON_B), "HideButton"},
+        {"E uses", keyEvent(true, SDL_SCANCODE_E), keyEvent(false, SDL_SCANCODE_E),
+         "InteractButton"},
+        {"A uses", padEvent(true, SDL_CONTROLLER_BUTTON_A),
+         padEvent(false, SDL_CONTROLLER_BUTTON_A), "InteractButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedHud hud;
+        ASSERT_EQ(hud.error, "");
+        ASSERT_TRUE(hud.movement);
+        engine::SceneObject* items = hud.world.find("HUD");
+        engine::SceneObject* object =
+            items ? items->findChild(std::string("HUDITems/") + c.button) : nullptr;
+        ASSERT_TRUE(object);
+        // The hide button shows only by a hiding place; stand there.
+        object->setActive(true);
+        auto* button = object->getComponent<engine::Button>();
+        ASSERT_TRUE(button);
+        int clicks = 0;
+        button->clicked().add([&] { ++clicks; });
+
+        hud.press(c.down);
+        if (std::string(c.button) == "SprintButton") {
+            EXPECT_TRUE(hud.movement->isSprint) << "held, it sprints";
+            EXPECT_FLOAT_EQ(hud.movement->movementSpeed, 9);
+        }
+        hud.press(c.up);
+        EXPECT_EQ(clicks, 1);
+        if (std::string(c.button) == "SprintButton") {
+            EXPECT_FALSE(hud.movement->isSprint);
+            EXPECT_FLOAT_EQ(hud.movement->movementSpeed, 3);
+        }
+        if (std::string(c.button) == "HideButton") {
+            EXPECT_TRUE(AlertComponent::hidePlayer) << "the hide button's binding ran";
+        }
+    }
+}
