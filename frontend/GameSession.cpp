@@ -2,6 +2,7 @@
 
 #include "app/GameStatics.h"
 #include "core/Constant.h"
+#include "core/LevelSpawner.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/World.h"
 #include "engine/data/Registry.h"
@@ -43,6 +44,12 @@ bool GameSession::start(std::string& error) {
     loader.adopt(std::move(built));
     // Starts build the level (the spawner) before the first frame is drawn.
     w.flushStarts();
+    // A level that cannot be built is refused here, before anything is drawn or written.
+    if (const auto* spawner = w.findObjectOfType<LevelSpawner>();
+        spawner && !spawner->builtLevel()) {
+        error = "no level was built for level " + std::to_string(LevelSpawner::currentLevel);
+        return false;
+    }
     return true;
 }
 

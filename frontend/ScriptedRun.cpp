@@ -1,5 +1,6 @@
 #include "frontend/ScriptedRun.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "core/LevelSpawner.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
+#include "engine/data/TextQuote.h"
 #include "frontend/PlayedSounds.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/NeighbourWatch.h"
@@ -18,16 +20,30 @@ namespace {
 constexpr int kMaxFrames = 60 * 600;
 constexpr double kAfterScript = 2.0;
 
-bool readFile(const std::string& name, const std::filesystem::path& contentRoot,
-              std::string& text) {
-    std::ifstream in(name);
-    if (!in) {
-        // A script named relative to the content folder ("scripts/x.txt") also works.
-        in.open(contentRoot / name);
-        if (!in) return false;
+/// Reads the script `name` (or, failing that, the one at that path in the content folder);
+/// false with `error` set when neither is a regular file that can be read.
+bool readScript(const std::string& name, const std::filesystem::path& contentRoot,
+                std::string& text, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path file = name;
+    // A script named relative to the content folder ("scripts/x.txt") also works.
+    if (!std::filesystem::exists(file, ec)) file = contentRoot / name;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        error = "cannot read the script " + engine::TextQuote::of(name, 200);
+        return false;
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = engine::TextQuote::of(name, 200) + ": the script is not a regular file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream all;
-    all << in.rdbuf();
+    if (in) all << in.rdbuf();
+    if (!in || in.bad()) {
+        error = engine::TextQuote::of(name, 200) + ": cannot read the script";
+        return false;
+    }
     text = all.str();
     return true;
 }
@@ -37,14 +53,14 @@ bool readFile(const std::string& name, const std::filesystem::path& contentRoot,
 ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner& spawner, std::ostream& out,
                                     std::ostream& err) {
     std::string text;
-    if (!readFile(*options_.script, world.assets().root(), text)) {
-        err << "cannot read the script " << *options_.script << "\n";
+    std::string error;
+    if (!readScript(*options_.script, world.assets().root(), text, error)) {
+        err << error << "\n";
         return nullptr;
     }
-    std::string error;
     auto script = BotScript::parse(text, error);
     if (!script) {
-        err << *options_.script << ": " << error << "\n";
+        err << engine::TextQuote::of(*options_.script, 200) << ": " << error << "\n";
         return nullptr;
     }
     if (!spawner.Player) {

@@ -6,7 +6,10 @@
 #include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
 #include <sstream>
+#include "engine/data/JsonText.h"
+#include "engine/data/TextQuote.h"
 
 namespace engine {
 
@@ -32,7 +35,7 @@ std::string at(const std::string& where, size_t index) {
 }
 
 std::string inQuotes(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return "'" + TextQuote::of(s) + "'";
 }
 
 // Unknown keys are errors so that a misspelt key does not silently fall back to a default.
@@ -73,7 +76,7 @@ float number(const json& j, const std::string& where) {
 }
 
 int integer(const json& j, const std::string& where) {
-    if (!j.is_number_integer()) fail(where, "expected an integer, got " + j.dump());
+    if (!j.is_number_integer()) fail(where, "expected an integer, got " + JsonText::excerpt(j));
     return j.get<int>();
 }
 
@@ -108,7 +111,7 @@ int pathIndex(std::vector<std::string>& paths, const std::string& path) {
 }
 
 std::vector<float> numbers(const json& j, const std::string& where) {
-    if (!j.is_array()) fail(where, "expected an array of numbers, got " + j.dump());
+    if (!j.is_array()) fail(where, "expected an array of numbers, got " + JsonText::excerpt(j));
     std::vector<float> out;
     for (size_t i = 0; i < j.size(); ++i)
         out.push_back(number(j[i], at(where, i)));
@@ -117,7 +120,7 @@ std::vector<float> numbers(const json& j, const std::string& where) {
 
 Vec3 vec3(const json& j, const std::string& where) {
     const std::vector<float> n = numbers(j, where);
-    if (n.size() != 3) fail(where, "expected [x, y, z], got " + j.dump());
+    if (n.size() != 3) fail(where, "expected [x, y, z], got " + JsonText::excerpt(j));
     return {n[0], n[1], n[2]};
 }
 
@@ -130,14 +133,15 @@ Quat rotation(const json& j, const std::string& where) {
         if (glm::length(q) < 1e-6f) fail(where, "a quaternion must not be zero");
         return glm::normalize(q);
     }
-    fail(where, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + j.dump());
+    fail(where, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " +
+                    JsonText::excerpt(j));
 }
 
 float clipTime(const json& j, const std::string& where, float length) {
     const float t = number(need(j, "time", where), at(where, "time"));
     if (t < 0 || t > length)
-        fail(at(where, "time"), "time " + j["time"].dump() + " is outside the clip (0 to " +
-                                    std::to_string(length) + ")");
+        fail(at(where, "time"), "time " + JsonText::excerpt(j["time"]) +
+                                    " is outside the clip (0 to " + std::to_string(length) + ")");
     return t;
 }
 
@@ -334,8 +338,9 @@ AnimationData::Transition readTransition(const json& j, const std::string& w,
         if (t.exitTime < 0) fail(at(w, "exitTime"), "an exit time must not be negative");
         const AnimationData::Clip& clip = clips[static_cast<size_t>(from->clip)];
         if (!clip.loop && t.exitTime > 1)
-            fail(at(w, "exitTime"), "exit time " + e->dump() + " is never reached: clip " +
-                                        inQuotes(clip.name) + " does not loop");
+            fail(at(w, "exitTime"), "exit time " + JsonText::excerpt(*e) +
+                                        " is never reached: clip " + inQuotes(clip.name) +
+                                        " does not loop");
     }
     if (t.conditions.empty() && t.exitTime < 0)
         fail(w, "a transition needs a condition or an exit time");
@@ -359,14 +364,9 @@ std::shared_ptr<AnimationData> AnimationData::loadAsset(const std::filesystem::p
 std::shared_ptr<AnimationData> AnimationData::parse(std::string_view textIn,
                                                     std::string_view source, std::string& error) {
     json root;
-    try {
-        root = json::parse(textIn.begin(), textIn.end());
-    } catch (const json::parse_error& e) {
-        // Drop the library's "[json.exception...] " prefix; keep "parse error at line L, ...".
-        std::string what = e.what();
-        const size_t close = what.find("] ");
-        if (close != std::string::npos) what = what.substr(close + 2);
-        error = std::string(source) + ": " + what;
+    if (const auto problem = JsonText::parse(textIn, root)) {
+        error = std::string(source) + ": parse error at line " + std::to_string(problem->line) +
+                ", column " + std::to_string(problem->column) + ": " + problem->message;
         return nullptr;
     }
     auto data = std::make_shared<AnimationData>();

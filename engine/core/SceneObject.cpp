@@ -61,9 +61,17 @@ bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
 }
 
 std::string SceneObject::path() const {
-    std::string out = name_;
+    // Sized first and filled from the end: linear in the path's length, however deep.
+    size_t size = name_.size();
     for (const SceneObject* p = parent_; p; p = p->parent_)
-        out = p->name_ + "/" + out;
+        size += p->name_.size() + 1;
+    std::string out(size, '/');
+    size_t end = size;
+    for (const SceneObject* p = this; p; p = p->parent_) {
+        end -= p->name_.size();
+        out.replace(end, p->name_.size(), p->name_);
+        if (end > 0) --end;
+    }
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/data/Asset.h"
 
+#include "engine/data/TextQuote.h"
+
 namespace engine {
 
 void AssetCache::setRoot(std::filesystem::path root) {
@@ -15,12 +17,12 @@ std::filesystem::path AssetCache::root() const {
 std::filesystem::path AssetCache::resolve(const std::string& path, std::string& error) const {
     const std::filesystem::path rel(path);
     if (path.empty() || rel.is_absolute()) {
-        error = "asset path '" + path + "' must be relative to the content folder";
+        error = "asset path '" + TextQuote::of(path) + "' must be relative to the content folder";
         return {};
     }
     for (const auto& part : rel)
         if (part == "..") {
-            error = "asset path '" + path + "' leaves the content folder";
+            error = "asset path '" + TextQuote::of(path) + "' leaves the content folder";
             return {};
         }
     return root() / rel;

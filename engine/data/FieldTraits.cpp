@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 namespace engine {
 
 namespace detail {
@@ -28,7 +30,7 @@ std::optional<long long> readInteger(const nlohmann::json& j, ReadContext& ctx) 
         return std::nullopt;
     }
     if (!j.is_number_integer()) {
-        ctx.error("expected an integer, got " + j.dump());
+        ctx.error("expected an integer, got " + JsonText::excerpt(j));
         return std::nullopt;
     }
     return j.get<long long>();
@@ -37,12 +39,14 @@ std::optional<long long> readInteger(const nlohmann::json& j, ReadContext& ctx) 
 bool readFloats(const nlohmann::json& j, int n, float* out, ReadContext& ctx) {
     const auto size = static_cast<size_t>(n);
     if (!j.is_array() || j.size() != size) {
-        ctx.error("expected an array of " + std::to_string(n) + " numbers, got " + j.dump());
+        ctx.error("expected an array of " + std::to_string(n) + " numbers, got " +
+                  JsonText::excerpt(j));
         return false;
     }
     for (size_t i = 0; i < size; ++i) {
         if (!j[i].is_number()) {
-            ctx.error("expected an array of " + std::to_string(n) + " numbers, got " + j.dump());
+            ctx.error("expected an array of " + std::to_string(n) + " numbers, got " +
+                      JsonText::excerpt(j));
             return false;
         }
         out[i] = j[i].get<float>();
@@ -73,7 +77,7 @@ const nlohmann::json& element(const nlohmann::json& j, size_t i) {
 std::optional<std::string> readName(const nlohmann::json& j, const char* typeName,
                                     ReadContext& ctx) {
     if (!j.is_string()) {
-        ctx.error(std::string("expected a name of ") + typeName + ", got " + j.dump());
+        ctx.error(std::string("expected a name of ") + typeName + ", got " + JsonText::excerpt(j));
         return std::nullopt;
     }
     return j.get<std::string>();
@@ -103,13 +107,13 @@ void FieldTraits<std::string>::read(std::string& out, const nlohmann::json& j, R
 
 void FieldTraits<Color>::read(Color& out, const nlohmann::json& j, ReadContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
-        ctx.error("expected a colour [r, g, b] or [r, g, b, a], got " + j.dump());
+        ctx.error("expected a colour [r, g, b] or [r, g, b, a], got " + JsonText::excerpt(j));
         return;
     }
     float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) {
-            ctx.error("expected a colour of numbers, got " + j.dump());
+            ctx.error("expected a colour of numbers, got " + JsonText::excerpt(j));
             return;
         }
         c[i] = j[i].get<float>();

@@ -11,6 +11,7 @@
 #include "engine/data/Asset.h"
 #include "engine/data/EnumNames.h"
 #include "engine/data/ReadContext.h"
+#include "engine/data/TextQuote.h"
 
 namespace engine {
 
@@ -144,8 +145,8 @@ void readComponentPath(const nlohmann::json& j, ReadContext& ctx, Set set) {
             return;
         }
         const TypeInfo* info = o.typeInfoOf(std::type_index(typeid(T)));
-        ctx.error("object '" + (path.empty() ? std::string(".") : path) + "' has no " +
-                  (info ? info->name : std::string("component of the field's type")));
+        ctx.error("object '" + (path.empty() ? std::string(".") : TextQuote::of(path)) +
+                  "' has no " + (info ? info->name : std::string("component of the field's type")));
     });
 }
 }  // namespace detail
@@ -213,8 +214,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& out, const nlohmann::json& j, ReadContext& ctx) {
         const auto name = detail::readName(j, EnumNames<E>::typeName, ctx);
         if (name && !enumFromName(*name, out))
-            ctx.error(std::string("unknown ") + EnumNames<E>::typeName + " '" + *name +
-                      "'; expected one of: " + enumNameList<E>());
+            ctx.error(std::string("unknown ") + EnumNames<E>::typeName + " '" +
+                      TextQuote::of(*name) + "'; expected one of: " + enumNameList<E>());
     }
     static void copy(const E& src, E& dst, const CopyContext&) { dst = src; }
 };

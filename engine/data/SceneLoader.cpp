@@ -1,5 +1,6 @@
 #include "engine/data/SceneLoader.h"
 
+#include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -9,8 +10,10 @@
 #include "engine/data/Asset.h"
 #include "engine/data/Cloner.h"
 #include "engine/data/FieldTraits.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/Registry.h"
 #include "engine/data/Template.h"
+#include "engine/data/TextQuote.h"
 
 namespace engine {
 
@@ -19,26 +22,28 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t kMaxMessages = 20;
+// Objects below objects, template copies included; the shipped content nests a few levels.
+constexpr int kMaxObjectDepth = 64;
 
-std::string escapePointerToken(std::string_view key) {
+/// The height of a built tree (a lone object is 1). Built trees are at most kMaxObjectDepth deep.
+int treeHeight(const SceneObject& o) {
+    int below = 0;
+    for (const auto& c : o.children())
+        below = std::max(below, treeHeight(*c));
+    return below + 1;
+}
+
+/// An object's path with each name quoted, built only for a message.
+std::string quotedPath(const SceneObject& o) {
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* p = &o; p; p = p->parent())
+        chain.push_back(p);
     std::string out;
-    for (char ch : key) {
-        if (ch == '~')
-            out += "~0";
-        else if (ch == '/')
-            out += "~1";
-        else
-            out += ch;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += TextQuote::of((*it)->name());
     }
     return out;
-}
-
-std::string childPointer(const std::string& ptr, std::string_view key) {
-    return ptr + "/" + escapePointerToken(key);
-}
-
-std::string childPointer(const std::string& ptr, size_t index) {
-    return ptr + "/" + std::to_string(index);
 }
 
 bool readFile(const std::filesystem::path& file, std::string& text) {
@@ -75,7 +80,7 @@ public:
             if (parse(text, doc)) {
                 if (kind_ == Kind::Scene)
                     readScene(doc, progress);
-                else if (SceneObject* root = readObject(doc, "", nullptr, false); !root)
+                else if (SceneObject* root = readObject(doc, nullptr, nullptr, false, 1); !root)
                     roots_.clear();
                 resolvePending();
                 // Checks assume a complete, well-formed tree; they add noise after errors.
@@ -102,7 +107,7 @@ public:
 
     void fieldError(std::string_view field, std::string_view message) override {
         Where w = at_;
-        w.field = std::string(field);
+        w.field = field;
         report(w, message);
     }
 
@@ -111,11 +116,20 @@ public:
     }
 
 private:
+    /// One step of a JSON pointer, linked to its parent: a location costs one step, and the
+    /// pointer's text is only put together for a message. Keys point into the parsed document.
+    struct Loc {
+        const Loc* parent;
+        std::string_view key;
+        size_t index;
+        bool isIndex;
+    };
+    /// Where a problem is, by reference only: everything it names outlives the build.
     struct Where {
-        std::string pointer;
-        std::string object;
-        std::string component;
-        std::string field;
+        const Loc* pointer = nullptr;
+        const SceneObject* object = nullptr;
+        std::string_view component;
+        std::string_view field;
     };
     struct Pending {
         Where where;
@@ -130,26 +144,55 @@ private:
     void report(const Where& w, std::string_view message) {
         ++errorCount_;
         if (errors_.size() >= kMaxMessages) return;
-        std::string line = file_ + ": " + (w.pointer.empty() ? "(document root)" : w.pointer);
+        std::string line = file_ + ": " + (w.pointer ? pointerText(w.pointer) : "(document root)");
         std::string context;
-        if (!w.object.empty()) context = "object '" + w.object + "'";
+        if (w.object) context = "object '" + quotedPath(*w.object) + "'";
         if (!w.component.empty())
-            context += (context.empty() ? "" : ", ") + std::string("component ") + w.component;
+            context += (context.empty() ? "" : ", ") + std::string("component ") +
+                       TextQuote::of(w.component);
         if (!w.field.empty())
-            context += (context.empty() ? "" : ", ") + std::string("field '") + w.field + "'";
+            context += (context.empty() ? "" : ", ") + std::string("field '") +
+                       TextQuote::of(w.field) + "'";
         if (!context.empty()) line += " (" + context + ")";
         line += ": ";
         line += message;
         errors_.push_back(std::move(line));
     }
 
-    void reportAt(const std::string& pointer, SceneObject* object, std::string_view message,
-                  std::string field = {}) {
-        Where w;
-        w.pointer = pointer;
-        if (object) w.object = object->path();
-        w.field = std::move(field);
-        report(w, message);
+    void reportAt(const Loc* pointer, const SceneObject* object, std::string_view message,
+                  std::string_view field = {}) {
+        report({pointer, object, {}, field}, message);
+    }
+
+    const Loc* child(const Loc* parent, std::string_view key) {
+        return &locs_.emplace_back(Loc{parent, key, 0, false});
+    }
+    const Loc* child(const Loc* parent, size_t index) {
+        return &locs_.emplace_back(Loc{parent, {}, index, true});
+    }
+
+    /// The JSON pointer of `loc`, each key escaped (RFC 6901) and quoted.
+    static std::string pointerText(const Loc* loc) {
+        std::vector<const Loc*> chain;
+        for (; loc; loc = loc->parent)
+            chain.push_back(loc);
+        std::string out;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            out += '/';
+            if ((*it)->isIndex) {
+                out += std::to_string((*it)->index);
+                continue;
+            }
+            for (const char ch : TextQuote::of((*it)->key)) {
+                if (ch == '~')
+                    out += "~0";
+                else if (ch == '/')
+                    out += "~1";
+                else
+                    out += ch;
+            }
+        }
+        return out;
     }
 
     std::string joinErrors() const {
@@ -164,54 +207,38 @@ private:
     }
 
     bool parse(std::string_view text, json& doc) {
-        try {
-            doc = json::parse(text.begin(), text.end());
-            return true;
-        } catch (const json::parse_error& e) {
-            // Line and column from the byte offset; the library's own text follows.
-            size_t line = 1, column = 1;
-            const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-            for (size_t i = 0; i < end; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            std::string what = e.what();
-            if (const size_t col = what.find("column "); col != std::string::npos)
-                if (const size_t colon = what.find(": ", col); colon != std::string::npos)
-                    what = what.substr(colon + 2);
-            errors_.push_back(file_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                              ": malformed JSON: " + what);
-            ++errorCount_;
-            return false;
-        }
+        const auto problem = JsonText::parse(text, doc);
+        if (!problem) return true;
+        errors_.push_back(file_ + ":" + std::to_string(problem->line) + ":" +
+                          std::to_string(problem->column) +
+                          ": malformed JSON: " + problem->message);
+        ++errorCount_;
+        return false;
     }
 
     void readScene(const json& doc, const SceneLoader::Progress& progress) {
         if (!doc.is_object()) {
-            reportAt("", nullptr, "a scene file is an object { \"objects\": [ ... ] }");
+            reportAt(nullptr, nullptr, "a scene file is an object { \"objects\": [ ... ] }");
             return;
         }
         for (const auto& [key, value] : doc.items())
             if (key != "objects")
-                reportAt(childPointer("", key), nullptr,
-                         "unknown key '" + key + "' (a scene file has \"objects\")");
+                reportAt(child(nullptr, key), nullptr,
+                         "unknown key '" + TextQuote::of(key) + "' (a scene file has \"objects\")");
         auto it = doc.find("objects");
         if (it == doc.end()) {
-            reportAt("", nullptr, "a scene file needs \"objects\": [ ... ]");
+            reportAt(nullptr, nullptr, "a scene file needs \"objects\": [ ... ]");
             return;
         }
         if (!it->is_array()) {
-            reportAt("/objects", nullptr,
+            reportAt(child(nullptr, "objects"), nullptr,
                      std::string("expected an array of objects, got ") + it->type_name());
             return;
         }
+        const Loc* objects = child(nullptr, "objects");
         const size_t n = it->size();
         for (size_t i = 0; i < n; ++i) {
-            readObject((*it)[i], childPointer("/objects", i), nullptr, true);
+            readObject((*it)[i], child(objects, i), nullptr, true, 1);
             if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(n));
         }
     }
@@ -224,7 +251,7 @@ private:
         return *roots_.back();
     }
 
-    bool readString(const json& j, const std::string& ptr, SceneObject* o, const char* key,
+    bool readString(const json& j, const Loc* ptr, SceneObject* o, const char* key,
                     std::string& out) {
         if (!j.is_string()) {
             reportAt(ptr, o, std::string("expected a string, got ") + j.type_name(), key);
@@ -234,8 +261,7 @@ private:
         return true;
     }
 
-    bool readBool(const json& j, const std::string& ptr, SceneObject* o, const char* key,
-                  bool& out) {
+    bool readBool(const json& j, const Loc* ptr, SceneObject* o, const char* key, bool& out) {
         if (!j.is_boolean()) {
             reportAt(ptr, o, std::string("expected true or false, got ") + j.type_name(), key);
             return false;
@@ -244,18 +270,16 @@ private:
         return true;
     }
 
-    bool readVec3(const json& j, const std::string& ptr, SceneObject& o, const char* key,
-                  Vec3& out) {
-        at_ = {ptr, o.path(), {}, key};
+    bool readVec3(const json& j, const Loc* ptr, SceneObject& o, const char* key, Vec3& out) {
+        at_ = {ptr, &o, {}, key};
         const size_t before = errorCount_;
         FieldTraits<Vec3>::read(out, j, *this);
         return errorCount_ == before;
     }
 
     /// name, tag, active and the transform: shared by objects and overrides.
-    bool readProperty(const std::string& key, const json& value, const std::string& ptr,
-                      SceneObject& o) {
-        const std::string at = childPointer(ptr, key);
+    bool readProperty(const std::string& key, const json& value, const Loc* ptr, SceneObject& o) {
+        const Loc* at = child(ptr, key);
         if (key == "name") {
             std::string s;
             if (readString(value, at, &o, "name", s)) o.setName(std::move(s));
@@ -282,8 +306,8 @@ private:
 
     /// Reads an object (or a template instance) at `ptr` under `parent`; null when `j` is not
     /// an object at all.
-    SceneObject* readObject(const json& j, const std::string& ptr, SceneObject* parent,
-                            bool sceneRoot) {
+    SceneObject* readObject(const json& j, const Loc* ptr, SceneObject* parent, bool sceneRoot,
+                            int depth) {
         if (!j.is_object()) {
             reportAt(ptr, parent, std::string("expected an object, got ") + j.type_name());
             return nullptr;
@@ -295,7 +319,7 @@ private:
             parent, nameIt != j.end() && nameIt->is_string() ? nameIt->get<std::string>() : "");
         const auto templ = j.find("template");
         const bool instance = templ != j.end();
-        const bool copied = instance && instantiate(*templ, childPointer(ptr, "template"), o);
+        const bool copied = instance && instantiate(*templ, child(ptr, "template"), o, depth);
 
         // The name first, so everything below names the object by its final path.
         if (nameIt != j.end()) readProperty("name", *nameIt, ptr, o);
@@ -305,7 +329,7 @@ private:
                 key == "overrides")
                 continue;
             if (readProperty(key, value, ptr, o)) continue;
-            const std::string at = childPointer(ptr, key);
+            const Loc* at = child(ptr, key);
             if (key == "survivesLoad") {
                 bool b = false;
                 if (!sceneRoot)
@@ -315,45 +339,57 @@ private:
                 continue;
             }
             reportAt(at, &o,
-                     "unknown key '" + key +
+                     "unknown key '" + TextQuote::of(key) +
                          "' (an object has name, tag, active, position, rotation, scale, "
                          "components, children, or template and overrides)");
         }
         if (auto it = j.find("overrides"); it != j.end()) {
             if (!instance)
-                reportAt(childPointer(ptr, "overrides"), &o,
-                         "overrides need a \"template\" to override", "overrides");
+                reportAt(child(ptr, "overrides"), &o, "overrides need a \"template\" to override",
+                         "overrides");
             else
-                readOverrides(*it, childPointer(ptr, "overrides"), o);
+                readOverrides(*it, child(ptr, "overrides"), o);
         }
         if (auto it = j.find("components"); it != j.end()) {
-            const std::string at = childPointer(ptr, "components");
+            const Loc* at = child(ptr, "components");
             if (!it->is_array())
                 reportAt(at, &o, std::string("expected an array, got ") + it->type_name(),
                          "components");
             else
                 for (size_t i = 0; i < it->size(); ++i)
-                    readComponent((*it)[i], childPointer(at, i), o);
+                    readComponent((*it)[i], child(at, i), o);
         }
         if (auto it = j.find("children"); it != j.end()) {
-            const std::string at = childPointer(ptr, "children");
+            const Loc* at = child(ptr, "children");
             if (!it->is_array())
                 reportAt(at, &o, std::string("expected an array, got ") + it->type_name(),
                          "children");
+            else if (!it->empty() && depth >= kMaxObjectDepth)
+                reportAt(at, &o,
+                         "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels",
+                         "children");
             else
                 for (size_t i = 0; i < it->size(); ++i)
-                    readObject((*it)[i], childPointer(at, i), &o, false);
+                    readObject((*it)[i], child(at, i), &o, false, depth + 1);
         }
         return &o;
     }
 
-    bool instantiate(const json& j, const std::string& ptr, SceneObject& o) {
+    bool instantiate(const json& j, const Loc* ptr, SceneObject& o, int depth) {
         std::string path;
         if (!readString(j, ptr, &o, "template", path)) return false;
         std::string problem;
         std::shared_ptr<const Template> t = world_.assets().load<Template>(path, problem);
         if (!t) {
-            reportAt(ptr, &o, "cannot use template '" + path + "': " + problem, "template");
+            reportAt(ptr, &o, "cannot use template '" + TextQuote::of(path) + "': " + problem,
+                     "template");
+            return false;
+        }
+        if (depth - 1 + treeHeight(t->root()) > kMaxObjectDepth) {
+            reportAt(ptr, &o,
+                     "with template '" + TextQuote::of(path) + "' objects nest deeper than " +
+                         std::to_string(kMaxObjectDepth) + " levels",
+                     "template");
             return false;
         }
         std::vector<std::string> problems;
@@ -364,25 +400,26 @@ private:
     }
 
     /// Components copied from a template are checked again: overrides may change them.
-    void collectChecks(SceneObject& o, const std::string& ptr) {
+    void collectChecks(SceneObject& o, const Loc* ptr) {
         for (const auto& c : o.components())
-            checks_.push_back({c.get(), {ptr, o.path(), c->type().name, {}}});
+            checks_.push_back({c.get(), {ptr, &o, c->type().name, {}}});
         for (const auto& child : o.children())
             collectChecks(*child, ptr);
     }
 
-    void readOverrides(const json& j, const std::string& ptr, SceneObject& instance) {
+    void readOverrides(const json& j, const Loc* ptr, SceneObject& instance) {
         if (!j.is_object()) {
             reportAt(ptr, &instance,
                      std::string("expected an object of paths, got ") + j.type_name(), "overrides");
             return;
         }
         for (const auto& [path, value] : j.items()) {
-            const std::string at = childPointer(ptr, path);
+            const Loc* at = child(ptr, path);
             SceneObject* target =
                 path.empty() || path == "." ? &instance : instance.findChild(path);
             if (!target) {
-                reportAt(at, &instance, "the template has no object at '" + path + "'",
+                reportAt(at, &instance,
+                         "the template has no object at '" + TextQuote::of(path) + "'",
                          "overrides");
                 continue;
             }
@@ -393,18 +430,18 @@ private:
             for (const auto& [key, v] : value.items()) {
                 if (readProperty(key, v, at, *target)) continue;
                 if (key == "components") {
-                    readComponentOverrides(v, childPointer(at, key), *target);
+                    readComponentOverrides(v, child(at, key), *target);
                     continue;
                 }
-                reportAt(childPointer(at, key), target,
-                         "unknown key '" + key +
+                reportAt(child(at, key), target,
+                         "unknown key '" + TextQuote::of(key) +
                              "' (an override has name, tag, active, position, rotation, scale "
                              "or components)");
             }
         }
     }
 
-    void readComponentOverrides(const json& j, const std::string& ptr, SceneObject& o) {
+    void readComponentOverrides(const json& j, const Loc* ptr, SceneObject& o) {
         if (!j.is_object()) {
             reportAt(ptr, &o,
                      std::string("expected an object of component types, got ") + j.type_name(),
@@ -412,22 +449,23 @@ private:
             return;
         }
         for (const auto& [typeName, fields] : j.items()) {
-            const std::string at = childPointer(ptr, typeName);
+            const Loc* at = child(ptr, typeName);
             const TypeInfo* type = registry_.find(typeName);
             if (!type) {
-                reportAt(at, &o, "unknown component type '" + typeName + "'");
+                reportAt(at, &o, "unknown component type '" + TextQuote::of(typeName) + "'");
                 continue;
             }
             Component* c = o.getComponent(*type);
             if (!c) {
-                reportAt(at, &o, "the object has no component " + typeName + " to override");
+                reportAt(at, &o,
+                         "the object has no component " + TextQuote::of(typeName) + " to override");
                 continue;
             }
             readFields(*c, *type, fields, at, o);
         }
     }
 
-    void readComponent(const json& j, const std::string& ptr, SceneObject& o) {
+    void readComponent(const json& j, const Loc* ptr, SceneObject& o) {
         if (!j.is_object()) {
             reportAt(ptr, &o, std::string("expected a component object, got ") + j.type_name());
             return;
@@ -438,25 +476,26 @@ private:
             return;
         }
         std::string typeName;
-        if (!readString(*typeIt, childPointer(ptr, "type"), &o, "type", typeName)) return;
+        if (!readString(*typeIt, child(ptr, "type"), &o, "type", typeName)) return;
         const TypeInfo* type = registry_.find(typeName);
         if (!type) {
-            reportAt(childPointer(ptr, "type"), &o, "unknown component type '" + typeName + "'",
-                     "type");
+            reportAt(child(ptr, "type"), &o,
+                     "unknown component type '" + TextQuote::of(typeName) + "'", "type");
             return;
         }
         if (!type->create) {
-            reportAt(childPointer(ptr, "type"), &o,
-                     "component type '" + typeName + "' cannot be made from content", "type");
+            reportAt(child(ptr, "type"), &o,
+                     "component type '" + TextQuote::of(typeName) + "' cannot be made from content",
+                     "type");
             return;
         }
         Component& c = o.addComponent(type->create(), *type, type->hooks);
-        checks_.push_back({&c, {ptr, o.path(), typeName, {}}});
+        checks_.push_back({&c, {ptr, &o, type->name, {}}});
         readFields(c, *type, j, ptr, o);
     }
 
     /// Every key but "type" is "enabled" or a configured field of the type or its bases.
-    void readFields(Component& c, const TypeInfo& type, const json& j, const std::string& ptr,
+    void readFields(Component& c, const TypeInfo& type, const json& j, const Loc* ptr,
                     SceneObject& o) {
         if (!j.is_object()) {
             reportAt(ptr, &o, std::string("expected an object of fields, got ") + j.type_name());
@@ -464,7 +503,7 @@ private:
         }
         for (const auto& [key, value] : j.items()) {
             if (key == "type") continue;
-            at_ = {childPointer(ptr, key), o.path(), type.name, key};
+            at_ = {child(ptr, key), &o, type.name, key};
             if (key == "enabled") {
                 if (!value.is_boolean())
                     error(std::string("expected true or false, got ") + value.type_name());
@@ -518,7 +557,7 @@ private:
             } else if (kind_ == Kind::Scene && (path.empty() || path == ".")) {
                 error("a scene file has several roots; a path starts with a root object's name");
             } else {
-                error("no object at path '" + path + "'");
+                error("no object at path '" + TextQuote::of(path) + "'");
             }
         }
         pending_.clear();
@@ -539,6 +578,7 @@ private:
     std::string file_;
     Kind kind_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::deque<Loc> locs_;
     std::vector<Pending> pending_;
     std::vector<Checked> checks_;
     std::set<std::pair<const Component*, const FieldBase*>> readOnce_;
@@ -554,6 +594,11 @@ SceneLoader::Result buildFile(World& world, const Registry& registry, const std:
     const std::filesystem::path file = world.assets().resolve(path, problem);
     if (file.empty()) {
         result.error = path + ": " + problem;
+        return result;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        result.error = path + ": not a regular file (" + file.string() + ")";
         return result;
     }
     std::string text;

@@ -2,21 +2,26 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/data/JsonText.h"
+#include "engine/data/TextQuote.h"
 
 namespace engine {
 
 std::shared_ptr<Material> Material::loadAsset(const std::filesystem::path& file,
                                               std::string& error) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot open the file";
         return nullptr;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": " + e.what();
+    if (const auto problem = JsonText::parse(text.str(), json)) {
+        error = file.string() + ":" + std::to_string(problem->line) + ":" +
+                std::to_string(problem->column) + ": malformed JSON: " + problem->message;
         return nullptr;
     }
     return fromJson(json, file.string(), error);
@@ -33,29 +38,33 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& json, std::st
     for (const auto& [key, value] : json.items()) {
         if (key == "color") {
             if (!value.is_array() || (value.size() != 3 && value.size() != 4))
-                return fail("\"color\" must be [r, g, b] or [r, g, b, a], got " + value.dump());
+                return fail("\"color\" must be [r, g, b] or [r, g, b, a], got " +
+                            JsonText::excerpt(value));
             float c[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < value.size(); ++i) {
                 if (!value[i].is_number())
-                    return fail("\"color\" must hold numbers, got " + value.dump());
+                    return fail("\"color\" must hold numbers, got " + JsonText::excerpt(value));
                 c[i] = value[i].get<float>();
             }
             m->color_ = {c[0], c[1], c[2], c[3]};
         } else if (key == "texture" || key == "shader") {
             if (!value.is_string())
-                return fail("\"" + key + "\" must be a string, got " + value.dump());
+                return fail("\"" + TextQuote::of(key) + "\" must be a string, got " +
+                            JsonText::excerpt(value));
             (key == "texture" ? m->texture_ : m->shader_) = value.get<std::string>();
         } else if (key == "floats") {
             if (!value.is_object())
-                return fail("\"floats\" must map names to numbers, got " + value.dump());
+                return fail("\"floats\" must map names to numbers, got " +
+                            JsonText::excerpt(value));
             for (const auto& [prop, number] : value.items()) {
                 if (!number.is_number())
                     return fail("float property \"" + prop + "\" must be a number, got " +
-                                number.dump());
+                                JsonText::excerpt(number));
                 m->setFloat(prop, number.get<float>());
             }
         } else {
-            return fail("unknown key \"" + key + "\" (expected shader, color, texture, floats)");
+            return fail("unknown key \"" + TextQuote::of(key) +
+                        "\" (expected shader, color, texture, floats)");
         }
     }
     return m;

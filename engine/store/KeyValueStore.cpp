@@ -354,9 +354,22 @@ bool createFresh(const fs::path& file, std::string& problem) {
     return true;
 }
 
-// Moves a damaged store of ours to `<file>.corrupt`, with its journals, replacing an older one.
-bool moveAside(const fs::path& file, std::string& problem) {
-    const fs::path aside = withSuffix(file, ".corrupt");
+// Damaged copies kept beside the store: `<file>.corrupt`, then `.corrupt.1` up to this.
+constexpr int kMaxCorruptCopies = 9;
+
+// Where the next damaged copy goes: the first free name, else the last (the older copies stay).
+fs::path asideName(const fs::path& file) {
+    std::error_code ec;
+    fs::path aside = withSuffix(file, ".corrupt");
+    for (int n = 1;
+         n <= kMaxCorruptCopies && fs::symlink_status(aside, ec).type() != fs::file_type::not_found;
+         ++n)
+        aside = withSuffix(file, (".corrupt." + std::to_string(n)).c_str());
+    return aside;
+}
+
+// Moves a damaged store of ours aside to `aside`, with the journals that hold anything.
+bool moveAside(const fs::path& file, const fs::path& aside, std::string& problem) {
     std::error_code ec;
     // An older copy's journals must not be applied to this copy.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
@@ -370,8 +383,10 @@ bool moveAside(const fs::path& file, std::string& problem) {
     for (const char* suffix : {"-journal", "-wal"}) {
         const fs::path journal = withSuffix(file, suffix);
         if (!fs::exists(journal, ec)) continue;
-        fs::rename(journal, withSuffix(aside, suffix), ec);
-        if (ec) fs::remove(journal, ec);
+        // An empty journal holds nothing of the copy: it is removed, not kept beside it.
+        const bool empty = fs::file_size(journal, ec) == 0 && !ec;
+        if (!empty) fs::rename(journal, withSuffix(aside, suffix), ec);
+        if (empty || ec) fs::remove(journal, ec);
     }
     fs::remove(withSuffix(file, "-shm"), ec);
     syncPath(file.has_parent_path() ? file.parent_path() : fs::path("."));
@@ -435,9 +450,9 @@ KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>
             break;
     }
 
-    const fs::path aside = withSuffix(file, ".corrupt");
+    const fs::path aside = asideName(file);
     std::string moveProblem;
-    if (!moveAside(file, moveProblem)) {
+    if (!moveAside(file, aside, moveProblem)) {
         warn(problem + "; it could not be moved aside (" + moveProblem + "), so it is left" +
              " untouched" + inMemory);
         return openInMemory();

@@ -35,7 +35,8 @@ public:
     /// - a file that is not ours (not SQLite, or SQLite without our mark), one written by a newer
     ///   game, or one that cannot be read or created is left untouched and the session's store
     ///   lives in memory (a read-only file of ours is copied into memory first);
-    /// - a damaged file of ours is moved aside to `<file>.corrupt` and a fresh one created.
+    /// - a damaged file of ours is moved aside to `<file>.corrupt` (a later one to `.corrupt.1`,
+    ///   up to `.corrupt.9`, which the newest reuses) and a fresh one created.
     static KeyValueStore open(const std::filesystem::path& file,
                               std::vector<std::string>* warnings);
 

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+#include "engine/data/TextQuote.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/services/Log.h"
 
@@ -47,29 +50,32 @@ bool bindComponent(UiBinding& b, Component& c, const Operation& op, ArgKind even
 }  // namespace
 
 bool resolveBinding(UiBinding& b, SceneObject& object, ArgKind eventArg, std::string& error) {
-    const std::string where = "binding to '" + object.path() + "': ";
+    const std::string where = "binding to '" + TextQuote::of(object.path()) + "': ";
     for (const auto& c : object.components()) {
         if (c->destroyed()) continue;
         if (!b.component.empty() && c->type().name != b.component) continue;
         if (const Operation* op = c->type().findOperation(b.operation))
             return bindComponent(b, *c, *op, eventArg, where, error);
         if (!b.component.empty()) {
-            error = where + b.component + " has no operation named '" + b.operation + "'";
+            error = where + TextQuote::of(b.component) + " has no operation named '" +
+                    TextQuote::of(b.operation) + "'";
             return false;
         }
     }
     if (!b.component.empty())
         error = where + "the object has no component " + b.component;
     else
-        error = where + "no component of the object has an operation named '" + b.operation + "'";
+        error = where + "no component of the object has an operation named '" +
+                TextQuote::of(b.operation) + "'";
     return false;
 }
 
 bool resolveBinding(UiBinding& b, Component& target, ArgKind eventArg, std::string& error) {
-    const std::string where = "binding to '" + target.object().path() + "': ";
+    const std::string where = "binding to '" + TextQuote::of(target.object().path()) + "': ";
     const Operation* op = target.type().findOperation(b.operation);
     if (!op) {
-        error = where + target.type().name + " has no operation named '" + b.operation + "'";
+        error = where + target.type().name + " has no operation named '" +
+                TextQuote::of(b.operation) + "'";
         return false;
     }
     b.component = target.type().name;
@@ -87,8 +93,8 @@ void validateBindings(std::vector<UiBinding>& list, ArgKind eventArg, ReadContex
 void invokeBindings(const std::vector<UiBinding>& list, const Value& eventArg, Log& log) {
     for (const UiBinding& b : list) {
         if (!b.op) {
-            log.error("UI binding to '" + b.target + "' operation '" + b.operation +
-                      "' was never resolved");
+            log.error("UI binding to '" + TextQuote::of(b.target) + "' operation '" +
+                      TextQuote::of(b.operation) + "' was never resolved");
             continue;
         }
         Component* target = b.resolved.get();
@@ -105,7 +111,7 @@ void invokeBindings(const std::vector<UiBinding>& list, const Value& eventArg, L
 
 void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadContext& ctx) {
     if (!j.is_object()) {
-        ctx.error("expected a binding {\"target\", \"operation\"}, got " + j.dump());
+        ctx.error("expected a binding {\"target\", \"operation\"}, got " + JsonText::excerpt(j));
         return;
     }
     out = UiBinding{};
@@ -114,7 +120,8 @@ void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadC
         const nlohmann::json& v = it.value();
         if (key == "target" || key == "component" || key == "operation") {
             if (!v.is_string()) {
-                ctx.error("binding \"" + key + "\" must be a string, got " + v.dump());
+                ctx.error("binding \"" + TextQuote::of(key) + "\" must be a string, got " +
+                          JsonText::excerpt(v));
                 return;
             }
             (key == "target"      ? out.target
@@ -133,15 +140,16 @@ void FieldTraits<UiBinding>::read(UiBinding& out, const nlohmann::json& j, ReadC
                 out.arg = Vec2(v[0].get<float>(), v[1].get<float>());
             else {
                 ctx.error("binding \"arg\" must be a number, bool, string or [x, y], got " +
-                          v.dump());
+                          JsonText::excerpt(v));
                 return;
             }
         } else {
-            ctx.error("unknown binding key \"" + key + "\"");
+            ctx.error("unknown binding key \"" + TextQuote::of(key) + "\"");
             return;
         }
     }
-    if (out.operation.empty()) ctx.error("binding without an \"operation\": " + j.dump());
+    if (out.operation.empty())
+        ctx.error("binding without an \"operation\": " + JsonText::excerpt(j));
 }
 
 void FieldTraits<UiBinding>::copy(const UiBinding& src, UiBinding& dst, const CopyContext& ctx) {

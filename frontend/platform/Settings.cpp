@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data/JsonText.h"
+
 std::filesystem::path Settings::defaultFile() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "tiptoe" / "settings.json";
@@ -26,8 +28,8 @@ Settings Settings::load(const std::filesystem::path& file, std::vector<std::stri
 Settings Settings::parse(const std::string& text, const std::string& name,
                          std::vector<std::string>& warnings) {
     Settings s;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (engine::JsonText::parse(text, j) || !j.is_object()) {
         warnings.push_back(name + ": not a JSON object; using the default settings");
         return s;
     }

@@ -39,6 +39,30 @@ out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --content "$here/bad_
 check "a content error exits non-zero with the loader's message" \
     '[ $rc -ne 0 ] && grep -q "levels/broken.json" <<<"$out" && grep -q "LoopMovement" <<<"$out"'
 
+# Bad input: each is one clear message and a non-zero exit, and nothing is written.
+out="$("$tiptoe" --headless --level 4 --frames 2 --data-dir "$data" --screenshot "$data/shot.png" 2>&1)"; rc=$?
+check "a level without a template fails the same way with --screenshot" \
+    '[ $rc -ne 0 ] && grep -q "no level was built for level 4" <<<"$out" && [ ! -e "$data/shot.png" ]'
+
+out="$("$tiptoe" --headless --level 3 --frames 2 --data-dir "$data" --screenshot /dev/full 2>&1)"; rc=$?
+check "a screenshot that cannot be written fails" \
+    '[ $rc -ne 0 ] && grep -q "cannot write /dev/full (No space left on device)" <<<"$out" && ! grep -q "^wrote" <<<"$out"'
+
+out="$("$tiptoe" --headless --level 3 --data-dir "$data" --script "$data" 2>&1)"; rc=$?
+check "a folder is not a script" '[ $rc -ne 0 ] && grep -q "the script is not a regular file" <<<"$out"'
+
+printf 'wait 1\n\x7fELF\x02\x1b[2J\x01\n' >"$data/binary.txt"
+out="$("$tiptoe" --headless --level 3 --data-dir "$data" --script "$data/binary.txt" 2>&1)"; rc=$?
+check "bytes of a binary script are quoted escaped" \
+    '[ $rc -ne 0 ] && grep -qF "binary.txt: line 2: unknown command '"'"'\x7fELF\x02\x1b[2J\x01'"'"'" <<<"$out" && ! grep -q $'"'"'\x1b'"'"' <<<"$out"'
+
+mkdir -p "$data/deep/scenes"
+python3 -c 'import sys; n = 12000; sys.stdout.write("{\"objects\": [" + "{\"name\": \"N\", \"children\": [" * n + "{}" + "]}" * n + "]}")' \
+    >"$data/deep/scenes/GamePlay.json"
+out="$("$tiptoe" --headless --frames 2 --data-dir "$data" --content "$data/deep" 2>&1)"; rc=$?
+check "objects nested 12000 deep are refused, not a crash" \
+    '[ $rc -eq 1 ] && grep -q "scenes/GamePlay.json:1:.*nest deeper than 256 levels" <<<"$out"'
+
 out="$("$tiptoe" --headless --frames lots 2>&1)"; rc=$?
 check "a bad option is refused with usage" '[ $rc -eq 2 ] && grep -q "usage:" <<<"$out"'
 exit $fail

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "engine/data/TextQuote.h"
+
 std::optional<BotScript> BotScript::parse(std::string_view text, std::string& error) {
     BotScript script;
     std::istringstream in{std::string(text)};
@@ -39,10 +41,11 @@ std::optional<BotScript> BotScript::parse(std::string_view text, std::string& er
             c.kind = Kind::Say;
             std::getline(words >> std::ws, c.text);
         } else {
-            return fail("unknown command '" + verb + "'");
+            return fail("unknown command '" + engine::TextQuote::of(verb) + "'");
         }
         std::string extra;
-        if (c.kind != Kind::Say && (words >> extra)) return fail("unexpected '" + extra + "'");
+        if (c.kind != Kind::Say && (words >> extra))
+            return fail("unexpected '" + engine::TextQuote::of(extra) + "'");
         script.commands_.push_back(std::move(c));
     }
     return script;

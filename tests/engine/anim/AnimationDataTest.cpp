@@ -153,6 +153,12 @@ TEST(AnimationData, MalformedFilesReportTheFileAndTheProblem) {
              "entry": "Z"})",
          "entry: unknown state 'Z'"},
         {R"({"clips": [], "states": [], "entry": "A"})", "at least one state is needed"},
+        // Hostile files: nesting that would exhaust the stack, a key too long to quote whole.
+        {withState(R"({"name": "B", "clip": "a", "speed": )" + std::string(100000, '[') +
+                   std::string(100000, ']') + "}"),
+         "nest deeper than 256 levels"},
+        {withState(R"({"name": "B", "clip": "a", ")" + std::string(1 << 20, 'k') + R"(": 1})"),
+         "states[1]: unknown key '" + std::string(80, 'k') + "…'"},
     };
     const TempDir dir;
     const auto file = dir / "case.json";

@@ -10,6 +10,16 @@ using namespace engine;
 
 namespace {
 
+TEST(SceneObject, PathNamesEveryAncestorFromTheRoot) {
+    World world;
+    SceneObject& house = world.createObject("House");
+    SceneObject& door = house.createChild("Door").createChild("");
+    EXPECT_EQ(house.path(), "House");
+    EXPECT_EQ(door.parent()->path(), "House/Door");
+    EXPECT_EQ(door.path(), "House/Door/");
+    EXPECT_EQ(door.createChild("Knob").path(), "House/Door//Knob");
+}
+
 Journal journal;
 
 // Records every lifecycle hook as "<name>.<hook>".

@@ -230,8 +230,21 @@ struct BadCase {
     std::vector<std::string> expected;         // fragments of the error text
 };
 
+/// `depth` objects, each the only child of the one before; the innermost holds `inner`.
+std::string nestedObjects(int depth, const std::string& inner = "") {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += R"({ "name": "N", "children": [ )";
+    text += "{ " + inner + " }";
+    for (int i = 0; i < depth; ++i)
+        text += " ] }";
+    return text;
+}
+
 TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
     const std::string door = R"({ "name": "Door", "components": [ { "type": "TestDoor" } ] })";
+    const std::string longName(1 << 20, 'n');
+    const std::string badCount = R"("components": [ { "type": "TestDoor", "count": "x" } ])";
     const std::vector<BadCase> cases = {
         {"malformed JSON",
          {{"scenes/case.json", "{ \"objects\": [\n  { \"name\": \"House\",\n    \"tag\": }\n] }"}},
@@ -326,6 +339,43 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
              "children": [ { "name": "Cat", "survivesLoad": true } ] } ] })"}},
          {"scenes/case.json: /objects/0/children/0/survivesLoad", "object 'House/Cat'",
           "only root objects"}},
+        // Hostile files: nothing recurses without bound and no message quotes a value whole.
+        {"a value nested too deep for the stack",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "X", "position": )" +
+                                   std::string(100000, '[') + std::string(100000, ']') + "} ] }"}},
+         {"scenes/case.json:1:", "nest deeper than 256 levels"}},
+        {"children nested too deep for the stack",
+         {{"scenes/case.json", "{ \"objects\": [ " + nestedObjects(12000) + " ] }"}},
+         {"scenes/case.json:1:", "nest deeper than 256 levels"}},
+        {"children nested deeper than a scene may",
+         {{"scenes/case.json", "{ \"objects\": [ " + nestedObjects(100) + " ] }"}},
+         {"scenes/case.json: /objects/0" +
+              [] {
+                  std::string p;
+                  for (int i = 0; i < 63; ++i)
+                      p += "/children/0";
+                  return p;
+              }() +
+              "/children",
+          "objects nest deeper than 64 levels"}},
+        {"a template copied deeper than a scene may",
+         {{"scenes/case.json",
+           "{ \"objects\": [ " + nestedObjects(40, R"("template": "prefabs/deep.json")") + " ] }"},
+          {"prefabs/deep.json", nestedObjects(30)}},
+         {"field 'template'", "with template 'prefabs/deep.json' objects nest deeper than 64"}},
+        {"a long name is quoted cut short",
+         {{"scenes/case.json", R"({ "objects": [ { "name": ")" + longName +
+                                   R"(", "children": [ { "name": "C", )" + badCount +
+                                   " } ] } ] }"}},
+         {"object '" + std::string(80, 'n') + "…/C'", "expected a number, got string"}},
+        {"a long value is quoted cut short",
+         {{"scenes/case.json",
+           R"({ "objects": [ { "name": "A", "position": [")" + longName + R"("] } ] })"}},
+         {"expected an array of 3 numbers, got [\"" + std::string(78, 'n') + "…"}},
+        {"a long key is quoted cut short",
+         {{"scenes/case.json", R"({ "objects": [ { "name": "A", ")" + longName + R"(": 1 } ] })"}},
+         {"/objects/0/" + std::string(80, 'n') + "…",
+          "unknown key '" + std::string(80, 'n') + "…'"}},
     };
 
     for (const BadCase& c : cases) {
@@ -346,10 +396,19 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
                                 return error;
                             });
         EXPECT_TRUE(t.world.log().contains(error.substr(0, error.find('\n'))));
+        EXPECT_LT(error.size(), 2000u) << "messages quote values cut short";
         EXPECT_EQ(t.world.liveObjects().size(), liveBefore);
         EXPECT_EQ(t.world.roots().size(), 1u);
         EXPECT_TRUE(journal.lines.empty()) << "nothing of a failed load is awakened";
     }
+}
+
+TEST(SceneLoader, AFolderIsNotAScene) {
+    LoaderWorld t;
+    std::filesystem::create_directories(t.content.dir / "scenes/case.json");
+    const SceneLoader::Result r = SceneLoader(t.world).buildScene("scenes/case.json");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.rfind("scenes/case.json: not a regular file", 0), 0u) << r.error;
 }
 
 TEST(SceneLoader, ReportsSeveralProblemsOfOneFileAtOnce) {

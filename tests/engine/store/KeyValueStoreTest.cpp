@@ -406,11 +406,25 @@ TEST(KeyValueStore, MovesADamagedStoreOfOursAsideAndStartsFresh) {
             ASSERT_TRUE(store.setInt("level", 1));
         }
         EXPECT_EQ(readBytes(aside), damaged) << "the damaged file is kept as it was";
+        EXPECT_FALSE(fs::exists(aside.string() + "-wal")) << "an empty journal is not kept";
 
         warnings.clear();
-        auto reopened = KeyValueStore::open(file, &warnings);
-        EXPECT_TRUE(warnings.empty()) << joined(warnings);
-        EXPECT_EQ(reopened.getInt("level"), 1);
+        {
+            auto reopened = KeyValueStore::open(file, &warnings);
+            EXPECT_TRUE(warnings.empty()) << joined(warnings);
+            EXPECT_EQ(reopened.getInt("level"), 1);
+        }
+
+        // A second damaged store is kept beside the first, which stays as it was.
+        c.damage(file);
+        const std::string damagedAgain = readBytes(file);
+        warnings.clear();
+        auto fresh = KeyValueStore::open(file, &warnings);
+        ASSERT_EQ(warnings.size(), 1u) << joined(warnings);
+        EXPECT_NE(warnings[0].find(aside.string() + ".1"), std::string::npos) << warnings[0];
+        EXPECT_EQ(readBytes(aside), damaged);
+        EXPECT_EQ(readBytes(aside.string() + ".1"), damagedAgain);
+        EXPECT_FALSE(fs::exists(aside.string() + ".1-wal"));
     }
 }
 
@@ -580,6 +594,26 @@ void leaveJournal(const fs::path& file) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_GT(fs::file_size(file.string() + "-wal"), 32u);
+}
+
+TEST(KeyValueStore, KeepsABoundedNumberOfDamagedCopies) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    const std::string aside = file.string() + ".corrupt";
+    writeBytes(aside, "first");
+    for (int n = 1; n <= 9; ++n)
+        writeBytes(aside + "." + std::to_string(n), "older");
+    makeStore(file);
+    runSql(file, "PRAGMA user_version = 0");
+    const std::string damaged = readBytes(file);
+
+    std::vector<std::string> warnings;
+    auto store = KeyValueStore::open(file, &warnings);
+    EXPECT_TRUE(store.persistent()) << joined(warnings);
+    EXPECT_EQ(readBytes(aside), "first");
+    EXPECT_EQ(readBytes(aside + ".8"), "older");
+    EXPECT_EQ(readBytes(aside + ".9"), damaged) << "the newest takes the last place";
+    EXPECT_FALSE(fs::exists(aside + ".10"));
 }
 
 TEST(KeyValueStore, MovesADamagedStoreAsideWithItsJournalAsFound) {

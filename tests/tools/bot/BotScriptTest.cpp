@@ -23,13 +23,19 @@ TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
 }
 
 TEST(BotScript, BadLinesNameTheLine) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"jump 1 2", "line 1: unknown command 'jump'"},
         {"wait\n", "line 1: wait takes a number of seconds"},
         {"wait 1\nwalk 3", "line 2: walk takes the x and z of a point"},
         {"walk 1 2 3", "line 1: unexpected '3'"},
         {"wait -2", "line 1: wait takes a number of seconds"},
         {"tap", "line 1: tap takes the name of a button"},
+        // Bytes of a binary file are quoted escaped, and cut short.
+        {"\x7f"
+         "ELF\x02\x01\x01",
+         "line 1: unknown command '\\x7fELF\\x02\\x01\\x01'"},
+        {"wait 1 \x1b[2J", "line 1: unexpected '\\x1b[2J'"},
+        {std::string(200, 'z'), "line 1: unknown command '" + std::string(80, 'z') + "…'"},
     };
     for (auto [text, message] : cases) {
         std::string error;
