@@ -44,15 +44,15 @@ out="$("$tiptoe" --headless --level 4 --frames 2 --data-dir "$data" --screenshot
 check "a level without a template fails the same way with --screenshot" \
     '[ $rc -ne 0 ] && grep -q "no level was built for level 4" <<<"$out" && [ ! -e "$data/shot.png" ]'
 
-out="$("$tiptoe" --headless --level 3 --frames 2 --data-dir "$data" --screenshot /dev/full 2>&1)"; rc=$?
+out="$("$tiptoe" --headless --level 2 --frames 2 --data-dir "$data" --screenshot /dev/full 2>&1)"; rc=$?
 check "a screenshot that cannot be written fails" \
     '[ $rc -ne 0 ] && grep -q "cannot write /dev/full (No space left on device)" <<<"$out" && ! grep -q "^wrote" <<<"$out"'
 
-out="$("$tiptoe" --headless --level 3 --data-dir "$data" --script "$data" 2>&1)"; rc=$?
+out="$("$tiptoe" --headless --level 2 --data-dir "$data" --script "$data" 2>&1)"; rc=$?
 check "a folder is not a script" '[ $rc -ne 0 ] && grep -q "the script is not a regular file" <<<"$out"'
 
 printf 'wait 1\n\x7fELF\x02\x1b[2J\x01\n' >"$data/binary.txt"
-out="$("$tiptoe" --headless --level 3 --data-dir "$data" --script "$data/binary.txt" 2>&1)"; rc=$?
+out="$("$tiptoe" --headless --level 2 --data-dir "$data" --script "$data/binary.txt" 2>&1)"; rc=$?
 check "bytes of a binary script are quoted escaped" \
     '[ $rc -ne 0 ] && grep -qF "binary.txt: line 2: unknown command '"'"'\x7fELF\x02\x1b[2J\x01'"'"'" <<<"$out" && ! grep -q $'"'"'\x1b'"'"' <<<"$out"'
 
