@@ -9,6 +9,7 @@
 #include "core/Constant.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/render/Camera.h"
 #include "player/HUD.h"
 
 void NeighbourWatch::say(const std::string& text) const {
@@ -76,6 +77,17 @@ void NeighbourWatch::lateUpdate() {
         say(alert_   ? "neighbour: alert, chasing"
             : caught ? "neighbour: caught the player"
                      : "neighbour: gave up the chase, player escaped");
+        if (caught && !alert_) catchFrames_ = 60;
+    }
+    // A second after the catch, how close his body has come to the player's eye.
+    if (catchFrames_ > 0 && --catchFrames_ == 0) {
+        if (engine::Camera* eye = engine::Camera::main(world())) {
+            const engine::Vec3 d = eye->transform().position() - controller->transform().position();
+            char buf[80];
+            std::snprintf(buf, sizeof buf, "neighbour: stands %.2f m from the player's eye",
+                          glm::length(engine::Vec2(d.x, d.z)));
+            say(buf);
+        }
     }
     if (AlertComponent::hidePlayer != hidden_) {
         hidden_ = AlertComponent::hidePlayer;

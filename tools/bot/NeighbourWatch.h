@@ -29,6 +29,7 @@ private:
     bool slow_ = false;
     bool ended_ = false;
     bool alertShown_ = false;
+    int catchFrames_ = 0;
     // Since when he has stood on the waypoint he heads to, and whether that was reported.
     double onSpotSince_ = -1;
     int settledAt_ = -2;
