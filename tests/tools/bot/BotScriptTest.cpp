@@ -6,11 +6,11 @@ TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
     std::string error;
     auto script = BotScript::parse(
         "# approach\nwait 1.5\nwalk 2 -3   # into the hall\nrun -4.5 6\ntap HideButton\nsay hello "
-        "there\n\n",
+        "there\nlook 300 -20 1.5\npose\n\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 5u);
+    ASSERT_EQ(c.size(), 7u);
     EXPECT_EQ(c[0].kind, BotScript::Kind::Wait);
     EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
     EXPECT_EQ(c[1].kind, BotScript::Kind::Walk);
@@ -20,6 +20,11 @@ TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
     EXPECT_FLOAT_EQ(c[2].x, -4.5f);
     EXPECT_EQ(c[3].text, "HideButton");
     EXPECT_EQ(c[4].text, "hello there");
+    EXPECT_EQ(c[5].kind, BotScript::Kind::Look);
+    EXPECT_FLOAT_EQ(c[5].x, 300);
+    EXPECT_FLOAT_EQ(c[5].z, -20);
+    EXPECT_FLOAT_EQ(c[5].seconds, 1.5f);
+    EXPECT_EQ(c[6].kind, BotScript::Kind::Pose);
 }
 
 TEST(BotScript, BadLinesNameTheLine) {
@@ -30,6 +35,8 @@ TEST(BotScript, BadLinesNameTheLine) {
         {"walk 1 2 3", "line 1: unexpected '3'"},
         {"wait -2", "line 1: wait takes a number of seconds"},
         {"tap", "line 1: tap takes the name of a button"},
+        {"look 10 0", "line 1: look takes the drag in pixels across and up, and seconds"},
+        {"pose now", "line 1: unexpected 'now'"},
         // Bytes of a binary file are quoted escaped, and cut short.
         {"\x7f"
          "ELF\x02\x01\x01",
