@@ -294,4 +294,16 @@ TEST(ScriptedPlayer, TheGardenFenceKeepsThePlayerIn) {
     EXPECT_GT(poses[1][0], 13.0f) << "and the side edge";
 }
 
+// Caught, he stands at arm's length: his reaching arm stays well outside the camera's near plane.
+TEST(ScriptedPlayer, CaughtHeStandsAtArmsLength) {
+    std::string error;
+    const auto lines = play(1, "level1_caught.txt", false, error);
+    ASSERT_EQ(error, "") << joined(lines);
+    std::vector<float> gaps;
+    for (const auto& line : lines)
+        if (auto v = numbersAfter(line, "neighbour: stands"); !v.empty()) gaps.push_back(v[0]);
+    ASSERT_EQ(gaps.size(), 1u) << joined(lines);
+    EXPECT_GT(gaps[0], 1.0f) << joined(lines);
+}
+
 }  // namespace
