@@ -413,7 +413,10 @@ void Animator::check(ReadContext& ctx) {
             std::snprintf(time, sizeof time, "%g", static_cast<double>(event.time));
             const std::string where = "animation event '" + event.op + "' at " + time +
                                       " s of clip '" + clip.name + "' in " + d.assetPath();
-            if (!found) {
+            if (!found && !eventReceiver && ctx.readingTemplate()) {
+                // The placing file may name a receiver; the placed copy is checked then.
+                reported.push_back(event.op);
+            } else if (!found) {
                 ctx.error("data: " + where + ": no component of this object has that operation");
                 reported.push_back(event.op);
             } else if (!fits) {

@@ -29,6 +29,10 @@ public:
     virtual void resolveObject(const std::string& path, std::function<void(SceneObject&)> done) = 0;
     /// The cache that asset fields load through (the world's).
     virtual AssetCache& assets() = 0;
+    /// Whether the tree is a template file read on its own. Its placed copies are checked
+    /// again, with what the placing file sets (an animator's event receiver), so a check that
+    /// needs that can wait for them.
+    virtual bool readingTemplate() const { return false; }
 };
 
 /// Maps references while an object tree is copied: targets inside the copied tree map to the

@@ -104,6 +104,7 @@ public:
     // ReadContext
     void error(std::string_view message) override { report(at_, message); }
     AssetCache& assets() override { return world_.assets(); }
+    bool readingTemplate() const override { return kind_ == Kind::Object; }
 
     void fieldError(std::string_view field, std::string_view message) override {
         Where w = at_;

@@ -460,13 +460,44 @@ constexpr const char* kNeighbourScene = R"({"objects": [{
       {"type": "EnemyAnimationController", "animatorController": "Neighbour/Body"},
       {"type": "NeighbourController", "enemyAnimationController": "Neighbour",
        "EnemyAnimator": "Neighbour/Body"},
-      {"type": "WayPointMovement", "Obj": "Neighbour/Body"}],
-    "children": [{"template": "prefabs/neighbour_body.json", "name": "Body"}]}]})";
+      {"type": "WayPointMovement", "Obj": "Neighbour/Body"},
+      {"type": "AlertComponent"}],
+    "children": [{"template": "prefabs/neighbour_body.json", "name": "Body",
+                  "overrides": {".": {"components": {"Animator": {"eventReceiver": "Neighbour"}}}}}]}]})";
 
 const char* stateName(Enemy_States s) {
     for (const auto& e : EnumNames<Enemy_States>::entries)
         if (e.value == s) return e.name;
     return "?";
+}
+
+// His walking and running clips step through the body's receiver: the body's file loads on its
+// own, and a placed body loads only where its receiver has the operation.
+TEST_F(Content, NeighbourStepsNeedAReceiverThatPlaysThem) {
+    std::string error;
+    ASSERT_TRUE(world.assets().load<Template>("prefabs/neighbour_body.json", error)) << error;
+    const std::string placed = R"({"objects": [{"name": "Neighbour", "components": [)";
+    const std::string body =
+        R"(], "children": [{"template": "prefabs/neighbour_body.json", "name": "Body")";
+    const std::string toRoot =
+        R"(, "overrides": {".": {"components": {"Animator": {"eventReceiver": "Neighbour"}}}})";
+    const struct {
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {placed + R"({"type": "AlertComponent"})" + body + toRoot + "}]}]}", true},
+        {placed + R"({"type": "MoveFace"})" + body + toRoot + "}]}]}", false},
+        {placed + R"({"type": "AlertComponent"})" + body + "}]}]}", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto built = SceneLoader(world).buildSceneFromText(c.text, "steps");
+        EXPECT_EQ(built.ok(), c.loads) << built.error;
+        if (c.loads) continue;
+        EXPECT_NE(built.error.find("animation event 'playFootStepSound' at 0 s of clip 'walk'"),
+                  std::string::npos)
+            << built.error;
+    }
 }
 
 TEST_F(Content, NeighbourWalksTheWholeRouteAndShowsEachStop) {

@@ -50,17 +50,18 @@ run "hides from the chase" hide_from_chase.txt \
     "player: out of hiding" "bot: walk to (0.0, -8.4)"
 
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
-# being seen the sting, his closing in the chase music, hiding its rustle and the heartbeat, and
-# no source is asked to play without a clip.
+# his walking his own footsteps, being seen the sting, his closing in the chase music, hiding
+# its rustle and the heartbeat, and no source is asked to play without a clip.
 out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --survival --print-sounds \
     --script "$scripts/hide_from_chase.txt" 2>&1)"
 if in_order "$out" "sound: sounds/ambience_night.wav (loop)" "sound: sounds/walk_loop.wav (loop)" \
-    "neighbour: sees the player" "sound: sounds/detect_sting.wav" "sound: sounds/chase.wav" \
+    "sound: sounds/neighbour_step.wav" "neighbour: sees the player" \
+    "sound: sounds/detect_sting.wav" "sound: sounds/chase.wav" \
     "player: hidden" "sound: sounds/hide.wav" "sound: sounds/heartbeat.wav (loop)" &&
     ! grep -q "play ignored" <<<"$out"; then
-    echo "ok - walking, being seen and hiding play their clips"
+    echo "ok - walking, his steps, being seen and hiding play their clips"
 else
-    echo "not ok - walking, being seen and hiding play their clips"
+    echo "not ok - walking, his steps, being seen and hiding play their clips"
     grep -E "sound:|sees the player|play ignored" <<<"$out" | head -n 20
     fail=1
 fi

@@ -287,6 +287,10 @@ STATE_CLIPS = {
 }
 
 
+# Gaits made by stride(): a foot lands at the start of the cycle (left) and halfway (right).
+STRIDE_CLIPS = ("walk", "run", "singing_walk", "carry_walk", "scare_run")
+
+
 def _track(path, keys):
     rot = [(t, p["rot"][path]) for t, p in keys]
     track = {"path": path}
@@ -328,5 +332,8 @@ def animation():
         if looping:
             clip["loop"] = True
         clip["tracks"] = [_track(path, keys) for path in JOINTS]
+        if name in STRIDE_CLIPS:
+            # The body hands its events to the root, whose AlertComponent plays the step.
+            clip["events"] = [{"time": t, "op": "playFootStepSound"} for t in (0, length / 2)]
         data["clips"].append(clip)
     return data
