@@ -11,6 +11,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "player/PlayerComponents.h"
+#include "world/WorldComponents.h"
 
 void registerGameComponents(engine::Registry& registry) {
     // The game's scenes, levels and templates use the engine's components too; registering
@@ -25,4 +26,5 @@ void registerGameComponents(engine::Registry& registry) {
     registerAiComponents(registry);
     registerPlayerComponents(registry);
     registerAppComponents(registry);
+    registerWorldComponents(registry);
 }

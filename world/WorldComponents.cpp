@@ -1,0 +1,7 @@
+#include "world/WorldComponents.h"
+
+#include "engine/data/Registry.h"
+
+void registerWorldComponents(engine::Registry& registry) {
+    (void)registry;
+}
