@@ -6,7 +6,7 @@
 
 Output (content-relative):
     levels/level1.json        the five-room house of level 1
-    levels/level_demo.json    a three-room house for scripted headless runs
+    levels/level2.json        the three-room house of level 2
     prefabs/neighbour_body.json, anim/neighbour.json
     materials/*.json
 
@@ -250,7 +250,7 @@ def level1():
                  props=props, sounds=house_sounds((-8.0, -6.0, 8.0, 6.0), (0.0, -5.5), (0.0, -2.0)))
 
 
-# --- demo level ----------------------------------------------------------------------------------
+# --- level 2 -------------------------------------------------------------------------------------
 #
 #   z
 #   3 +---------+---------+---------+
@@ -259,7 +259,7 @@ def level1():
 #  -3 +---------+----E----+---------+
 #    -6        -2         2         6  x        E open entrance, d doors
 
-DEMO_PLAN = Plan(
+LEVEL2_PLAN = Plan(
     rooms=[
         Room("Kitchen", -6.0, -3.0, -2.0, 3.0, "floor_kitchen", 1.0),
         Room("LivingRoom", -2.0, -3.0, 2.0, 3.0, "floor_wood", 1.0),
@@ -273,7 +273,7 @@ DEMO_PLAN = Plan(
     windows=[Window("x", -6.0, 0.5), Window("z", -3.0, 4.0), Window("x", 6.0, -2.0)],
 )
 
-DEMO = {p.name: p for p in [
+L2 = {p.name: p for p in [
     Piece("counter_2", "Counter", -5.58, -1.5, 90),
     Piece("fridge", "Fridge", -5.53, 2.4, 90),
     Piece("dining_table", "Table", -3.9, 0.6),
@@ -287,30 +287,30 @@ DEMO = {p.name: p for p in [
           extra=hiding_place("House/Rooms/Bedroom/Wardrobe")),
 ]}
 
-DEMO_ROOMS = {
+L2_ROOMS = {
     "Kitchen": ["Counter", "Fridge", "Table", "NeighbourChair"],
     "LivingRoom": ["Sofa", "CoffeeTable", "Rug"],
     "Bedroom": ["Bed", "Nightstand", "Wardrobe"],
 }
 
-DEMO_ROUTE = [
-    stop("Counter", before(DEMO["Counter"], 0.45), 3, 1.6, "Cleaning"),
-    stop("Table", seat(DEMO["NeighbourChair"]), 4, 1.5, "Eating"),
-    stop("Sofa", back_to(DEMO["Sofa"], SEAT_BACK - 0.25), 4, 1.5, "Sit"),
-    stop("Bed", back_to(DEMO["Bed"], 0.45), 5, 1.3, "Sleeping", watch=False),
+LEVEL2_ROUTE = [
+    stop("Counter", before(L2["Counter"], 0.45), 3, 1.6, "Cleaning"),
+    stop("Table", seat(L2["NeighbourChair"]), 4, 1.5, "Eating"),
+    stop("Sofa", back_to(L2["Sofa"], SEAT_BACK - 0.25), 4, 1.5, "Sit"),
+    stop("Bed", back_to(L2["Bed"], 0.45), 5, 1.3, "Sleeping", watch=False),
     stop("Middle", (0.8, -1.2, 0), 2, 2.0, "LookBehind"),
 ]
 
 
-def level_demo():
-    furniture = {room: [DEMO[n] for n in names] for room, names in DEMO_ROOMS.items()}
+def level2():
+    furniture = {room: [L2[n] for n in names] for room, names in L2_ROOMS.items()}
     props = [Piece("gift", "GiftBox", 0.2, 0.5, -15, y=0.425),
              # A garden shed to hide in once out of the front entrance, out of sight of it.
              Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
                    extra=hiding_place("Props/GardenShed"))]
-    return level("LevelDemo", DEMO_PLAN, furniture, [moon()],
+    return level("Level2", LEVEL2_PLAN, furniture, [moon()],
                  marks=((0.0, -5.0, 0), (-3.0, -2.0, 0)),
-                 route=DEMO_ROUTE, wait_first=2,
+                 route=LEVEL2_ROUTE, wait_first=2,
                  hints=["Walk in through the open entrance",
                         "Grab the gift box from the living room table",
                         "Hide in the bedroom wardrobe if he sees you"],
@@ -322,7 +322,7 @@ def level_demo():
 def outputs():
     files = {
         "levels/level1.json": level1(),
-        "levels/level_demo.json": level_demo(),
+        "levels/level2.json": level2(),
         "prefabs/neighbour_body.json": neighbour.prefab(),
         "anim/neighbour.json": neighbour.animation(),
     }

@@ -265,7 +265,7 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"levels/level1.json", 5, 5, true},
-    {"levels/level_demo.json", 4, 2, true},
+    {"levels/level2.json", 4, 2, true},
 };
 
 TEST_F(Content, LevelsHaveMarksRouteHintsDoorsAndHidingPlaces) {
@@ -367,7 +367,7 @@ struct EntranceCase {
 
 const EntranceCase kEntrances[] = {
     {"levels/level1.json", "House/Doors/FrontDoor"},
-    {"levels/level_demo.json", "House/Doors/Entrance"},
+    {"levels/level2.json", "House/Doors/Entrance"},
 };
 
 TEST_F(Content, PlayerStartsOnTheYardFacingTheEntrance) {

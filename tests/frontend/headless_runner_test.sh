@@ -23,7 +23,7 @@ out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --survival 2>&1)"; rc
 check "--survival plays the survival episode" '[ $rc -eq 0 ] && grep -q "level 1: Level1 (survival)" <<<"$out"'
 
 out="$("$tiptoe" --headless --level 2 --frames 60 --data-dir "$data" 2>&1)"; rc=$?
-check "level 2 is the demo house" '[ $rc -eq 0 ] && grep -q "level 2: LevelDemo" <<<"$out"'
+check "level 2 is the three-room house" '[ $rc -eq 0 ] && grep -q "level 2: Level2" <<<"$out"'
 
 out="$("$tiptoe" --headless --level 3 --frames 10 --data-dir "$data" 2>&1)"; rc=$?
 check "a level without a template fails" '[ $rc -ne 0 ] && grep -q "no level was built for level 3" <<<"$out"'
