@@ -1,0 +1,33 @@
+#include "world/ToolPlacerTutorial.h"
+
+#include "core/Constant.h"
+#include "engine/core/World.h"
+#include "engine/physics/SphereCollider.h"
+#include "player/HintManager.h"
+#include "world/TutorialFreeze.h"
+
+void ToolPlacerTutorial::onTriggerEnter(engine::Collider& other) {
+    ToolPlacer::onTriggerEnter(other);
+    // Only the placer's half filters by tag: whatever enters first starts the lesson, and the
+    // sphere going off keeps it from starting twice.
+    if (!EventPlaced_) {
+        Constant::LogDesignEvent(world(), "Level1:Tutorial:Placing:Start");
+        EventPlaced_ = true;
+    }
+    if (auto* hints = world().findObjectOfType<HintManager>()) hints->UpdateHint();
+    if (tutorialCanvas) tutorialCanvas->setActive(true);
+    tutorial_freeze::freezeFacing(world(), mObject);
+    if (auto* sphere = object().getComponent<engine::SphereCollider>()) sphere->setEnabled(false);
+}
+
+void ToolPlacerTutorial::onInteraction() {
+    ToolPlacer::onInteraction();
+    Constant::LogDesignEvent(world(), "Level1:Tutorial:Placing:End");
+    if (auto* hints = world().findObjectOfType<HintManager>()) hints->UpdateHint();
+    if (tutorialCanvas) tutorialCanvas->setActive(false);
+    tutorial_freeze::release(world());
+}
+
+void ToolPlacerTutorial::describe(engine::Description<ToolPlacerTutorial>& d) {
+    d.base<ToolPlacer>().field("tutorialCanvas", &ToolPlacerTutorial::tutorialCanvas);
+}
