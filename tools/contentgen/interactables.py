@@ -28,7 +28,8 @@ def pickup_volume(name, at, size, component, active=True):
 
 def target_volume(name, at, radius, height, component, children=(), active=True):
     """The sphere around a target the camera reaches when standing at it; `at` is (x, y, z)
-    of the target's top."""
+    of the target's top, `height` the sphere's centre above it. A placing lesson starts for
+    whatever enters, so the sphere stays clear of the furniture: only a head reaches it."""
     return obj(name, position=at, active=active, components=[
         sphere_collider(radius, (0, height, 0), trigger=True), component],
         children=list(children))
