@@ -275,7 +275,7 @@ def level1_gift():
             tools.collection("ToolCollectionTutorial", 1, "Props/GiftBox", marker_path="Props/GiftMarker",
                              target_path="Props/GiftTarget", target_delay=1,
                              extra={"tutorialCanvas": lessons + "CollectLesson"}))),
-        tools.target_volume("GiftTarget", GIFT_TARGET, 0.8, 1.1, active=False, component=(
+        tools.target_volume("GiftTarget", GIFT_TARGET, 0.9, 1.7, active=False, component=(
             tools.placer("ToolPlacerTutorial", 1, "Props/GiftTarget", "Props/PlacedGift", 0.5,
                          marker_path="Props/GiftTarget/Marker",
                          extra={"tutorialCanvas": lessons + "PlaceLesson"})),

@@ -8,8 +8,11 @@
 
 void ToolPlacerTutorial::onTriggerEnter(engine::Collider& other) {
     ToolPlacer::onTriggerEnter(other);
-    // Only the placer's half filters by tag: whatever enters first starts the lesson, and the
-    // sphere going off keeps it from starting twice.
+    // Only the placer's half filters by tag: whatever moves in first starts the lesson, and the
+    // sphere going off keeps it from starting twice. The house's own static volumes (the
+    // ambience switch over the whole house) overlap the sphere from the moment it comes on;
+    // they enter nothing.
+    if (other.isStatic()) return;
     if (!EventPlaced_) {
         Constant::LogDesignEvent(world(), "Level1:Tutorial:Placing:Start");
         EventPlaced_ = true;

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/ui/Button.h"
 #include "player/CameraFollowExample.h"
 #include "player/GameplayScene.h"
@@ -27,6 +28,8 @@ struct InteractableRig {
     SoundManager& sound = soundObject.addComponent<SoundManager>();
     engine::AudioSource& efx = soundObject.createChild("Efx").addComponent<engine::AudioSource>();
     CameraFollowExample& look = scene.camera.addComponent<CameraFollowExample>();
+    /// The player's body: his camera's collider moves with it.
+    engine::CharacterMover& body = scene.player.addComponent<engine::CharacterMover>();
     engine::SceneObject& alertObject = scene.hudObject.createChild("AlertIndicator");
     AlertIndicator& alert = alertObject.addComponent<AlertIndicator>();
     engine::SceneObject& alertMsg = alertObject.createChild("Msg");

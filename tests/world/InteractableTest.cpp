@@ -207,9 +207,14 @@ TEST(ToolPlacerTutorial, TheFirstEntryStartsTheLessonOnceAndTheTapEndsIt) {
     placer.tutorialCanvas = &overlay;
     // Whatever enters starts the lesson; here only the camera may.
     placer.mObject->getComponent<BoxCollider>()->setEnabled(false);
+    Collider& house = rig.world.createObject("HouseVolume").addComponent<BoxCollider>();
     rig.world.step();
     const int hint = Constant::HintCount;
+    placer.onTriggerEnter(house);
+    EXPECT_FALSE(overlay.activeSelf()) << "a static volume overlapping it starts nothing";
     placer.onTriggerEnter(rig.cam());
+    const Vec3 toTarget = glm::normalize(placer.mObject->transform().position() -
+                                         rig.scene.camHolder.transform().position());
     EXPECT_EQ(Constant::HintCount, hint + 1);
     EXPECT_TRUE(overlay.activeSelf());
     EXPECT_TRUE(rig.buttonObject.activeSelf());
@@ -219,8 +224,6 @@ TEST(ToolPlacerTutorial, TheFirstEntryStartsTheLessonOnceAndTheTapEndsIt) {
     EXPECT_EQ(rig.world.log().count("Level1:Tutorial:Placing:Start"), 1u);
     rig.seconds(1.1f);
     const Vec3 facing = rig.scene.camHolder.transform().forward();
-    const Vec3 toTarget = glm::normalize(placer.mObject->transform().position() -
-                                         rig.scene.camHolder.transform().position());
     EXPECT_GT(glm::dot(facing, toTarget), 0.99f) << "the view turned to the target";
 
     rig.button.click();

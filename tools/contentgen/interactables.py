@@ -29,7 +29,8 @@ def pickup_volume(name, at, size, component, active=True):
 def target_volume(name, at, radius, height, component, children=(), active=True):
     """The sphere around a target the camera reaches when standing at it; `at` is (x, y, z)
     of the target's top, `height` the sphere's centre above it. A placing lesson starts for
-    whatever enters, so the sphere stays clear of the furniture: only a head reaches it."""
+    whatever moves in and then switches its sphere off, so the sphere hangs above head height:
+    the camera, 0.1 m above the top of the player's body, reaches it a step before the body."""
     return obj(name, position=at, active=active, components=[
         sphere_collider(radius, (0, height, 0), trigger=True), component],
         children=list(children))
