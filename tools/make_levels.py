@@ -281,7 +281,7 @@ def level1_gift():
                          extra={"tutorialCanvas": lessons + "PlaceLesson"})),
             children=[tools.marker("Marker", (0, 0.45, 0))]),
         prank_object("gift", "PlacedGift", GIFT_TARGET,
-                     tools.level_end_volume("LevelEnd", (chair.x - x, -y, chair.z - z))),
+                     tools.level_end_volume("LevelEnd", "Props/PlacedGift/LevelEnd", (chair.x - x, -y, chair.z - z))),
     ]
 
 
@@ -382,7 +382,7 @@ def level2_rats():
                          marker_path="Props/BedTarget/Marker")),
             children=[tools.marker("Marker", (0, 0.8, 0))]),
         prank_object("rat_box_open", "PlacedRats", RATS_TARGET,
-                     tools.level_end_volume("LevelEnd", (bed[0] - x, 0, bed[1] - z))),
+                     tools.level_end_volume("LevelEnd", "Props/PlacedRats/LevelEnd", (bed[0] - x, 0, bed[1] - z))),
     ]
 
 

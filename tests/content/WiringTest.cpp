@@ -61,6 +61,7 @@ const std::set<std::string> kOptional = {
     "GameManager.unHide",         // the hide button's pictures; the label says it
     "AudioSource.clip",           // one-shot sources are given their clip to play
     "ToolPlacer.targetParticle",  // nothing comes after the prank is set up
+    "LevelEnd.objectToHide",      // nothing to hide when he walks in
     "ToolPlacerTutorial.targetParticle",
 };
 

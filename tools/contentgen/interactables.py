@@ -36,12 +36,17 @@ def target_volume(name, at, radius, height, component, children=(), active=True)
         children=list(children))
 
 
-def level_end_volume(name, offset, size=(1.4, 2.0, 1.4)):
+def level_end_volume(name, path, offset, size=(1.4, 2.0, 1.4), time=4.0):
     """Where the neighbour's route takes him once the prank is set up; `offset` is the floor
-    point relative to the prank object, which stands `offset[1]` above the floor. The
-    component that wins the level goes on it."""
+    point relative to the prank object, which stands `-offset[1]` above the floor. He yells a
+    second after walking in and the level is won `time` seconds after; `path` is the volume's
+    object path in its level."""
     return obj(name, position=offset, components=[
-        box_collider(size, (0, size[1] / 2.0, 0), trigger=True)])
+        box_collider(size, (0, size[1] / 2.0, 0), trigger=True),
+        {"type": "LevelEnd", "objectToHide": None, "time": time, "dialogue": path + "/Yell",
+         "Dialogue_Delay": 1.0}], children=[
+        obj("Yell", position=(0, 1.6, 0), components=[
+            {"type": "AudioSource", "clip": "sounds/scream.wav", "playOnEnable": False}])])
 
 
 def collection(kind, object_id, tool, marker_path=None, target_path=None, target_delay=0,
