@@ -4,9 +4,11 @@
 
 #include "ai/AlertComponent.h"
 #include "ai/AlertIndicator.h"
+#include "ai/LevelEnd.h"
 #include "ai/NeighbourController.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
@@ -32,8 +34,21 @@ void NeighbourWatch::watchTools() {
     }
 }
 
+void NeighbourWatch::watchYells() {
+    // A level end's line has started when its source has a voice it did not have before.
+    for (LevelEnd* end : world().findObjectsOfType<LevelEnd>(true)) {
+        if (!end->dialogue) continue;
+        const auto voice = end->dialogue->voiceId();
+        auto [it, fresh] = yellVoice_.emplace(end, voice);
+        if (fresh || it->second == voice) continue;
+        it->second = voice;
+        if (voice) say("neighbour: yells at the prank (" + end->object().path() + ")");
+    }
+}
+
 void NeighbourWatch::lateUpdate() {
     watchTools();
+    watchYells();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
     auto* patrol = controller->object().getComponent<WayPointMovement>();

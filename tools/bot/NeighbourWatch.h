@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,7 +14,8 @@ class HUD;
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
 /// body faces once he has settled on a waypoint, and the HUD's alert message showing; and the
-/// player's tools: each one picked up (its object hidden) and each prank set up (switched on).
+/// player's tools: each one picked up (its object hidden) and each prank set up (switched on);
+/// his yell at a prank (a level end's line starting).
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -22,6 +24,7 @@ public:
 private:
     void say(const std::string& text) const;
     void watchTools();
+    void watchYells();
 
     bool seen_ = false;
     int heading_ = -2;
@@ -38,4 +41,6 @@ private:
     int settledAt_ = -2;
     // Whether each interactable's object was last seen done (hidden, or switched on).
     std::map<const void*, bool> toolDone_;
+    // The voice each level end's line last had, 0 before it is heard.
+    std::map<const void*, uint64_t> yellVoice_;
 };
