@@ -155,7 +155,7 @@ LEVEL1_PLAN = Plan(
     ],
     doors=[
         #     name           wall  at    along  width swing (side the leaf opens into)
-        Door("FrontDoor", "z", -6.0, 0.0, 1.1, +1),
+        Door("FrontDoor", "z", -6.0, 0.0, 1.1, +1, hinged=False),
         Door("LivingDoor", "x", -1.5, -3.0, 0.9, -1),
         Door("BedroomDoor", "x", -1.5, 2.5, 0.9, -1),
         Door("KitchenDoor", "x", 1.5, -2.0, 0.9, +1),
@@ -257,7 +257,7 @@ def level1():
 #     |         d         d         |
 #     | Kitchen | Living  | Bedroom |
 #  -3 +---------+----E----+---------+
-#    -6        -2         2         6  x        E open entrance, d doors
+#    -6        -2         2         6  x        E entrance, d doors
 
 LEVEL2_PLAN = Plan(
     rooms=[
@@ -266,7 +266,7 @@ LEVEL2_PLAN = Plan(
         Room("Bedroom", 2.0, -3.0, 6.0, 3.0, "floor_carpet", 0.8),
     ],
     doors=[
-        Door("Entrance", "z", -3.0, 0.0, 1.1, leaf=False),
+        Door("Entrance", "z", -3.0, 0.0, 1.1, +1),
         Door("KitchenDoor", "x", -2.0, 1.8, 0.9, -1),
         Door("BedroomDoor", "x", 2.0, 1.8, 0.9, +1),
     ],
@@ -311,7 +311,7 @@ def level2():
     return level("Level2", LEVEL2_PLAN, furniture, [moon()],
                  marks=((0.0, -5.0, 0), (-3.0, -2.0, 0)),
                  route=LEVEL2_ROUTE, wait_first=2,
-                 hints=["Walk in through the open entrance",
+                 hints=["Open the entrance door and walk in",
                         "Grab the gift box from the living room table",
                         "Hide in the bedroom wardrobe if he sees you"],
                  props=props, sounds=house_sounds((-6.0, -3.0, 6.0, 3.0), (0.0, -2.5), (0.0, -1.2)))

@@ -38,13 +38,11 @@ const std::set<std::string> kOptional = {
     "PlayerCheck.TutorialPanel",  // the hide tutorial lives in level 1's own zones
     "HUD.WaitingBG",
     "HUD.HideTutorial",  // panels of the menu flow, not of play
-    "HUD.doorOpenBtn",
-    "HUD.doorCloseBtn",
-    "HUD.keyUnlockBtn",
     "HUD.hitOverlay",
     "WayPointMovement.nextLocation",  // the route's current target, set by the patrol
     "NeighbourController.secondaryCamera",
     "NeighbourController.transformForEndCameraLook",
+    "DoorManual.doorPivot2",  // single-leaf doors
     "MoveFace.target",
     "MoveFace.animator",
     "MoveFace.face",            // found when it starts
