@@ -11,7 +11,8 @@ class HUD;
 
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
-/// body faces once he has settled on a waypoint, and the HUD's alert message showing.
+/// body faces once he has settled on a waypoint, the HUD's alert message showing, the door
+/// tutorial and door buttons showing, time stopping, and the stored door tutorial state.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -19,6 +20,7 @@ public:
 
 private:
     void say(const std::string& text) const;
+    void watchDoors();
 
     bool seen_ = false;
     int heading_ = -2;
@@ -29,6 +31,11 @@ private:
     bool slow_ = false;
     bool ended_ = false;
     bool alertShown_ = false;
+    bool stopped_ = false;
+    bool doorTutorial_ = false;
+    bool doorOpenBtn_ = false;
+    bool doorCloseBtn_ = false;
+    int doorTutorialState_ = -1;
     int catchFrames_ = 0;
     // Since when he has stood on the waypoint he heads to, and whether that was reported.
     double onSpotSince_ = -1;
