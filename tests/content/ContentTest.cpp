@@ -526,6 +526,7 @@ constexpr const char* kNeighbourScene = R"({"objects": [{
     "name": "Neighbour", "tag": "Enemy", "active": false,
     "components": [
       {"type": "NavAgent", "radius": 0.3, "speed": 1.5},
+      {"type": "CapsuleCollider", "radius": 0.3, "height": 1.9, "center": [0, 0.95, 0]},
       {"type": "EnemyAnimationController", "animatorController": "Neighbour/Body"},
       {"type": "NeighbourController", "enemyAnimationController": "Neighbour",
        "EnemyAnimator": "Neighbour/Body"},
@@ -597,8 +598,26 @@ TEST_F(Content, NeighbourWalksTheWholeRouteAndShowsEachStop) {
             expected.push_back(wp->object().name() + " " + stateName(wp->animationOnReach));
         expected.push_back(expected.front());  // the route loops
         int last = -1;
+        // Each door he walks through has swung most of the way open by the time his body is
+        // in its frame: his collider reaches the door's volume well before the leaf.
+        const auto doors = level->getComponentsInChildren<DoorManual>();
+        int crossings = 0;
+        std::vector<bool> inFrame(doors.size(), false);
         for (int frame = 0; frame < 60 * 300 && seen.size() < expected.size(); ++frame) {
             world.step();
+            for (size_t i = 0; i < doors.size(); ++i) {
+                const Transform& t = doors[i]->object().parent()->transform();
+                const Vec3 off = neighbour.transform().position() - t.position();
+                const bool in = std::abs(glm::dot(off, t.forward())) < 0.4f &&
+                                std::abs(glm::dot(off, t.right())) < 0.6f;
+                if (in && !inFrame[i]) ++crossings;
+                inFrame[i] = in;
+                if (!in) continue;
+                const float yaw = doors[i]->doorPivot->transform().localEulerAngles().y;
+                EXPECT_TRUE(doors[i]->isOpen) << doors[i]->object().path();
+                EXPECT_LT(std::abs(deltaAngle(yaw, doors[i]->doorPivotOpenValue.y)), 45.0f)
+                    << doors[i]->object().path() << " at frame " << frame;
+            }
             const int at = patrol->nextLocation;
             if (at < 0 || at == last || route[static_cast<size_t>(at)]->volume()->enabled())
                 continue;
@@ -611,6 +630,7 @@ TEST_F(Content, NeighbourWalksTheWholeRouteAndShowsEachStop) {
                 << wp.object().name();
         }
         EXPECT_EQ(seen, expected);
+        EXPECT_GE(crossings, 2) << "his route goes through the house's doors";
         world.destroy(neighbour);
         world.destroy(*level);
         world.step();

@@ -142,6 +142,7 @@ def walls(plan):
 # neighbour's body is inside it more than half a second before he reaches the leaf, so the leaf
 # has swung clear when he gets there, and the player gets the door buttons a step before it.
 DOOR_REACH = 1.1
+DOOR_SIDE_REACH = 0.6
 
 
 def door(d, path):
@@ -161,7 +162,9 @@ def door(d, path):
                    components=[mesh("Box", "door"), box_collider(nav_blocking=False)])
         children.append(obj("Hinge", position=(-d.width / 2.0, 0, 0),
                             rotation=shut_angles if d.hinged else open_angles, children=[leaf]))
-        volume = box_collider((d.width, DOOR_HEIGHT, 2 * DOOR_REACH), trigger=True)
+        # Wider than the gap, for whoever comes along the wall and turns in at the last step.
+        volume = box_collider((d.width + 2 * DOOR_SIDE_REACH, DOOR_HEIGHT, 2 * DOOR_REACH),
+                              trigger=True)
         if d.hinged:
             children.append(obj("Blocker", position=(0, DOOR_HEIGHT / 2.0, 0), components=[
                 box_collider((d.width, DOOR_HEIGHT, 0.1), nav_blocking=False)]))
