@@ -1,6 +1,6 @@
 // The shipped gameplay scene on the shipped level 2: the player's camera in the entrance door's
 // volume meets the door tutorial, and taps on the HUD's buttons, at their places on the screen,
-// open the door and close it again.
+// open the door and close it again, and so does the door key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,6 +109,16 @@ TEST(DoorTutorial, TheShippedEntranceTeachesTheOpenButtonThroughTheHud) {
     EXPECT_TRUE(door->isOpen);
     EXPECT_EQ(level.tutorialState(), 2);
     EXPECT_FALSE(level.hud->DoorOpenTutorialPanel->activeSelf());
+
+    // F presses whichever door button shows, and E (the Use button) leaves the door alone.
+    for (Key key : {Key::E, Key::F}) {
+        Input::of(level.world).keyDown(key);
+        level.world.step();
+        Input::of(level.world).keyUp(key);
+        level.world.step();
+    }
+    EXPECT_FALSE(door->isOpen);
+    EXPECT_TRUE(level.hud->doorOpenBtn->activeSelf());
 }
 
 }  // namespace
