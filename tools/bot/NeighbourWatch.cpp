@@ -12,6 +12,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "player/HUD.h"
+#include "world/Interactable.h"
+#include "world/ToolPlacer.h"
 
 void NeighbourWatch::say(const std::string& text) const {
     char stamp[32];
@@ -47,8 +49,21 @@ void NeighbourWatch::watchDoors() {
     say("game: stored door tutorial state " + std::to_string(state));
 }
 
+void NeighbourWatch::watchTools() {
+    for (Interactable* tool : world().findObjectsOfType<Interactable>(true)) {
+        if (!tool->mObject) continue;
+        const bool places = dynamic_cast<ToolPlacer*>(tool) != nullptr;
+        const bool done = places == tool->mObject->activeSelf();
+        auto [it, fresh] = toolDone_.emplace(tool, done);
+        if (fresh || it->second == done) continue;
+        it->second = done;
+        if (done) say((places ? "player: placed " : "player: collected ") + tool->mObject->name());
+    }
+}
+
 void NeighbourWatch::lateUpdate() {
     watchDoors();
+    watchTools();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
     auto* patrol = controller->object().getComponent<WayPointMovement>();
