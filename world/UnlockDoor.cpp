@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 #include "player/HUD.h"
 #include "world/OpenDoor.h"
 
@@ -22,13 +23,23 @@ void UnlockDoor::onTriggerEnter(engine::Collider& other) {
         world().log().info("Getting true");
         doorObject_ = &who;
     } else if (who.compareTag(Constant::TAG::PLAYER_CAM)) {
-        if (HUD* hud = sceneHud(world())) hud->EnableUnlockKeyBtn();
+        HUD* hud = sceneHud(world());
+        if (!hud) return;
+        hud->EnableUnlockKeyBtn();
+        auto* button =
+            hud->keyUnlockBtn ? hud->keyUnlockBtn->getComponent<engine::Button>() : nullptr;
+        if (button && !listeningTo_) {
+            button->addClickListener(this, &UnlockDoor::OpenKeyDoor);
+            listeningTo_ = button;
+        }
     }
 }
 
 void UnlockDoor::onTriggerExit(engine::Collider& other) {
     if (!other.object().compareTag(Constant::TAG::PLAYER_CAM)) return;
     if (HUD* hud = sceneHud(world())) hud->DisableUnlockKeyBtn();
+    if (listeningTo_) listeningTo_->removeClickListener(this, &UnlockDoor::OpenKeyDoor);
+    listeningTo_ = nullptr;
 }
 
 void UnlockDoor::OpenKeyDoor() {

@@ -180,12 +180,12 @@ TEST(DoorKinds, WhoOpensEachDoorAndWhatTheHudShows) {
                  [&] { return h.doubleOpen(); }, {&h.unlockBtn});
          },
          false},
-        {"UnlockDoor: the key was picked up",
+        {"UnlockDoor: the key was picked up and the HUD's unlock button tapped",
          [](House& h) {
              h.unlock.onTriggerEnter(h.doubleDoorCollider());
              h.key.setActive(false);
              return visit(
-                 h, h.unlock, kPlayerCam, [&] { h.unlock.OpenKeyDoor(); },
+                 h, h.unlock, kPlayerCam, [&] { h.unlockBtn.getComponent<Button>()->click(); },
                  [&] { return h.doubleOpen() && h.twoLeaves.doorValue == 1; }, {&h.unlockBtn});
          },
          true},

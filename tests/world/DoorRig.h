@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
 #include "player/GameplayScene.h"
 #include "world/DoorManual.h"
 
@@ -39,6 +40,7 @@ struct DoorRig {
         hud.doorOpenBtn = &openBtn;
         hud.doorCloseBtn = &closeBtn;
         hud.keyUnlockBtn = &unlockBtn;
+        unlockBtn.addComponent<Button>();
         for (SceneObject* b : {&openBtn, &closeBtn, &unlockBtn})
             b->setActive(false);
         sounds.efxSource = &efx;
