@@ -13,6 +13,7 @@
 
 #include "ai/AlertIndicator.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@
 #include "player/Sprint.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"
+#include "world/DoorManual.h"
 #include "world/Interactable.h"
 
 using namespace engine;
@@ -39,13 +41,11 @@ const std::set<std::string> kOptional = {
     "PlayerCheck.TutorialPanel",  // the hide tutorial lives in level 1's own zones
     "HUD.WaitingBG",
     "HUD.HideTutorial",  // panels of the menu flow, not of play
-    "HUD.doorOpenBtn",
-    "HUD.doorCloseBtn",
-    "HUD.keyUnlockBtn",
     "HUD.hitOverlay",
     "WayPointMovement.nextLocation",  // the route's current target, set by the patrol
     "NeighbourController.secondaryCamera",
     "NeighbourController.transformForEndCameraLook",
+    "DoorManual.doorPivot2",  // single-leaf doors
     "MoveFace.target",
     "MoveFace.animator",
     "MoveFace.face",            // found when it starts
@@ -103,6 +103,18 @@ void inspect(const SceneObject& o, std::vector<std::string>& out, bool hudButton
         out.push_back(o.path() + ": Sprint is not on its button");
     if (const auto* hud = o.getComponent<HUD>(); hud && hud->runBtn && hud->runBtn->activeSelf())
         out.push_back(o.path() + ": HUD.runBtn starts shown, so level 1 shows it");
+    if (const auto* hud = o.getComponent<HUD>())
+        for (const SceneObject* b : {hud->doorOpenBtn, hud->doorCloseBtn, hud->keyUnlockBtn})
+            if (b && b->activeSelf())
+                out.push_back(b->path() + ": a door button starts shown, away from any door");
+    // The neighbour walks through shut doors: nothing of a door may cut his walkable area.
+    if (const auto* door = o.getComponent<DoorManual>()) {
+        const Collider* leaf =
+            door->doorPivot ? door->doorPivot->getComponentInChildren<Collider>(true) : nullptr;
+        for (const Collider* c : {static_cast<const Collider*>(door->doorCollider), leaf})
+            if (c && c->navBlocking && !c->isTrigger)
+                out.push_back(c->object().path() + ": a door's collider blocks navigation");
+    }
     if (const auto* hud = o.getComponent<HUD>();
         hud && hud->interactionBtn && hud->interactionBtn->activeSelf())
         out.push_back(o.path() + ": HUD.interactionBtn starts shown, outside every volume");
@@ -273,6 +285,23 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
              object(j, {"HUD", "HUDITems", "SprintButton"})["active"] = true;
          },
          "HUD.runBtn starts shown"},
+        {"the open button starts shown", scene,
+         [](json& j) {
+             object(j, {"HUD", "HUDITems", "DoorOpenButton"}).erase("active");
+         },
+         "HUD/HUDITems/DoorOpenButton: a door button starts shown"},
+        {"a door's blocker cuts his way", "levels/level2.json",
+         [](json& j) {
+             json* blocker = &j;
+             for (const char* name : {"House", "Doors", "Entrance", "Blocker"})
+                 for (auto& ch : (*blocker)["children"])
+                     if (ch.value("name", "") == name) {
+                         blocker = &ch;
+                         break;
+                     }
+             component(*blocker, "BoxCollider").erase("navBlocking");
+         },
+         "Level2/House/Doors/Entrance/Blocker: a door's collider blocks navigation"},
         {"Sprint sits on the player", scene,
          [](json& j) {
              json& button = object(j, {"HUD", "HUDITems", "SprintButton"});

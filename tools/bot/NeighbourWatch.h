@@ -13,9 +13,10 @@ class HUD;
 
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
-/// body faces once he has settled on a waypoint, and the HUD's alert message showing; and the
+/// body faces once he has settled on a waypoint, and the HUD's alert message showing; the door
+/// tutorial and door buttons showing, time stopping, and the stored door tutorial state; the
 /// player's tools: each one picked up (its object hidden) and each prank set up (switched on);
-/// his yell at a prank (a level end's line starting).
+/// and his yell at a prank (a level end's line starting).
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -23,6 +24,7 @@ public:
 
 private:
     void say(const std::string& text) const;
+    void watchDoors();
     void watchTools();
     void watchYells();
 
@@ -35,6 +37,11 @@ private:
     bool slow_ = false;
     bool ended_ = false;
     bool alertShown_ = false;
+    bool stopped_ = false;
+    bool doorTutorial_ = false;
+    bool doorOpenBtn_ = false;
+    bool doorCloseBtn_ = false;
+    int doorTutorialState_ = -1;
     int catchFrames_ = 0;
     // Since when he has stood on the waypoint he heads to, and whether that was reported.
     double onSpotSince_ = -1;
