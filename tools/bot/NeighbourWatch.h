@@ -11,7 +11,9 @@ class HUD;
 
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
-/// body faces once he has settled on a waypoint, and the HUD's alert message showing.
+/// body faces once he has settled on a waypoint, and the HUD's alert message showing. At a
+/// catch it reports how far he stands from the player's eye and how near the camera his body
+/// comes, at the catch and through the attack that follows.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -19,6 +21,9 @@ public:
 
 private:
     void say(const std::string& text) const;
+    // The nearest depth in front of the main camera of his body's render bounds that lie in its
+    // view, or a negative value when none does.
+    float nearestBodyDepth(const engine::SceneObject& neighbour) const;
 
     bool seen_ = false;
     int heading_ = -2;
@@ -30,6 +35,8 @@ private:
     bool ended_ = false;
     bool alertShown_ = false;
     int catchFrames_ = 0;
+    // The nearest his body's bounds came to the camera since the catch.
+    float nearestSinceCatch_ = 0;
     // Since when he has stood on the waypoint he heads to, and whether that was reported.
     double onSpotSince_ = -1;
     int settledAt_ = -2;
