@@ -30,36 +30,24 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) / "content";
 
-// Component.field references the design leaves optional, or that code fills in at run time.
+// Component.field references that may stay unset: optional by design, filled in at run time, or
+// naming a part of the game the scene does not have yet.
 const std::set<std::string> kOptional = {
     "Animator.eventReceiver",     // its own object unless named
     "Button.targetGraphic",       // tinting is optional
+    "Image.sprite",               // plain coloured panels and buttons
+    "Joystick.handle",            // the knob is drawn by the control itself
+    "AudioSource.clip",           // one-shot sources are given their clip to play
     "PlayerCheck.hidePos",        // the hiding place entered hands its point over
     "PlayerCheck.TutorialPanel",  // the hide tutorial lives in level 1's own zones
-    "HUD.WaitingBG",
-    "HUD.HideTutorial",  // panels of the menu flow, not of play
-    "HUD.doorOpenBtn",
+    "HUD.WaitingBG",              // play has no waiting background: the menu covers the load
+    "HUD.HideTutorial",           // the hide-tutorial panel has no hide prompt of its own yet
+    "HUD.doorOpenBtn",            // the door buttons come with the doors
     "HUD.doorCloseBtn",
     "HUD.keyUnlockBtn",
-    "HUD.hitOverlay",
-    "WayPointMovement.nextLocation",  // the route's current target, set by the patrol
-    "NeighbourController.secondaryCamera",
-    "NeighbourController.transformForEndCameraLook",
-    "MoveFace.target",
-    "MoveFace.animator",
-    "MoveFace.face",            // found when it starts
-    "Sprint.cameraController",  // the head bob is optional
-    "GameManager.hideBtn",
-    "GameManager.bgSound",
-    "GameManager.bobbing",
-    "GameManager.HideText",
-    "Controller3DExample.breathing",
-    "Image.sprite",     // plain coloured panels and buttons
-    "Joystick.handle",  // the knob is drawn by the control itself
-    "GameManager.hide",
-    "GameManager.unHide",  // the hide button's pictures; the label says it
-    "AudioSource.clip",    // one-shot sources are given their clip to play
+    "NeighbourController.secondaryCamera",  // the scene has no second camera window yet
 };
+
 
 bool optional(const std::string& type, const std::string& field) {
     return kOptional.count(type + "." + field) > 0;
