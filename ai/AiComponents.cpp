@@ -2,8 +2,11 @@
 
 #include "ai/AlertComponent.h"
 #include "ai/AlertIndicator.h"
+#include "ai/CheckPlyaer.h"
 #include "ai/DetectionSound.h"
 #include "ai/EnemyAnimationController.h"
+#include "ai/ExitCollider.h"
+#include "ai/LevelEnd.h"
 #include "ai/LookToTarget.h"
 #include "ai/MoveFace.h"
 #include "ai/NavMeshMovement.h"
@@ -27,4 +30,7 @@ void registerAiComponents(engine::Registry& registry) {
     registry.add<LookToTarget>("LookToTarget");
     registry.add<NeighborChase>("NeighborChase");
     registry.add<DetectionSound>("DetectionSound");
+    registry.add<LevelEnd>("LevelEnd");
+    registry.add<ExitCollider>("ExitCollider");
+    registry.add<CheckPlyaer>("CheckPlyaer");
 }
