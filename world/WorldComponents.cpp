@@ -4,6 +4,7 @@
 #include "world/CollectAbleObjects.h"
 #include "world/EnableThings.h"
 #include "world/Interactable.h"
+#include "world/NeighborAnimationEvents.h"
 #include "world/OwlCollection.h"
 #include "world/PlaceObject.h"
 #include "world/ToolCollection.h"
@@ -23,4 +24,5 @@ void registerWorldComponents(engine::Registry& registry) {
     registry.add<EnableThings>("EnableThings");
     registry.add<CollectAbleObjects>("CollectAbleObjects");
     registry.add<TutorialZone>("TutorialZone");
+    registry.add<NeighborAnimationEvents>("NeighborAnimationEvents");
 }

@@ -50,10 +50,12 @@ const std::set<std::string> kOptional = {
     "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
     "LevelEnd.objectToHide",  // nothing to hide when he walks in
+    // The props of his prank reactions: the scene's neighbour serves levels without them.
+    "NeighborAnimationEvents.*",
 };
 
 bool optional(const std::string& type, const std::string& field) {
-    return kOptional.count(type + "." + field) > 0;
+    return kOptional.count(type + "." + field) > 0 || kOptional.count(type + ".*") > 0;
 }
 
 const SceneObject* parentCanvas(const SceneObject* o) {

@@ -17,6 +17,11 @@
 #include "world/Interactable.h"
 #include "world/ToolPlacer.h"
 
+namespace {
+// Game seconds after a catch that his attack takes to play out.
+constexpr double kAfterCatch = 1.0;
+}  // namespace
+
 void NeighbourWatch::say(const std::string& text) const {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "t=%.2f ", world().time().time());
@@ -107,6 +112,11 @@ void NeighbourWatch::lateUpdate() {
         if (shown) alertShown_ = true;
         if (!shown && !alert_) alertShown_ = false;
     }
+    if (auto* hud = world().findObjectOfType<HUD>(); hud && hud->hitOverlay) {
+        const bool hit = hud->hitOverlay->activeSelf();
+        if (hit != hitShown_) say(hit ? "hud: hit overlay shown" : "hud: hit overlay gone");
+        hitShown_ = hit;
+    }
     if (alert && alert->foundPlayer != found_) {
         found_ = alert->foundPlayer;
         say(found_ ? "neighbour: sees the player" : "neighbour: lost sight of the player");
@@ -119,7 +129,7 @@ void NeighbourWatch::lateUpdate() {
             : caught ? "neighbour: caught the player"
                      : "neighbour: gave up the chase, player escaped");
         if (caught && !alert_) {
-            catchFrames_ = 60;
+            caughtAt_ = world().time().time();
             nearestSinceCatch_ = nearestBodyDepth(controller->object());
             if (engine::Camera* eye = engine::Camera::main(world())) {
                 const engine::Vec3 d =
@@ -136,12 +146,13 @@ void NeighbourWatch::lateUpdate() {
     }
     // A second after the catch, how close his body has come to the player's eye, and how near
     // the camera his attack brought it.
-    if (catchFrames_ > 0) {
+    if (caughtAt_ >= 0) {
         const float depth = nearestBodyDepth(controller->object());
         if (depth >= 0 && (nearestSinceCatch_ < 0 || depth < nearestSinceCatch_))
             nearestSinceCatch_ = depth;
     }
-    if (catchFrames_ > 0 && --catchFrames_ == 0) {
+    if (caughtAt_ >= 0 && world().time().time() >= caughtAt_ + kAfterCatch) {
+        caughtAt_ = -1;
         if (engine::Camera* eye = engine::Camera::main(world())) {
             const engine::Vec3 d = eye->transform().position() - controller->transform().position();
             char buf[160];

@@ -14,8 +14,8 @@ class HUD;
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
 /// body faces once he has settled on a waypoint, and the HUD's alert message showing; and the
 /// player's tools: each one picked up (its object hidden) and each prank set up (switched on).
-/// At a catch it reports how far he stands from the player's eye and how near the camera his
-/// body comes, at the catch and through the attack that follows.
+/// The hit overlay coming and going. At a catch it reports how far he stands from the player's eye
+/// and how near the camera his body comes, at the catch and through the attack that follows.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -37,7 +37,9 @@ private:
     bool slow_ = false;
     bool ended_ = false;
     bool alertShown_ = false;
-    int catchFrames_ = 0;
+    bool hitShown_ = false;
+    // Game time of the catch while its aftermath is watched, else negative.
+    double caughtAt_ = -1;
     // The nearest his body's bounds came to the camera since the catch.
     float nearestSinceCatch_ = 0;
     // Since when he has stood on the waypoint he heads to, and whether that was reported.
