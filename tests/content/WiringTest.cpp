@@ -34,16 +34,15 @@ const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) 
 // Component.field references that may stay unset: optional by design, filled in at run time, or
 // naming a part of the game the scene does not have yet.
 const std::set<std::string> kOptional = {
-    "Animator.eventReceiver",     // its own object unless named
-    "Button.targetGraphic",       // tinting is optional
-    "Image.sprite",               // plain coloured panels and buttons
-    "Joystick.handle",            // the knob is drawn by the control itself
-    "AudioSource.clip",           // one-shot sources are given their clip to play
-    "PlayerCheck.hidePos",        // the hiding place entered hands its point over
-    "PlayerCheck.TutorialPanel",  // the hide tutorial lives in level 1's own zones
-    "HUD.WaitingBG",              // play has no waiting background: the menu covers the load
-    "HUD.HideTutorial",           // the hide-tutorial panel has no hide prompt of its own yet
-    "HUD.doorOpenBtn",            // the door buttons come with the doors
+    "Animator.eventReceiver",  // its own object unless named
+    "Button.targetGraphic",    // tinting is optional
+    "Image.sprite",            // plain coloured panels and buttons
+    "Joystick.handle",         // the knob is drawn by the control itself
+    "AudioSource.clip",        // one-shot sources are given their clip to play
+    "PlayerCheck.hidePos",     // the hiding place entered hands its point over
+    "HUD.WaitingBG",           // no waiting background: play starts under the assistant's panel
+    "HUD.HideTutorial",        // the hide tutorial's prompt: no shipped level has its zone yet
+    "HUD.doorOpenBtn",         // the door buttons come with the doors
     "HUD.doorCloseBtn",
     "HUD.keyUnlockBtn",
     "NeighbourController.secondaryCamera",  // the scene has no second camera window yet
