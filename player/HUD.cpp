@@ -17,16 +17,13 @@
 #include "player/CameraFollowExample.h"
 #include "player/Controller3DExample.h"
 #include "player/HintManager.h"
+#include "world/DoorManual.h"
 
-// The level-complete panel and the manual door live in other folders and may not be part of
-// the build yet; without them the HUD still runs, and those two hand-offs do nothing.
+// The level-complete panel lives in another folder and may not be part of the build yet;
+// without it the HUD still runs, and that hand-off does nothing.
 #if __has_include("app/LevelComplete.h")
 #include "app/LevelComplete.h"
 #define TIPTOE_HAS_LEVEL_COMPLETE 1
-#endif
-#if __has_include("world/DoorManual.h")
-#include "world/DoorManual.h"
-#define TIPTOE_HAS_DOOR_MANUAL 1
 #endif
 
 namespace {
@@ -226,16 +223,12 @@ void HUD::OpenDoor() {
     world().time().setTimeScale(1);
     if (DoorOpenTutorialPanel && DoorOpenTutorialPanel->activeInHierarchy())
         DoorOpenTutorialPanel->setActive(false);
-#ifdef TIPTOE_HAS_DOOR_MANUAL
     if (doorManual) doorManual->OpenDoorByPlayer();
-#endif
     if (soundMgr) soundMgr->PlaySound(SoundManager::SoundEfect::OPEN_DOOR);
 }
 
 void HUD::CloseDoor() {
-#ifdef TIPTOE_HAS_DOOR_MANUAL
     if (doorManual) doorManual->CloseDoorByPlayer();
-#endif
     if (soundMgr) soundMgr->PlaySound(SoundManager::SoundEfect::CLOSE_DOOR);
 }
 

@@ -13,6 +13,7 @@
 
 #include "ai/AlertIndicator.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@
 #include "player/Sprint.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"
+#include "world/DoorManual.h"
 #include "world/Interactable.h"
 
 using namespace engine;
@@ -42,9 +44,7 @@ const std::set<std::string> kOptional = {
     "PlayerCheck.hidePos",     // the hiding place entered hands its point over
     "HUD.WaitingBG",           // no waiting background: play starts under the assistant's panel
     "HUD.HideTutorial",        // the hide tutorial's prompt: no shipped level has its zone yet
-    "HUD.doorOpenBtn",         // the door buttons come with the doors
-    "HUD.doorCloseBtn",
-    "HUD.keyUnlockBtn",
+    "DoorManual.doorPivot2",   // single-leaf doors
     "NeighbourController.secondaryCamera",  // the scene has no second camera window yet
     "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
@@ -91,6 +91,18 @@ void inspect(const SceneObject& o, std::vector<std::string>& out, bool hudButton
         out.push_back(o.path() + ": Sprint is not on its button");
     if (const auto* hud = o.getComponent<HUD>(); hud && hud->runBtn && hud->runBtn->activeSelf())
         out.push_back(o.path() + ": HUD.runBtn starts shown, so level 1 shows it");
+    if (const auto* hud = o.getComponent<HUD>())
+        for (const SceneObject* b : {hud->doorOpenBtn, hud->doorCloseBtn, hud->keyUnlockBtn})
+            if (b && b->activeSelf())
+                out.push_back(b->path() + ": a door button starts shown, away from any door");
+    // The neighbour walks through shut doors: nothing of a door may cut his walkable area.
+    if (const auto* door = o.getComponent<DoorManual>()) {
+        const Collider* leaf =
+            door->doorPivot ? door->doorPivot->getComponentInChildren<Collider>(true) : nullptr;
+        for (const Collider* c : {static_cast<const Collider*>(door->doorCollider), leaf})
+            if (c && c->navBlocking && !c->isTrigger)
+                out.push_back(c->object().path() + ": a door's collider blocks navigation");
+    }
     if (const auto* hud = o.getComponent<HUD>();
         hud && hud->interactionBtn && hud->interactionBtn->activeSelf())
         out.push_back(o.path() + ": HUD.interactionBtn starts shown, outside every volume");
@@ -261,6 +273,23 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
              object(j, {"HUD", "HUDITems", "SprintButton"})["active"] = true;
          },
          "HUD.runBtn starts shown"},
+        {"the open button starts shown", scene,
+         [](json& j) {
+             object(j, {"HUD", "HUDITems", "DoorOpenButton"}).erase("active");
+         },
+         "HUD/HUDITems/DoorOpenButton: a door button starts shown"},
+        {"a door's blocker cuts his way", "levels/level2.json",
+         [](json& j) {
+             json* blocker = &j;
+             for (const char* name : {"House", "Doors", "Entrance", "Blocker"})
+                 for (auto& ch : (*blocker)["children"])
+                     if (ch.value("name", "") == name) {
+                         blocker = &ch;
+                         break;
+                     }
+             component(*blocker, "BoxCollider").erase("navBlocking");
+         },
+         "Level2/House/Doors/Entrance/Blocker: a door's collider blocks navigation"},
         {"Sprint sits on the player", scene,
          [](json& j) {
              json& button = object(j, {"HUD", "HUDITems", "SprintButton"});

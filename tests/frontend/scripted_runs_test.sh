@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Scripted headless runs on the demo house: each must print the neighbour's state changes in
-# the expected order. The demo-house scripts are timed on the survival episode's patrol (a
-# seeded random walk between the waypoints), so they run with --survival.
+# the expected order. The demo-house chase scripts are timed on the survival episode's patrol (a
+# seeded random walk between the waypoints), so they run with --survival; the door tutorial
+# runs play the level normally.
 # Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
 set -u
 tiptoe="$1"
@@ -48,6 +49,41 @@ run "hides from the chase" hide_from_chase.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped" "bot: tap HideButton" "player: hidden" \
     "player: out of hiding" "bot: walk to (0.0, -8.4)"
+
+# Normal play on level 2 with a fresh data folder: the first run walks up to the shut entrance,
+# meets the door tutorial (time stops until its Open button is tapped), stores state 2 and walks
+# in; a second run with the same folder gets the ordinary Open button and no tutorial.
+tutorial_data="$(mktemp -d)"
+door_run() {
+    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
+        --script "$scripts/level2_door_tutorial.txt" 2>&1
+}
+stuck="level lost|caught the player|gave up walking|no joystick|no active button"
+inside="bot: eye at \(-?0\.[0-9]+, [0-9.]+, -1\.[0-9]+\)"
+out="$(door_run)"
+if in_order "$out" "game: stored door tutorial state 0" "bot: walk to (0.0, -3.6)" \
+    "game: time stopped" "hud: door tutorial shown" "game: stored door tutorial state 1" \
+    "bot: tap DoorOpenButton" "game: time runs again" "hud: door tutorial closed" \
+    "game: stored door tutorial state 2" "bot: in through the entrance" &&
+    grep -q -E "$inside" <<<"$out" && ! grep -q -E "$stuck" <<<"$out"; then
+    echo "ok - level 2's first door teaches the open button once, and the player walks in"
+else
+    echo "not ok - level 2's first door teaches the open button once, and the player walks in"
+    grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
+    fail=1
+fi
+out="$(door_run)"
+if in_order "$out" "game: stored door tutorial state 2" "hud: open button shown" \
+    "bot: tap DoorOpenButton" "hud: close button shown" &&
+    grep -q -E "$inside" <<<"$out" &&
+    ! grep -q -E "$stuck|door tutorial shown|time stopped|tutorial state [01]" <<<"$out"; then
+    echo "ok - a second run with the same data never shows the door tutorial"
+else
+    echo "not ok - a second run with the same data never shows the door tutorial"
+    grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
+    fail=1
+fi
+rm -rf "$tutorial_data"
 
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
 # his walking his own footsteps, being seen the sting, his closing in the chase music, hiding

@@ -8,6 +8,7 @@
 #include "ai/NeighbourController.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
+#include "core/PreferenceManager.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
@@ -51,6 +52,34 @@ float NeighbourWatch::nearestBodyDepth(const engine::SceneObject& neighbour) con
     return nearest;
 }
 
+void NeighbourWatch::watchDoors() {
+    auto* hud = world().findObjectOfType<HUD>();
+    auto shown = [](const engine::SceneObject* o) { return o && o->activeInHierarchy(); };
+    bool changed = doorTutorialState_ < 0;
+    auto follow = [&](bool now, bool& was, const char* on, const char* off) {
+        if (now == was) return;
+        was = now;
+        changed = true;
+        say(now ? on : off);
+    };
+    const bool stopped = world().time().timeScale() == 0;
+    follow(stopped, stopped_, "game: time stopped", "game: time runs again");
+    if (hud) {
+        follow(shown(hud->DoorOpenTutorialPanel), doorTutorial_, "hud: door tutorial shown",
+               "hud: door tutorial closed");
+        follow(shown(hud->doorOpenBtn), doorOpenBtn_, "hud: open button shown",
+               "hud: open button hidden");
+        follow(shown(hud->doorCloseBtn), doorCloseBtn_, "hud: close button shown",
+               "hud: close button hidden");
+    }
+    // The store is read only when something at a door changed, not every frame.
+    if (!changed) return;
+    const int state = PreferenceManager::getDoortutorialWatchedStatus(world());
+    if (state == doorTutorialState_) return;
+    doorTutorialState_ = state;
+    say("game: stored door tutorial state " + std::to_string(state));
+}
+
 void NeighbourWatch::watchTools() {
     for (Interactable* tool : world().findObjectsOfType<Interactable>(true)) {
         if (!tool->mObject) continue;
@@ -64,6 +93,7 @@ void NeighbourWatch::watchTools() {
 }
 
 void NeighbourWatch::lateUpdate() {
+    watchDoors();
     watchTools();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;

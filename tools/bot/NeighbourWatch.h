@@ -12,7 +12,8 @@ class HUD;
 
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
-/// body faces once he has settled on a waypoint, and the HUD's alert message showing; and the
+/// body faces once he has settled on a waypoint, and the HUD's alert message showing; the door
+/// tutorial and door buttons showing, time stopping, and the stored door tutorial state; and the
 /// player's tools: each one picked up (its object hidden) and each prank set up (switched on).
 /// The hit overlay coming and going. At a catch it reports how far he stands from the player's eye
 /// and how near the camera his body comes, at the catch and through the attack that follows.
@@ -23,6 +24,7 @@ public:
 
 private:
     void say(const std::string& text) const;
+    void watchDoors();
     void watchTools();
     // The nearest depth in front of the main camera of his body's render bounds that lie in its
     // view, or a negative value when none does.
@@ -37,6 +39,11 @@ private:
     bool slow_ = false;
     bool ended_ = false;
     bool alertShown_ = false;
+    bool stopped_ = false;
+    bool doorTutorial_ = false;
+    bool doorOpenBtn_ = false;
+    bool doorCloseBtn_ = false;
+    int doorTutorialState_ = -1;
     bool hitShown_ = false;
     // Game time of the catch while its aftermath is watched, else negative.
     double caughtAt_ = -1;
