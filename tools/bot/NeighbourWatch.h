@@ -16,7 +16,9 @@ class HUD;
 /// body faces once he has settled on a waypoint, and the HUD's alert message showing; the door
 /// tutorial and door buttons showing, time stopping, and the stored door tutorial state; the
 /// player's tools: each one picked up (its object hidden) and each prank set up (switched on);
-/// and his yell at a prank (a level end's line starting).
+/// his yell at a prank (a level end's line starting). The hit overlay coming and going. At a
+/// catch it reports how far he stands from the player's eye and how near the camera his body
+/// comes, at the catch and through the attack that follows.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -27,6 +29,9 @@ private:
     void watchDoors();
     void watchTools();
     void watchYells();
+    // The nearest depth in front of the main camera of his body's render bounds that lie in its
+    // view, or a negative value when none does.
+    float nearestBodyDepth(const engine::SceneObject& neighbour) const;
 
     bool seen_ = false;
     int heading_ = -2;
@@ -42,7 +47,11 @@ private:
     bool doorOpenBtn_ = false;
     bool doorCloseBtn_ = false;
     int doorTutorialState_ = -1;
-    int catchFrames_ = 0;
+    bool hitShown_ = false;
+    // Game time of the catch while its aftermath is watched, else negative.
+    double caughtAt_ = -1;
+    // The nearest his body's bounds came to the camera since the catch.
+    float nearestSinceCatch_ = 0;
     // Since when he has stood on the waypoint he heads to, and whether that was reported.
     double onSpotSince_ = -1;
     int settledAt_ = -2;
