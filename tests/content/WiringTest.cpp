@@ -49,6 +49,7 @@ const std::set<std::string> kOptional = {
     "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
     "LevelEnd.objectToHide",  // nothing to hide when he walks in
+    "EnableObjectAnimator.Book",  // no shipped level has the speaking book yet
     // The props of his prank reactions: the scene's neighbour serves levels without them.
     "NeighborAnimationEvents.*",
 };
