@@ -48,8 +48,9 @@ const std::set<std::string> kOptional = {
     "NeighbourController.secondaryCamera",  // the scene has no second camera window yet
     "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
-    "LevelEnd.objectToHide",  // nothing to hide when he walks in
-    "EnableObjectAnimator.Book",  // no shipped level has the speaking book yet
+    "LevelEnd.objectToHide",           // nothing to hide when he walks in
+    "EnableObjectAnimator.Book",       // no shipped level has the speaking book yet
+    "EnableObjectAnimator.AudioClip",  // a book may say nothing
     // The props of his prank reactions: the scene's neighbour serves levels without them.
     "NeighborAnimationEvents.*",
 };
