@@ -243,7 +243,8 @@ def level1():
             components=[light("Spot", WARM, 1.6, light_range=4, spot_angle=60)]),
     ]
     furniture = {room: [L1[n] for n in names] for room, names in L1_ROOMS.items()}
-    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425, solid=True, nav_blocking=False)]
+    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425, solid=True, nav_blocking=False,
+                   part_components={"Box": [tools.tool_outline()]})]
     return level("Level1", LEVEL1_PLAN, furniture, lights,
                  marks=((0.0, -8.0, 0), (-3.0, 2.5, 90)),
                  route=LEVEL1_ROUTE, wait_first=3,
@@ -349,7 +350,7 @@ LEVEL2_ROUTE = [
 def level2():
     furniture = {room: [L2[n] for n in names] for room, names in L2_ROOMS.items()}
     props = [Piece("rat_box", "RatBox", RATS_AT[0], RATS_AT[1], 30, solid=True,
-                   nav_blocking=False),
+                   nav_blocking=False, part_components={"Crate": [tools.tool_outline()]}),
              # A garden shed to hide in once out of the front entrance, out of sight of it.
              Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
                    extra=hiding_place("Props/GardenShed"))]
