@@ -430,3 +430,18 @@ TEST_F(OffscreenRendererTest, ThePlayersTorchLightsWhatItPointsAtInTheHouse) {
             << brightness(lit, middle) << " against " << brightness(dark, middle);
     }
 }
+
+TEST_F(OffscreenRendererTest, DrawsTheOutlineOfLevel1sGiftWhileItWaitsToBeTaken) {
+    Level1 level;
+    ASSERT_NO_FATAL_FAILURE(level.start());
+    engine::World& world = level.session->world();
+    // Half a breath: the outline is at its widest.
+    world.runFrames(60);
+    world.time().setTimeScale(0);
+    engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+    camera->transform().setPosition({-4.3f, 1.5f, -4.3f});
+    camera->transform().lookAt({-4.3f, 0.6f, -2.45f});
+    renderToPng(world, level.offscreen, "tiptoe_gift_outline.png");
+    EXPECT_EQ(level.offscreen.renderer()->lastOutlineDraws(), 1u);
+}
