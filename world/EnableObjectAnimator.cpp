@@ -6,17 +6,19 @@
 #include "player/HUD.h"
 
 namespace {
+constexpr float kLineDelay = 1;
+constexpr float kLineLength = 17;
+
 void showJoystick(engine::World& world, bool on) {
-    engine::SceneObject* o = world.findWithTag(Constant::TAG::HUD);
-    HUD* hud = o ? o->getComponent<HUD>() : nullptr;
-    if (hud && hud->joyStick) hud->joyStick->setActive(on);
+    if (engine::SceneObject* o = world.findWithTag(Constant::TAG::HUD))
+        if (HUD* hud = o->getComponent<HUD>(); hud && hud->joyStick) hud->joyStick->setActive(on);
 }
 }  // namespace
 
 void EnableObjectAnimator::EnableBook() {
     if (Book) Book->setActive(true);
     showJoystick(world(), false);
-    invoke("Dialogue", kDialogueDelay);
+    invoke("Dialogue", kLineDelay);
 }
 
 void EnableObjectAnimator::Dialogue() {
@@ -25,7 +27,7 @@ void EnableObjectAnimator::Dialogue() {
             source->setClip(AudioClip);
             source->play();
         }
-    invoke("DisableBook", kBookSeconds);
+    invoke("DisableBook", kLineLength);
 }
 
 void EnableObjectAnimator::DisableBook() {
@@ -34,10 +36,11 @@ void EnableObjectAnimator::DisableBook() {
 }
 
 void EnableObjectAnimator::describe(engine::Description<EnableObjectAnimator>& d) {
-    d.field("Book", &EnableObjectAnimator::Book);
-    d.field("Torch", &EnableObjectAnimator::Torch);
-    d.field("AudioClip", &EnableObjectAnimator::AudioClip);
-    d.op("EnableBook", &EnableObjectAnimator::EnableBook);
-    d.op("Dialogue", &EnableObjectAnimator::Dialogue);
-    d.op("DisableBook", &EnableObjectAnimator::DisableBook);
+    using E = EnableObjectAnimator;
+    d.field("Book", &E::Book)
+        .field("Torch", &E::Torch)
+        .field("AudioClip", &E::AudioClip)
+        .op("EnableBook", &E::EnableBook)
+        .op("Dialogue", &E::Dialogue)
+        .op("DisableBook", &E::DisableBook);
 }

@@ -6,21 +6,16 @@
 
 namespace engine {
 class AudioClip;
-class SceneObject;
-}  // namespace engine
+}
 
-/// On the player's camera: the speaking book of a cutscene, and the player's torch that the
-/// torch volumes switch.
+/// On the player's camera: the speaking book shown for its line, with the joystick put away
+/// while it speaks, and the torch the torch volumes switch.
 class EnableObjectAnimator : public engine::Component {
 public:
-    static constexpr float kDialogueDelay = 1;
-    static constexpr float kBookSeconds = 17;
-
-    /// Carries an audio source.
+    /// Carries the audio source that speaks the line.
     engine::SceneObject* Book = nullptr;
-    /// The player's torch.
     engine::SceneObject* Torch = nullptr;
-    /// The book's spoken line; may be empty.
+    /// The spoken line; empty speaks nothing.
     std::shared_ptr<const engine::AudioClip> AudioClip;
 
     /// Shows the book and hides the joystick; the line starts a second later.
