@@ -9,6 +9,7 @@
 
 #include "ai/AlertComponent.h"
 #include "ai/EnemyAnimationController.h"
+#include "ai/NeighbourController.h"
 #include "ai/RedirectToMe.h"
 #include "ai/WayPoint.h"
 #include "ai/WayPointMovement.h"
@@ -224,6 +225,28 @@ TEST(ShippedLevel1End, OnceTheGiftIsPlacedItCallsHimToItAndWinsTheLevel) {
     EXPECT_TRUE(screamed) << "his scream was heard";
     EXPECT_LT(flat(l.him->transform().position(), mark.position()), 0.01f) << "still on his mark";
     EXPECT_FALSE(alert->foundPlayer);
+}
+
+// The gift set up while he chases the player: he keeps after the player, and once the player
+// has got away he stands, then walks to the gift and the level is won all the same.
+TEST(ShippedLevel1End, AGiftPlacedDuringAChaseStillCallsHimOnceThePlayerEscapes) {
+    Level1WithNeighbour l;
+    ASSERT_EQ(l.error, "");
+    auto* controller = l.him->getComponent<NeighbourController>();
+    auto* box = l.prank->findChild("CallHim")->getComponent<BoxCollider>();
+    ASSERT_TRUE(controller && box);
+    ASSERT_TRUE(l.until([&] { return l.onStop(0); }, 30)) << "never sat down at his table";
+    // Across the kitchen, in plain sight of his chair and out of his reach.
+    l.placePlayer(6.5f, -1.0f);
+    ASSERT_TRUE(l.until([&] { return controller->isAlert; }, 3)) << "he never saw the player";
+    l.prank->setActive(true);  // as the placer does
+    EXPECT_TRUE(controller->isAlert) << "the chase goes on";
+    // Away to the bedroom, out of sight and too far round for him.
+    l.placePlayer(-4.5f, 3.5f);
+    ASSERT_TRUE(l.until([&] { return !controller->isAlert; }, 5)) << "the player never escaped";
+    EXPECT_FALSE(Constant::LevelWinFailDone);
+    ASSERT_TRUE(l.until([&] { return !box->enabled(); }, 30)) << "he never went to the gift";
+    ASSERT_TRUE(l.until([&] { return l.hud->isLevelWon; }, 10));
 }
 
 }  // namespace
