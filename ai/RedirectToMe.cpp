@@ -8,6 +8,7 @@
 #include "core/Constant.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/data/ReadContext.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "player/HUD.h"
@@ -153,6 +154,11 @@ void RedirectToMe::DisableOldObject() {
     if (ObjectToHide) ObjectToHide->setActive(false);
 }
 
+void RedirectToMe::check(engine::ReadContext& ctx) {
+    if (soundsToPlayDelay.size() < soundsToPlay.size())
+        ctx.fieldError("soundsToPlayDelay", "needs a delay for each entry of soundsToPlay");
+}
+
 void RedirectToMe::describe(engine::Description<RedirectToMe>& d) {
     d.field("changeEnemyPosition", &RedirectToMe::changeEnemyPosition)
         .field("enemyPositionAndRotationOnStart", &RedirectToMe::enemyPositionAndRotationOnStart)
@@ -172,5 +178,6 @@ void RedirectToMe::describe(engine::Description<RedirectToMe>& d) {
         .field("objectHideDelay", &RedirectToMe::objectHideDelay)
         .op("EnableTarget", &RedirectToMe::EnableTarget)
         .op("DisableOldObject", &RedirectToMe::DisableOldObject)
-        .op("CallAgain", &RedirectToMe::CallAgain);
+        .op("CallAgain", &RedirectToMe::CallAgain)
+        .validate(&RedirectToMe::check);
 }

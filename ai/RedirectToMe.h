@@ -8,6 +8,7 @@
 namespace engine {
 class AudioSource;
 class Collider;
+class ReadContext;
 }  // namespace engine
 class NeighbourController;
 
@@ -54,6 +55,7 @@ public:
 
 private:
     engine::Collider* volume() const;
+    void check(engine::ReadContext& ctx);
     /// Destination, speed and walking animation toward this object.
     void sendHim();
     void arrive(engine::SceneObject& him);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "NeighbourLevel.h"
+#include "ai/AiComponents.h"
 #include "ai/LookToTarget.h"
 #include "core/Constant.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "support/LoadError.h"
 
 using namespace engine;
 
@@ -214,6 +216,16 @@ TEST(RedirectToMe, ChangeEnemyPositionStartsHimFromItsTransform) {
     EXPECT_NEAR(level.neighbour->transform().eulerAngles().y, 315, 0.5f);
     EXPECT_TRUE(level.agent->enabled());
     EXPECT_TRUE(level.agent->hasPath()) << "the agent was on again to take the destination";
+}
+
+// A sound without its delay is a fault of the file, named with its field.
+TEST(RedirectToMe, EverySoundNeedsItsDelay) {
+    const LoadText load = loadComponentWith(registerAiComponents);
+    expectLoadError(
+        R"("type": "RedirectToMe", "soundsToPlay": [null, null], "soundsToPlayDelay": [1])",
+        {"bad.json", "soundsToPlayDelay", "a delay for each entry"}, load);
+    EXPECT_FALSE(load(R"("type": "RedirectToMe", "soundsToPlay": [null],
+                         "soundsToPlayDelay": [1, 2])"));
 }
 
 }  // namespace
