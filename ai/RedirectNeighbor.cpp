@@ -10,18 +10,21 @@ void RedirectNeighbor::onEnable() {
 }
 
 void RedirectNeighbor::CallChild() {
+    // Enabled again mid-way: one routine carries on from the entry it had reached, never two
+    // counting side by side.
+    stopRoutine("StartRedirect");
     startRoutine(StartRedirect(), "StartRedirect");
 }
 
 engine::Routine RedirectNeighbor::StartRedirect() {
-    while (count < static_cast<int>(RedirectPositions.size())) {
-        WayPoint* point = RedirectPositions[static_cast<size_t>(count)];
+    while (count_ < static_cast<int>(RedirectPositions.size())) {
+        WayPoint* point = RedirectPositions[static_cast<size_t>(count_)];
         engine::SceneObject* him = world().findWithTag(Constant::TAG::ENEMY);
         if (auto* patrol = him ? him->getComponent<WayPointMovement>() : nullptr)
             patrol->RedirectPath(point);
         if (point) point->setVolumeEnabled(true);
         co_await wait(PosChangeTime);
-        ++count;
+        ++count_;
     }
 }
 

@@ -20,11 +20,11 @@ public:
     void CallChild();
     engine::Routine StartRedirect();
     /// The next entry of `RedirectPositions` to use.
-    int next() const { return count; }
+    int next() const { return count_; }
 
     static void describe(engine::Description<RedirectNeighbor>& d);
 
 private:
     // Never reset: enabling again carries on with the entries not yet used.
-    int count = 0;
+    int count_ = 0;
 };

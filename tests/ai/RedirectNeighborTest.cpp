@@ -81,4 +81,45 @@ TEST(RedirectNeighbor, SendsHimToEachPositionInTurnAndNeverStartsOver) {
     EXPECT_FALSE(routeIs(points[2]));
 }
 
+// Disabled and enabled again half-way, it carries on from the entry it had reached with one
+// routine: that entry again after `StartRedirectTime`, then the rest `PosChangeTime` apart.
+TEST(RedirectNeighbor, EnabledAgainMidWayCarriesOnWithOneRoutine) {
+    NeighbourLevel level;
+    WayPoint* points[] = {&spot(level.world, "A", {-4, 0, -6}), &spot(level.world, "B", {2, 0, -6}),
+                          &spot(level.world, "C", {6, 0, -8})};
+    SceneObject& holder = level.world.createObject("Redirect");
+    holder.setActive(false);
+    auto& redirect = holder.addComponent<RedirectNeighbor>();
+    redirect.RedirectPositions = {points[0], points[1], points[2]};
+    redirect.StartRedirectTime = 2;
+    level.startPatrol(0.2f, true);
+    const double enabledAt = level.world.time().time();
+    holder.setActive(true);
+    std::vector<std::pair<int, double>> sent;  // (entry, seconds after the first enabling)
+    const WayPoint* last = nullptr;
+    auto run = [&](double until) {
+        while (level.world.time().time() < enabledAt + until) {
+            level.world.step();
+            ASSERT_FALSE(level.patrol->wayPointsData.empty());
+            const WayPoint* now = level.patrol->wayPointsData.front();
+            for (int i = 0; i < 3; ++i)
+                if (now == points[i] && now != last)
+                    sent.emplace_back(i, level.world.time().time() - enabledAt);
+            last = now;
+        }
+    };
+    run(5);
+    holder.setActive(false);
+    run(6);
+    holder.setActive(true);
+    run(60);
+    const std::vector<std::pair<int, double>> expected = {{0, 2}, {1, 23}, {2, 38}};
+    ASSERT_EQ(sent.size(), expected.size());
+    for (size_t k = 0; k < sent.size(); ++k) {
+        EXPECT_EQ(sent[k].first, expected[k].first) << k;
+        EXPECT_NEAR(sent[k].second, expected[k].second, 0.05) << k;
+    }
+    EXPECT_EQ(redirect.next(), 3);
+}
+
 }  // namespace
