@@ -108,10 +108,11 @@ TEST(RedirectNeighbor, EnabledAgainMidWayCarriesOnWithOneRoutine) {
             last = now;
         }
     };
+    // The component alone, whose routine keeps running while it is disabled.
     run(5);
-    holder.setActive(false);
+    redirect.setEnabled(false);
     run(6);
-    holder.setActive(true);
+    redirect.setEnabled(true);
     run(60);
     const std::vector<std::pair<int, double>> expected = {{0, 2}, {1, 23}, {2, 38}};
     ASSERT_EQ(sent.size(), expected.size());
