@@ -255,6 +255,7 @@ void HUD::describe(engine::Description<HUD>& d) {
         .field("doorOpenBtn", &HUD::doorOpenBtn)
         .field("doorCloseBtn", &HUD::doorCloseBtn)
         .field("keyUnlockBtn", &HUD::keyUnlockBtn)
+        .field("interactionBtn", &HUD::interactionBtn)
         .field("neighborObj", &HUD::neighborObj)
         .field("hitOverlay", &HUD::hitOverlay)
         .field("AlertObj", &HUD::AlertObj)

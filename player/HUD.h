@@ -34,6 +34,9 @@ public:
     engine::SceneObject* doorOpenBtn = nullptr;
     engine::SceneObject* doorCloseBtn = nullptr;
     engine::SceneObject* keyUnlockBtn = nullptr;
+    /// The interaction button; interactables of a level template, which cannot name it, take
+    /// it from here.
+    engine::SceneObject* interactionBtn = nullptr;
     engine::SceneObject* neighborObj = nullptr;
     engine::SceneObject* hitOverlay = nullptr;
     AlertIndicator* AlertObj = nullptr;

@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen import jsonout, neighbour  # noqa: E402
+from contentgen import interactables as tools, jsonout, neighbour  # noqa: E402
 from contentgen.furniture import Piece  # noqa: E402
 from contentgen.house import Door, Plan, Room, Window, build  # noqa: E402
 from contentgen.materials import material_files  # noqa: E402
@@ -78,7 +78,10 @@ def stop(name, spot, wait, speed, on_reach, to_reach="Walk", watch=True):
     ])
 
 
-def level(name, plan, furniture, lights, marks, route, wait_first, hints, props=(), sounds=None):
+def level(name, plan, furniture, lights, marks, route, wait_first, hints, props=(), sounds=None,
+          pranks=(), canvas=None):
+    """`pranks`: the tool and target objects placed under "Props" after the pieces; `canvas`:
+    the level's own overlay."""
     player, neighbour_mark = marks
     return obj(name, components=[{
         "type": "LevelData",
@@ -94,9 +97,9 @@ def level(name, plan, furniture, lights, marks, route, wait_first, hints, props=
             rotation=(0, neighbour_mark[2], 0)),
         build(plan, furniture),
         obj("Lights", children=lights),
-        obj("Props", children=[p.to_object() for p in props]),
+        obj("Props", children=[p.to_object() for p in props] + list(pranks)),
         obj("Route", children=route),
-    ] + ([sounds] if sounds else []))
+    ] + ([sounds] if sounds else []) + ([canvas] if canvas else []))
 
 
 def house_sounds(house, doorstep, dialogue_at):
@@ -246,14 +249,55 @@ def level1():
             components=[light("Spot", WARM, 1.6, light_range=4, spot_angle=60)]),
     ]
     furniture = {room: [L1[n] for n in names] for room, names in L1_ROOMS.items()}
-    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425)]
+    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425, solid=True, nav_blocking=False)]
     return level("Level1", LEVEL1_PLAN, furniture, lights,
                  marks=((0.0, -8.0, 0), (-3.0, 2.5, 90)),
                  route=LEVEL1_ROUTE, wait_first=3,
                  hints=["Sneak in through the front door while he is busy",
                         "Take the gift box from the living room table",
                         "Leave it on his kitchen table and get out unseen"],
-                 props=props, sounds=house_sounds((-8.0, -6.0, 8.0, 6.0), (0.0, -5.5), (0.0, -2.0)))
+                 props=props, sounds=house_sounds((-8.0, -6.0, 8.0, 6.0), (0.0, -5.5), (0.0, -2.0)),
+                 pranks=level1_gift(), canvas=tools.level_canvas([
+                     tools.lesson("CollectLesson", "Tap Use to pick up the gift"),
+                     tools.lesson("PlaceLesson", "Tap Use to leave the gift on his table")]))
+
+
+# The gift lessons: the gift on the living room's coffee table, its target at the far end of
+# the kitchen table from his chair. Standing at the coffee table starts the collection lesson;
+# the target comes on once the gift is taken, and reaching it starts the placing lesson.
+GIFT_AT = (-4.3, -2.45)
+GIFT_TARGET = (4.95, 0.755, -3.6)  # on the kitchen table's top
+
+
+def level1_gift():
+    chair = L1["NeighbourChair"]
+    x, y, z = GIFT_TARGET
+    lessons = "LevelCanvas/Lessons/"
+    return [
+        tools.marker("GiftMarker", (GIFT_AT[0], 1.05, GIFT_AT[1])),
+        tools.tutorial_zone("CollectZone", GIFT_AT, (2.0, 3.0, 2.0),
+                            ["Props/GiftSpot", lessons + "CollectLesson"]),
+        tools.pickup_volume("GiftSpot", GIFT_AT, (2.6, 3.0, 2.6), active=False, component=(
+            tools.collection("ToolCollectionTutorial", 1, "Props/GiftBox", marker_path="Props/GiftMarker",
+                             target_path="Props/GiftTarget", target_delay=1,
+                             extra={"tutorialCanvas": lessons + "CollectLesson"}))),
+        tools.target_volume("GiftTarget", GIFT_TARGET, 0.9, 1.7, active=False, component=(
+            tools.placer("ToolPlacerTutorial", 1, "Props/GiftTarget", "Props/PlacedGift", 0.5,
+                         marker_path="Props/GiftTarget/Marker",
+                         extra={"tutorialCanvas": lessons + "PlaceLesson"})),
+            children=[tools.marker("Marker", (0, 0.45, 0))]),
+        prank_object("gift", "PlacedGift", GIFT_TARGET,
+                     tools.level_end_volume("LevelEnd", "Props/PlacedGift/LevelEnd", (chair.x - x, -y, chair.z - z))),
+    ]
+
+
+def prank_object(kind, name, at, level_end):
+    """The set-up prank, off until the placer switches it on, with the volume that ends the
+    level when the neighbour walks into it."""
+    x, y, z = at
+    o = Piece(kind, name, x, z, y=y, solid=False, extra={"children": [level_end]}).to_object()
+    o["active"] = False
+    return o
 
 
 # --- level 2 -------------------------------------------------------------------------------------
@@ -310,17 +354,42 @@ LEVEL2_ROUTE = [
 
 def level2():
     furniture = {room: [L2[n] for n in names] for room, names in L2_ROOMS.items()}
-    props = [Piece("gift", "GiftBox", 0.2, 0.5, -15, y=0.425),
+    props = [Piece("rat_box", "RatBox", RATS_AT[0], RATS_AT[1], 30, solid=True,
+                   nav_blocking=False),
              # A garden shed to hide in once out of the front entrance, out of sight of it.
              Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
                    extra=hiding_place("Props/GardenShed"))]
     return level("Level2", LEVEL2_PLAN, furniture, [moon()],
                  marks=((0.0, -5.0, 0), (-3.0, -2.0, 0)),
                  route=LEVEL2_ROUTE, wait_first=2,
-                 hints=["Walk in through the open entrance",
-                        "Grab the gift box from the living room table",
-                        "Hide in the bedroom wardrobe if he sees you"],
-                 props=props, sounds=house_sounds((-6.0, -3.0, 6.0, 3.0), (0.0, -2.5), (0.0, -1.2)))
+                 hints=["Pick up the box of rats in the front garden",
+                        "Sneak in and leave the rats by his bed",
+                        "Get out before he wakes up"],
+                 props=props, sounds=house_sounds((-6.0, -3.0, 6.0, 3.0), (0.0, -2.5), (0.0, -1.2)),
+                 pranks=level2_rats())
+
+
+# The rats wait in the front garden, where he never goes; they go on the floor beside his bed,
+# on the side away from where he gets in. The target comes on once the box is taken.
+RATS_AT = (-4.8, -6.0)
+RATS_TARGET = (4.8, 0.0, -1.45)
+
+
+def level2_rats():
+    bed = back_to(L2["Bed"], 0.45)
+    x, _, z = RATS_TARGET
+    return [
+        tools.marker("RatMarker", (RATS_AT[0], 0.8, RATS_AT[1])),
+        tools.pickup_volume("RatSpot", RATS_AT, (2.4, 3.0, 2.4), component=(
+            tools.collection("ToolCollection", 1, "Props/RatBox", marker_path="Props/RatMarker", target_path="Props/BedTarget",
+                             target_delay=1))),
+        tools.target_volume("BedTarget", RATS_TARGET, 1.2, 0.6, active=False, component=(
+            tools.placer("ToolPlacer", 1, "Props/BedTarget", "Props/PlacedRats", 1.0,
+                         marker_path="Props/BedTarget/Marker")),
+            children=[tools.marker("Marker", (0, 0.8, 0))]),
+        prank_object("rat_box_open", "PlacedRats", RATS_TARGET,
+                     tools.level_end_volume("LevelEnd", "Props/PlacedRats/LevelEnd", (bed[0] - x, 0, bed[1] - z))),
+    ]
 
 
 # --- output --------------------------------------------------------------------------------------

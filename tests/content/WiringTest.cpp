@@ -22,6 +22,7 @@
 #include "player/Sprint.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"
+#include "world/Interactable.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -57,8 +58,11 @@ const std::set<std::string> kOptional = {
     "Image.sprite",     // plain coloured panels and buttons
     "Joystick.handle",  // the knob is drawn by the control itself
     "GameManager.hide",
-    "GameManager.unHide",  // the hide button's pictures; the label says it
-    "AudioSource.clip",    // one-shot sources are given their clip to play
+    "GameManager.unHide",         // the hide button's pictures; the label says it
+    "AudioSource.clip",           // one-shot sources are given their clip to play
+    "ToolPlacer.targetParticle",  // nothing comes after the prank is set up
+    "LevelEnd.objectToHide",      // nothing to hide when he walks in
+    "ToolPlacerTutorial.targetParticle",
 };
 
 bool optional(const std::string& type, const std::string& field) {
@@ -71,14 +75,22 @@ const SceneObject* parentCanvas(const SceneObject* o) {
     return nullptr;
 }
 
-// Problems of one built tree, each naming the object, component and field.
-void inspect(const SceneObject& o, std::vector<std::string>& out) {
+// Problems of one built tree, each naming the object, component and field. `hudButton`: the
+// tree is a level template and the scene's HUD names its interaction button.
+void inspect(const SceneObject& o, std::vector<std::string>& out, bool hudButton = false) {
     for (const auto& c : o.components()) {
         for (const TypeInfo* t = &c->type(); t; t = t->base())
-            for (const auto& f : t->fields)
-                if (f->reference(*c) == FieldBase::Reference::Unset &&
-                    !optional(c->type().name, f->name()))
-                    out.push_back(o.path() + ": " + c->type().name + "." + f->name() + " is unset");
+            for (const auto& f : t->fields) {
+                if (f->reference(*c) != FieldBase::Reference::Unset ||
+                    optional(c->type().name, f->name()))
+                    continue;
+                // A level cannot name the gameplay scene's objects: its interactables leave
+                // the button empty and take the HUD's when they start. Only that case passes.
+                if (hudButton && f->name() == "interactionBtn" &&
+                    dynamic_cast<Interactable*>(c.get()))
+                    continue;
+                out.push_back(o.path() + ": " + c->type().name + "." + f->name() + " is unset");
+            }
     }
     if (const auto* look = o.getComponent<CameraFollowExample>(); look && !o.getComponent<Camera>())
         out.push_back(o.path() +
@@ -91,8 +103,11 @@ void inspect(const SceneObject& o, std::vector<std::string>& out) {
         out.push_back(o.path() + ": Sprint is not on its button");
     if (const auto* hud = o.getComponent<HUD>(); hud && hud->runBtn && hud->runBtn->activeSelf())
         out.push_back(o.path() + ": HUD.runBtn starts shown, so level 1 shows it");
+    if (const auto* hud = o.getComponent<HUD>();
+        hud && hud->interactionBtn && hud->interactionBtn->activeSelf())
+        out.push_back(o.path() + ": HUD.interactionBtn starts shown, outside every volume");
     for (const auto& child : o.children())
-        inspect(*child, out);
+        inspect(*child, out, hudButton);
 }
 
 // A copy of the shipped content that a case may damage.
@@ -118,9 +133,12 @@ public:
         auto scene = loader.buildScene("scenes/GamePlay.json");
         if (!scene.ok()) return {scene.error};
         std::set<std::string> components;
+        bool hudButton = false;
         for (const auto& root : scene.roots) {
             inspect(*root, out);
             collect(*root, components);
+            if (const auto* hud = root->getComponent<HUD>(); hud && hud->interactionBtn)
+                hudButton = true;
         }
         for (const char* needed :
              {"Assistant", "HUD", "HintManager", "GameManager", "LevelSpawner"})
@@ -134,7 +152,7 @@ public:
                         if (!built.ok())
                             out.push_back(built.error);
                         else
-                            inspect(*built.roots[0], out);
+                            inspect(*built.roots[0], out, hudButton);
                     }
         return out;
     }
@@ -292,6 +310,14 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
              first(j);
          },
          "materials/nowhere.json"},
+        {"the HUD names no interaction button for the levels' interactables", scene,
+         [](json& j) { component(object(j, {"HUD"}), "HUD").erase("interactionBtn"); },
+         "Props/GiftSpot: ToolCollectionTutorial.interactionBtn is unset"},
+        {"the interaction button starts shown", scene,
+         [](json& j) {
+             object(j, {"HUD", "HUDITems", "InteractButton"})["active"] = true;
+         },
+         "HUD.interactionBtn starts shown"},
         {"a test level in the shipped list", scene,
          [](json& j) {
              component(object(j, {"LevelSpawner"}), "LevelSpawner")["level"].push_back(

@@ -11,6 +11,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "player/HUD.h"
+#include "world/Interactable.h"
+#include "world/ToolPlacer.h"
 
 void NeighbourWatch::say(const std::string& text) const {
     char stamp[32];
@@ -18,7 +20,20 @@ void NeighbourWatch::say(const std::string& text) const {
     if (report) report(stamp + text);
 }
 
+void NeighbourWatch::watchTools() {
+    for (Interactable* tool : world().findObjectsOfType<Interactable>(true)) {
+        if (!tool->mObject) continue;
+        const bool places = dynamic_cast<ToolPlacer*>(tool) != nullptr;
+        const bool done = places == tool->mObject->activeSelf();
+        auto [it, fresh] = toolDone_.emplace(tool, done);
+        if (fresh || it->second == done) continue;
+        it->second = done;
+        if (done) say((places ? "player: placed " : "player: collected ") + tool->mObject->name());
+    }
+}
+
 void NeighbourWatch::lateUpdate() {
+    watchTools();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
     auto* patrol = controller->object().getComponent<WayPointMovement>();

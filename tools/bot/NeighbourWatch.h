@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,7 +12,8 @@ class HUD;
 
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
-/// body faces once he has settled on a waypoint, and the HUD's alert message showing.
+/// body faces once he has settled on a waypoint, and the HUD's alert message showing; and the
+/// player's tools: each one picked up (its object hidden) and each prank set up (switched on).
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -19,6 +21,7 @@ public:
 
 private:
     void say(const std::string& text) const;
+    void watchTools();
 
     bool seen_ = false;
     int heading_ = -2;
@@ -33,4 +36,6 @@ private:
     // Since when he has stood on the waypoint he heads to, and whether that was reported.
     double onSpotSince_ = -1;
     int settledAt_ = -2;
+    // Whether each interactable's object was last seen done (hidden, or switched on).
+    std::map<const void*, bool> toolDone_;
 };

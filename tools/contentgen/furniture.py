@@ -189,6 +189,21 @@ def gift():
     ]
 
 
+def rat_box():
+    return [
+        ("Crate", B, (0, 0.15, 0), (0.5, 0.3, 0.35), "wood_dark"),
+        ("Lid", B, (0, 0.31, 0), (0.52, 0.02, 0.37), "wood_light"),
+    ]
+
+
+def rat_box_open():
+    """The crate tipped open by the bed, its rats out on the floor."""
+    parts = [("Crate", B, (0, 0.15, 0), (0.5, 0.3, 0.35), "wood_dark")]
+    for i, (x, z) in enumerate(((0.45, 0.1), (-0.4, 0.3), (0.1, 0.5))):
+        parts.append(("Rat%d" % i, S, (x, 0.05, z), (0.18, 0.1, 0.1), "hair"))
+    return parts
+
+
 # kind name -> (parts maker, solid collider)
 KINDS = {
     "sofa": (sofa, True), "armchair": (armchair, True), "coffee_table": (coffee_table, True),
@@ -203,6 +218,7 @@ KINDS = {
     "trash_bin": (trash_bin, True),
     "rug_big": (rug(2.2, 1.6), False), "rug_small": (rug(1.4, 0.9), False),
     "mirror": (mirror, False), "gift": (gift, False),
+    "rat_box": (rat_box, True), "rat_box_open": (rat_box_open, False),
 }
 
 

@@ -1,0 +1,138 @@
+// Level 1 as shipped: the player's camera walks into the gift's volume at the living room
+// table, a finger taps the HUD's Use button where it shows on screen, the gift rises and
+// hides and the hint moves on; then the same at the kitchen table, where the prank gift comes
+// on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Constant.h"
+#include "core/LevelData.h"
+#include "core/LevelSpawner.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "player/Controller3DExample.h"
+#include "player/HUD.h"
+#include "player/HintManager.h"
+#include "support/GameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+struct ShippedLevel1 {
+    GameWorld world;
+    LevelSpawner* spawner = nullptr;
+    SceneObject* props = nullptr;
+    SceneObject* useButton = nullptr;
+    std::string error;
+
+    ShippedLevel1() {
+        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
+        Constant::ReplayLevel = 1;
+        Constant::survivalMode = false;
+        const SceneLoader loader(world);
+        auto built = loader.buildScene("scenes/GamePlay.json");
+        if (!built.ok()) {
+            error = built.error;
+            return;
+        }
+        loader.adopt(std::move(built));
+        world.step();
+        spawner = world.findObjectOfType<LevelSpawner>();
+        if (!spawner || !spawner->builtLevel()) {
+            error = "level 1 was not built";
+            return;
+        }
+        props = spawner->builtLevel()->object().findChild("Props");
+        if (auto* hud = world.findObjectOfType<HUD>()) useButton = hud->interactionBtn;
+        // The lessons are about the tools: the neighbour stays out of it.
+        if (SceneObject* him = world.find("Neighbour")) him->setActive(false);
+        tap("HUD/Assistant/Panel/SkipButton");
+    }
+
+    SceneObject* prop(const char* name) const { return props ? props->findChild(name) : nullptr; }
+
+    // A finger down and up on the centre of the object's rectangle on screen.
+    void tap(const std::string& path) {
+        const size_t slash = path.find('/');
+        SceneObject* root = world.find(path.substr(0, slash));
+        SceneObject* o = root ? root->findChild(path.substr(slash + 1)) : nullptr;
+        ASSERT_TRUE(o) << path;
+        tapAt(*o);
+    }
+    void tapAt(const SceneObject& o) {
+        auto* rect = o.getComponent<RectTransform>();
+        ASSERT_TRUE(rect) << o.path();
+        const Vec2 at = rect->screenRect().center();
+        Input::of(world).touchDown(7, at);
+        world.step();
+        Input::of(world).touchUp(7, at);
+        world.step();
+    }
+    void placePlayer(float x, float z) { spawner->Player->transform().setPosition({x, 0, z}); }
+    void seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i)
+            world.step(1.0f / 60);
+    }
+    const std::string& hint() const { return world.findObjectOfType<HintManager>()->shownHint; }
+};
+
+TEST(ShippedGiftLessons, CollectAtTheCoffeeTableThenPlaceOnTheKitchenTable) {
+    ShippedLevel1 level;
+    ASSERT_EQ(level.error, "");
+    ASSERT_TRUE(level.useButton);
+    SceneObject* gift = level.prop("GiftBox");
+    SceneObject* target = level.prop("GiftTarget");
+    SceneObject* prank = level.prop("PlacedGift");
+    SceneObject* canvas = level.world.findWithTag(Constant::TAG::LVL_CANVAS);
+    ASSERT_TRUE(gift && target && prank && canvas);
+    SceneObject* collectLesson = canvas->findChild("Lessons/CollectLesson");
+    SceneObject* placeLesson = canvas->findChild("Lessons/PlaceLesson");
+    ASSERT_TRUE(collectLesson && placeLesson);
+    auto* movement = level.spawner->Player->getComponent<Controller3DExample>();
+    const std::vector<std::string>& hints = level.spawner->builtLevel()->Hints;
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_EQ(level.hint(), hints[0]);
+    EXPECT_FALSE(level.useButton->activeSelf()) << "hidden outside every volume";
+
+    // South of the coffee table, the gift in reach.
+    level.placePlayer(-4.3f, -3.2f);
+    level.seconds(1.2f);
+    ASSERT_TRUE(level.useButton->activeInHierarchy()) << "the camera is in the gift's volume";
+    EXPECT_TRUE(collectLesson->activeInHierarchy());
+    EXPECT_FLOAT_EQ(movement->movementSpeed, 0) << "held still for the lesson";
+    const float y0 = gift->transform().position().y;
+    level.tapAt(*level.useButton);
+    EXPECT_FALSE(level.useButton->activeSelf());
+    EXPECT_EQ(level.hint(), hints[2]) << "the pick-up and its lesson move the hint on twice";
+    EXPECT_FALSE(collectLesson->activeSelf());
+    EXPECT_FLOAT_EQ(movement->movementSpeed, 3);
+    level.seconds(0.2f);
+    EXPECT_GT(gift->transform().position().y, y0 + 0.2f) << "it rises";
+    level.seconds(0.4f);
+    EXPECT_FALSE(gift->activeSelf()) << "and hides";
+    level.seconds(0.6f);
+    EXPECT_TRUE(target->activeSelf()) << "the target comes on after the pick-up";
+
+    // East of the kitchen table, the far end from his chair: the camera reaches the target's
+    // sphere, which hangs above head height, before the player's body does.
+    level.placePlayer(5.75f, -3.6f);
+    level.seconds(0.5f);
+    ASSERT_TRUE(level.useButton->activeInHierarchy()) << "the camera is at the target";
+    EXPECT_TRUE(placeLesson->activeInHierarchy());
+    EXPECT_EQ(level.hint(), "Good Job!");
+    EXPECT_FALSE(prank->activeSelf());
+    level.tapAt(*level.useButton);
+    EXPECT_FALSE(placeLesson->activeSelf());
+    level.seconds(0.6f);
+    EXPECT_TRUE(prank->activeSelf()) << "the prank gift is on the table";
+    for (const char* event : {"Level1:Tutorial:Collection:Start", "Level1:Tool1:Collected",
+                              "Level1:Tutorial:Collection:End", "Level1:Tutorial:Placing:Start",
+                              "Level1:Tutorial:Placing:End", "Level1:Tool1:Placed"})
+        EXPECT_EQ(level.world.log().count(std::string("event Is:: ") + event), 1u) << event;
+}
+
+}  // namespace
