@@ -5,12 +5,14 @@
 #include "app/HideLevelComplete.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
+#include "app/PauseKey.h"
 #include "app/PauseScreen.h"
 #include "app/PlayDialogue.h"
 #include "app/RandomSounds.h"
 #include "app/ResetTimeScale.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
+#include "app/StartGame.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
 
@@ -24,7 +26,9 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<LevelComplete>("LevelComplete");
     registry.add<LevelFail>("LevelFail");
     registry.add<PauseScreen>("PauseScreen");
+    registry.add<PauseKey>("PauseKey");
     registry.add<HideLevelComplete>("HideLevelComplete");
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
+    registry.add<StartGame>("StartGame");
 }
