@@ -14,9 +14,12 @@ void PauseKey::update() {
     if (!hud || !hud->PauseScreen || Constant::LevelWinFailDone) return;
     if (hud->PauseScreen->activeInHierarchy()) {
         if (auto* panel = hud->PauseScreen->getComponent<PauseScreen>()) panel->OnResumePressed();
-    } else {
+    } else if (pauseButton && pauseButton->activeInHierarchy()) {
+        // Only where the pause button could be pressed: not under the level's description.
         hud->OnPausePressed();
     }
 }
 
-void PauseKey::describe(engine::Description<PauseKey>&) {}
+void PauseKey::describe(engine::Description<PauseKey>& d) {
+    d.field("pauseButton", &PauseKey::pauseButton);
+}
