@@ -17,7 +17,7 @@ void setActive(engine::SceneObject* o, bool active) {
 
 void PauseScreen::showLevelCanvases(bool show) {
     // Hidden canvases are looked for too, or a resume could not find the ones it hid.
-    for (engine::SceneObject* canvas : world().findAllWithTag(kLevelCanvasTag, !show))
+    for (engine::SceneObject* canvas : world().findAllWithTag(Constant::TAG::LVL_CANVAS, !show))
         if (canvas->childCount() > 0) canvas->child(0).setActive(show);
 }
 

@@ -24,8 +24,6 @@ public:
 
     static void describe(engine::Description<PauseScreen>& d);
 
-    static inline const std::string kLevelCanvasTag = "LvlCanvas";
-
 private:
     void showLevelCanvases(bool show);
 };

@@ -92,7 +92,7 @@ struct PanelRig {
         scene.hud.PauseScreen = &pauseScreen;
         scene.hud.WaitingBG = &waiting;
         pauseScreen.setActive(false);
-        levelCanvas.setTag(PauseScreen::kLevelCanvasTag);
+        levelCanvas.setTag(Constant::TAG::LVL_CANVAS);
         ambience.setClip(AudioClip::silence(30));
         ambience.setLoop(true);
         ambience.setPlayOnEnable(true);

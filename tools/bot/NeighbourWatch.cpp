@@ -7,9 +7,12 @@
 #include "ai/NeighbourController.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
+#include "core/LevelSpawner.h"
+#include "core/PreferenceManager.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "player/HUD.h"
 #include "world/Interactable.h"
 #include "world/ToolPlacer.h"
@@ -32,7 +35,30 @@ void NeighbourWatch::watchTools() {
     }
 }
 
+void NeighbourWatch::followScene() {
+    auto& scenes = world().system<engine::SceneManager>();
+    if (scenes.sceneLoads() == sceneLoads_) return;
+    sceneLoads_ = scenes.sceneLoads();
+    // Everything watched belonged to the old scene.
+    seen_ = alert_ = found_ = hidden_ = slow_ = stopped_ = ended_ = alertShown_ = false;
+    patrolOn_ = true;
+    heading_ = settledAt_ = -2;
+    catchFrames_ = 0;
+    onSpotSince_ = -1;
+    toolDone_.clear();
+    std::string line = "game: scene " + scenes.currentSceneName();
+    // The replay request is the one the old scene left for this load (the spawner has used it
+    // by now); the stored level is what a load without one builds.
+    if (world().findObjectOfType<LevelSpawner>())
+        line += " level " + std::to_string(LevelSpawner::currentLevel) + " (replay request " +
+                std::to_string(replayRequest_) + ", stored level " +
+                std::to_string(PreferenceManager::getCurrentLevel(world())) + ")";
+    say(line);
+}
+
 void NeighbourWatch::lateUpdate() {
+    followScene();
+    replayRequest_ = Constant::ReplayLevel;
     watchTools();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
@@ -107,6 +133,11 @@ void NeighbourWatch::lateUpdate() {
     if (AlertComponent::hidePlayer != hidden_) {
         hidden_ = AlertComponent::hidePlayer;
         say(hidden_ ? "player: hidden" : "player: out of hiding");
+    }
+    const bool stopped = world().time().timeScale() == 0;
+    if (stopped != stopped_) {
+        stopped_ = stopped;
+        say(stopped_ ? "game: time stopped" : "game: time runs");
     }
     const bool slow = world().time().timeScale() < 0.5f && world().time().timeScale() > 0;
     if (slow != slow_) {

@@ -14,6 +14,9 @@ class HUD;
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
 /// body faces once he has settled on a waypoint, and the HUD's alert message showing; and the
 /// player's tools: each one picked up (its object hidden) and each prank set up (switched on).
+/// Each scene the game loads is reported with its level, the replay request that led there and
+/// the stored level ("game: scene GamePlay level 3 (replay request 0, stored level 3)"), and
+/// the watch starts afresh on it.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -22,6 +25,8 @@ public:
 private:
     void say(const std::string& text) const;
     void watchTools();
+    /// Reports a scene loaded since the last frame and forgets what was watched in the old one.
+    void followScene();
 
     bool seen_ = false;
     int heading_ = -2;
@@ -30,6 +35,7 @@ private:
     bool found_ = false;
     bool hidden_ = false;
     bool slow_ = false;
+    bool stopped_ = false;
     bool ended_ = false;
     bool alertShown_ = false;
     int catchFrames_ = 0;
@@ -38,4 +44,6 @@ private:
     int settledAt_ = -2;
     // Whether each interactable's object was last seen done (hidden, or switched on).
     std::map<const void*, bool> toolDone_;
+    int sceneLoads_ = 0;
+    int replayRequest_ = 0;
 };
