@@ -12,6 +12,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "player/Controller3DExample.h"
 
 namespace {
 
@@ -173,6 +174,15 @@ bool ScriptedPlayer::step(const BotScript::Command& c) {
     engine::Vec3 to{c.x - at.x, 0, c.z - at.z};
     const float distance = glm::length(to);
     if (distance < kArrived) return true;
+    // Held where he stands (a lesson holds the player until its button is tapped): the walk
+    // ends there instead of pushing the stick for a minute.
+    if (auto* mover = player->getComponent<Controller3DExample>();
+        mover && mover->movementSpeed == 0 && elapsed > 0.5) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "bot: held still at (%.1f, %.1f)", at.x, at.z);
+        say(buf);
+        return true;
+    }
     if (elapsed > 60) {
         say("bot: gave up walking, stuck");
         return true;
