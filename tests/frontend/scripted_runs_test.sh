@@ -70,13 +70,32 @@ run_level1() {  # name, script, forbidden pattern, patterns...
 }
 
 # Caught, the level-failed panel after its delay, Retry: the same level again, built from the
-# stored level with no replay request, and played on by the same bot.
-run_level1 "caught, then Retry plays level 1 again" level1_caught_retry.txt     "no active button|gave up walking|no joystick|replay request [1-9]"     "neighbour: caught the player" "game: level lost, caught" "bot: tap Retry"     "game: scene GamePlay level 1 (replay request 0, stored level 1)"     "bot: the same level again" "bot: tap SkipButton" "bot: walk to (0.0, -6.5)"
+# stored level with no replay request, and played on by the same bot: caught again, Home.
+run_level1 "caught, then Retry plays level 1 again, Home goes to the menu" level1_caught_retry.txt \
+    "no active button|gave up walking|no joystick|replay request [1-9]" \
+    "neighbour: caught the player" "game: level lost, caught" "bot: tap Retry" \
+    "game: scene GamePlay level 1 (replay request 0, stored level 1)" \
+    "bot: the same level again" "bot: tap SkipButton" "bot: walk to (0.0, -6.5)" \
+    "neighbour: caught the player" "game: level lost, caught" "bot: tap Home" "game: scene Menu"
+
+# The gift prank won: the level-complete panel's Retry replays level 1 through a replay request
+# although level 2 is stored; the menu's Play afterwards starts level 2, no request left over.
+run_level1 "won, Retry replays the level once, then the stored next level" level1_win.txt \
+    "no active button|gave up walking|caught the player" \
+    "player: collected GiftBox" "player: placed PlacedGift" "game: level won" "bot: tap Retry" \
+    "game: scene GamePlay level 1 (replay request 1, stored level 2)" "bot: tap Home" \
+    "game: scene Menu" "bot: tap Play" \
+    "game: scene GamePlay level 2 (replay request 0, stored level 2)"
 
 # The pause panel: time stops, and the player's eye and the neighbour stand still over a wait;
 # after Resume he walks on. Escape pauses and resumes too, and Home from the panel reaches the
 # menu although the game was paused.
-run_level1 "the pause panel holds the game, Escape too, Home reaches the menu" level1_pause.txt     "no active button|gave up walking|caught the player"     "bot: tap PauseButton" "game: time stopped" "bot: eye at" "bot: neighbour at"     "bot: tap Resume" "game: time runs" "bot: key Escape" "game: time stopped"     "bot: key Escape" "game: time runs" "bot: tap PauseButton" "game: time stopped"     "bot: tap Home" "game: time runs" "game: scene Menu"
+run_level1 "the pause panel holds the game, Escape too, Home reaches the menu" level1_pause.txt \
+    "no active button|gave up walking|caught the player" \
+    "bot: tap PauseButton" "game: time stopped" "bot: eye at" "bot: neighbour at" \
+    "bot: tap Resume" "game: time runs" "bot: key Escape" "game: time stopped" \
+    "bot: key Escape" "game: time runs" "bot: tap PauseButton" "game: time stopped" \
+    "bot: tap Home" "game: time runs" "game: scene Menu"
 # The poses: the two taken while paused are the same, the one after Resume has him elsewhere.
 paused="$(sed -n '/bot: tap PauseButton/,/bot: tap Resume/p' <<<"$last" | grep -E "bot: (eye|neighbour) at" | sed 's/^t=[0-9.]* //')"
 after="$(sed -n '/bot: tap Resume/,/bot: key Escape/p' <<<"$last" | grep -E "bot: neighbour at" | sed 's/^t=[0-9.]* //')"
