@@ -184,10 +184,11 @@ const char* Options::usage() {
            "  WASD, arrows    walk\n"
            "  Shift           run (the Run button)\n"
            "  E               use (the Use button)\n"
+           "  F               open or close a door (the Open and Close buttons)\n"
            "  H               hide, and come out again (the Hide button)\n"
            "  Escape, Back    the pause panel; the same again resumes\n"
            "  F11             fullscreen on or off\n"
-           "  controller      left stick walks, right stick looks, A uses, B hides, left\n"
-           "                  shoulder or trigger runs, Start pauses\n"
+           "  controller      left stick walks, right stick looks, A uses, B hides, X opens\n"
+           "                  or closes a door, left shoulder or trigger runs, Start pauses\n"
            "  touch           the on-screen stick, look area and buttons\n";
 }

@@ -18,13 +18,7 @@
 #include "player/CameraFollowExample.h"
 #include "player/Controller3DExample.h"
 #include "player/HintManager.h"
-
-// The manual door lives in another folder and may not be part of the build yet; without it
-// the HUD still runs, and that hand-off does nothing.
-#if __has_include("world/DoorManual.h")
 #include "world/DoorManual.h"
-#define TIPTOE_HAS_DOOR_MANUAL 1
-#endif
 
 namespace {
 // Longer descriptions do not fit the panel at the configured size.
@@ -124,16 +118,24 @@ void HUD::StopAlertMsg() {
 }
 
 void HUD::DisableSounds() {
+    engine::AudioSource* own =
+        soundMgr ? soundMgr->object().getComponent<engine::AudioSource>() : nullptr;
     for (engine::AudioSource* source : world().findObjectsOfType<engine::AudioSource>())
-        source->setEnabled(false);
-    if (soundMgr)
-        if (auto* own = soundMgr->object().getComponent<engine::AudioSource>())
-            own->setEnabled(true);
+        if (source != own && source->enabled()) {
+            source->setEnabled(false);
+            silenced_.emplace_back(source);
+        }
+    if (own) own->setEnabled(true);
 }
 
+// Deliberately narrower than "enable every source that is off": loops the game had switched off
+// on purpose (the walking and running loops while standing, the heartbeat while not hidden, the
+// alert beep after the alert) would otherwise start playing on resume. Only the sources the
+// mute itself silenced come back.
 void HUD::EnableSounds() {
-    for (engine::AudioSource* source : world().findObjectsOfType<engine::AudioSource>())
-        if (!source->isActiveAndEnabled()) source->setEnabled(true);
+    for (const auto& ref : silenced_)
+        if (engine::AudioSource* source = ref.get()) source->setEnabled(true);
+    silenced_.clear();
 }
 
 namespace {
@@ -213,16 +215,12 @@ void HUD::OpenDoor() {
     world().time().setTimeScale(1);
     if (DoorOpenTutorialPanel && DoorOpenTutorialPanel->activeInHierarchy())
         DoorOpenTutorialPanel->setActive(false);
-#ifdef TIPTOE_HAS_DOOR_MANUAL
     if (doorManual) doorManual->OpenDoorByPlayer();
-#endif
     if (soundMgr) soundMgr->PlaySound(SoundManager::SoundEfect::OPEN_DOOR);
 }
 
 void HUD::CloseDoor() {
-#ifdef TIPTOE_HAS_DOOR_MANUAL
     if (doorManual) doorManual->CloseDoorByPlayer();
-#endif
     if (soundMgr) soundMgr->PlaySound(SoundManager::SoundEfect::CLOSE_DOOR);
 }
 

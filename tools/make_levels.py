@@ -164,7 +164,7 @@ LEVEL1_PLAN = Plan(
     ],
     doors=[
         #     name           wall  at    along  width swing (side the leaf opens into)
-        Door("FrontDoor", "z", -6.0, 0.0, 1.1, +1),
+        Door("FrontDoor", "z", -6.0, 0.0, 1.1, +1, hinged=False),
         Door("LivingDoor", "x", -1.5, -3.0, 0.9, -1),
         Door("BedroomDoor", "x", -1.5, 2.5, 0.9, -1),
         Door("KitchenDoor", "x", 1.5, -2.0, 0.9, +1),
@@ -307,7 +307,7 @@ def prank_object(kind, name, at, level_end):
 #     |         d         d         |
 #     | Kitchen | Living  | Bedroom |
 #  -3 +---------+----E----+---------+
-#    -6        -2         2         6  x        E open entrance, d doors
+#    -6        -2         2         6  x        E entrance, d doors
 
 LEVEL2_PLAN = Plan(
     rooms=[
@@ -316,7 +316,7 @@ LEVEL2_PLAN = Plan(
         Room("Bedroom", 2.0, -3.0, 6.0, 3.0, "floor_carpet", 0.8),
     ],
     doors=[
-        Door("Entrance", "z", -3.0, 0.0, 1.1, leaf=False),
+        Door("Entrance", "z", -3.0, 0.0, 1.1, +1),
         Door("KitchenDoor", "x", -2.0, 1.8, 0.9, -1),
         Door("BedroomDoor", "x", 2.0, 1.8, 0.9, +1),
     ],

@@ -19,6 +19,7 @@ enum class Key : uint8_t {
     Left,
     Right,
     E,
+    F,
     H,
     Shift,
     Space,
@@ -32,13 +33,16 @@ enum class Key : uint8_t {
 template <>
 struct EnumNames<Key> {
     static constexpr const char* typeName = "Key";
-    static constexpr EnumEntry<Key> entries[] = {
-        {Key::Back, "Back"},   {Key::Escape, "Escape"}, {Key::W, "W"},
-        {Key::A, "A"},         {Key::S, "S"},           {Key::D, "D"},
-        {Key::Up, "Up"},       {Key::Down, "Down"},     {Key::Left, "Left"},
-        {Key::Right, "Right"}, {Key::E, "E"},           {Key::H, "H"},
-        {Key::Shift, "Shift"}, {Key::Space, "Space"},   {Key::Control, "Control"},
-        {Key::Alt, "Alt"},     {Key::Return, "Return"}, {Key::Count, "None"}};
+    static constexpr EnumEntry<Key> entries[] = {{Key::Back, "Back"},   {Key::Escape, "Escape"},
+                                                 {Key::W, "W"},         {Key::A, "A"},
+                                                 {Key::S, "S"},         {Key::D, "D"},
+                                                 {Key::Up, "Up"},       {Key::Down, "Down"},
+                                                 {Key::Left, "Left"},   {Key::Right, "Right"},
+                                                 {Key::E, "E"},         {Key::F, "F"},
+                                                 {Key::H, "H"},         {Key::Shift, "Shift"},
+                                                 {Key::Space, "Space"}, {Key::Control, "Control"},
+                                                 {Key::Alt, "Alt"},     {Key::Return, "Return"},
+                                                 {Key::Count, "None"}};
 };
 
 }  // namespace engine

@@ -64,6 +64,8 @@ std::optional<Key> SdlInputMapper::keyFor(SDL_Scancode code) {
             return Key::Right;
         case SDL_SCANCODE_E:
             return Key::E;
+        case SDL_SCANCODE_F:
+            return Key::F;
         case SDL_SCANCODE_H:
             return Key::H;
         case SDL_SCANCODE_LSHIFT:
@@ -247,6 +249,9 @@ void SdlInputMapper::controllerButton(const SDL_ControllerButtonEvent& b, bool d
             break;
         case SDL_CONTROLLER_BUTTON_B:
             controllerKey(Key::H, down, kButton);
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            controllerKey(Key::F, down, kButton);
             break;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
             controllerKey(Key::Shift, down, kShoulder);

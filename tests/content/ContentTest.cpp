@@ -37,6 +37,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "support/GameWorld.h"
+#include "world/DoorManual.h"
 
 using namespace engine;
 
@@ -393,15 +394,83 @@ TEST_F(Content, PlayerStartsOnTheYardFacingTheEntrance) {
     }
 }
 
+// Every hinged door of the shipped levels, shut: a walker the player's size pushing straight at
+// it from one side stays on that side, while the walkable area runs through the doorway and the
+// door's volume reaches far enough out that the neighbour is inside it a second's walk before
+// the leaf. Opened, the walker goes through.
+TEST_F(Content, ShutDoorsStopThePlayerButNotTheNeighboursWay) {
+    constexpr float kDt = 1.0f / 60, kSpeed = 3, kFall = 9.8f, kOut = 0.7f;
+    for (const char* path : {"levels/level1.json", "levels/level2.json"}) {
+        SCOPED_TRACE(path);
+        SceneObject* level = instantiate(path);
+        ASSERT_TRUE(level);
+        world.step();
+        const auto doors = level->getComponentsInChildren<DoorManual>();
+        EXPECT_GE(doors.size(), 3u);
+        for (DoorManual* door : doors) {
+            SCOPED_TRACE(door->object().path());
+            ASSERT_TRUE(door->doorPivot && door->doorCollider && door->object().parent());
+            EXPECT_FALSE(door->doorCollider->navBlocking);
+            auto* leaf = door->doorPivot->getComponentInChildren<Collider>();
+            ASSERT_TRUE(leaf && !leaf->isTrigger);
+            EXPECT_FALSE(leaf->navBlocking);
+            auto* volume = door->getComponent<BoxCollider>();
+            ASSERT_TRUE(volume && volume->isTrigger);
+            EXPECT_GE(volume->size.z / 2, 1.0f);
+
+            const Transform& frame = door->object().parent()->transform();
+            const Vec3 centre = frame.position(), normal = frame.forward();
+            NavPath way;
+            ASSERT_TRUE(world.system<NavigationSystem>().findPath(centre - normal * kOut,
+                                                                  centre + normal * kOut, way));
+            EXPECT_TRUE(way.complete);
+            EXPECT_LT(flatDistance(way.corners.back(), centre + normal * kOut), 0.15f);
+
+            SceneObject& walker = world.createObject("Walker");
+            walker.setTag(Constant::TAG::PLAYER);
+            auto& mover = walker.addComponent<CharacterMover>();
+            mover.radius = 0.3f;
+            mover.height = 1.8f;
+            mover.center = {0, 0.9f, 0};
+            walker.transform().setPosition(centre - normal * kOut);
+            world.step(kDt);
+            auto push = [&](float seconds) {
+                for (int f = 0; f < static_cast<int>(seconds / kDt); ++f) {
+                    const Vec3 d = normal * (kSpeed * kDt);
+                    mover.move({d.x, -kFall * kDt, d.z});
+                    world.step(kDt);
+                }
+                return glm::dot(walker.transform().position() - centre, normal);
+            };
+            EXPECT_LT(push(1.5f), -0.2f) << "walked through the shut door";
+            door->OpenDoor();
+            for (int f = 0; f < 60; ++f)
+                world.step(kDt);
+            EXPECT_GT(push(1.0f), 0.6f) << "the open door still stops him";
+            door->CloseDoor();
+            world.destroy(walker);
+            for (int f = 0; f < 90; ++f)
+                world.step(kDt);
+        }
+        world.destroy(*level);
+        world.step();
+    }
+}
+
 // A capsule the size of the player's, moved by the physics as the player's controller moves
-// it, walks the walkable area's paths from the start to every stop of the route in turn. The
-// walkable area ignores door leaves and other non-blocking solids; the player does not.
+// it, walks the walkable area's paths from the start to every stop of the route in turn, with
+// every door opened first as his Open button does. The walkable area ignores door leaves and
+// other non-blocking solids; the player does not.
 TEST_F(Content, PlayerWalksInThroughTheEntranceToEveryStop) {
     constexpr float kDt = 1.0f / 60, kSpeed = 3, kFall = 9.8f;
     for (const EntranceCase& c : kEntrances) {
         SCOPED_TRACE(c.path);
         const auto [level, data, door] = enter(c.path, c.door);
         ASSERT_TRUE(door);
+        for (DoorManual* d : level->getComponentsInChildren<DoorManual>())
+            d->OpenDoor();
+        for (int f = 0; f < 90; ++f)
+            world.step(kDt);
         SceneObject& player = world.createObject("Walker");
         player.setTag(Constant::TAG::PLAYER);
         auto& mover = player.addComponent<CharacterMover>();
@@ -474,6 +543,12 @@ TEST_F(Content, DoorstepAndWayOutTakeTurnsThroughTheEntrance) {
         const Vec3 d = door->transform().position();
         player.transform().setPosition({d.x, data->PlayerStartPosition->position().y, d.z - 2});
         world.step();
+        // A shut entrance is opened as the player's Open button would.
+        if (const SceneObject* doorway = door->findChild("Doorway"))
+            if (auto* manual = doorway->getComponent<DoorManual>()) {
+                manual->OpenDoorByPlayer();
+                world.runFrames(120);
+            }
         auto walkTo = [&](float z) {
             for (int f = 0; f < 300 && std::abs(player.transform().position().z - z) > 0.05f; ++f) {
                 const float dz = z - player.transform().position().z;
@@ -507,11 +582,12 @@ constexpr const char* kNeighbourScene = R"({"objects": [{
     "name": "Neighbour", "tag": "Enemy", "active": false,
     "components": [
       {"type": "NavAgent", "radius": 0.3, "speed": 1.5},
+      {"type": "CapsuleCollider", "radius": 0.3, "height": 1.9, "center": [0, 0.95, 0]},
       {"type": "EnemyAnimationController", "animatorController": "Neighbour/Body"},
       {"type": "NeighbourController", "enemyAnimationController": "Neighbour",
        "EnemyAnimator": "Neighbour/Body"},
       {"type": "WayPointMovement", "Obj": "Neighbour/Body"},
-      {"type": "AlertComponent"}],
+      {"type": "AlertComponent"}, {"type": "NeighborAnimationEvents"}],
     "children": [{"template": "prefabs/neighbour_body.json", "name": "Body",
                   "overrides": {".": {"components": {"Animator": {"eventReceiver": "Neighbour"}}}}}]}]})";
 
@@ -521,8 +597,9 @@ const char* stateName(Enemy_States s) {
     return "?";
 }
 
-// His walking and running clips step through the body's receiver: the body's file loads on its
-// own, and a placed body loads only where its receiver has the operation.
+// His walking and running clips step through the body's receiver, and his attack hits through
+// it: the body's file loads on its own, and a placed body loads only where its receiver has the
+// operations.
 TEST_F(Content, NeighbourStepsNeedAReceiverThatPlaysThem) {
     std::string error;
     ASSERT_TRUE(world.assets().load<Template>("prefabs/neighbour_body.json", error)) << error;
@@ -535,17 +612,25 @@ TEST_F(Content, NeighbourStepsNeedAReceiverThatPlaysThem) {
         std::string text;
         bool loads;
     } cases[] = {
-        {placed + R"({"type": "AlertComponent"})" + body + toRoot + "}]}]}", true},
-        {placed + R"({"type": "MoveFace"})" + body + toRoot + "}]}]}", false},
-        {placed + R"({"type": "AlertComponent"})" + body + "}]}]}", false},
+        {placed + R"({"type": "AlertComponent"}, {"type": "NeighborAnimationEvents"})" + body +
+             toRoot + "}]}]}",
+         true},
+        {placed + R"({"type": "MoveFace"}, {"type": "NeighborAnimationEvents"})" + body + toRoot +
+             "}]}]}",
+         false},
+        {placed + R"({"type": "AlertComponent"}, {"type": "NeighborAnimationEvents"})" + body +
+             "}]}]}",
+         false},
+        {placed + R"({"type": "AlertComponent"})" + body + toRoot + "}]}]}", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto built = SceneLoader(world).buildSceneFromText(c.text, "steps");
         EXPECT_EQ(built.ok(), c.loads) << built.error;
         if (c.loads) continue;
-        EXPECT_NE(built.error.find("animation event 'playFootStepSound' at 0 s of clip 'walk'"),
-                  std::string::npos)
+        EXPECT_TRUE(built.error.find("animation event 'playFootStepSound' at 0 s of clip 'walk'") !=
+                        std::string::npos ||
+                    built.error.find("animation event 'ShowHit'") != std::string::npos)
             << built.error;
     }
 }
@@ -578,8 +663,26 @@ TEST_F(Content, NeighbourWalksTheWholeRouteAndShowsEachStop) {
             expected.push_back(wp->object().name() + " " + stateName(wp->animationOnReach));
         expected.push_back(expected.front());  // the route loops
         int last = -1;
+        // Each door he walks through has swung most of the way open by the time his body is
+        // in its frame: his collider reaches the door's volume well before the leaf.
+        const auto doors = level->getComponentsInChildren<DoorManual>();
+        int crossings = 0;
+        std::vector<bool> inFrame(doors.size(), false);
         for (int frame = 0; frame < 60 * 300 && seen.size() < expected.size(); ++frame) {
             world.step();
+            for (size_t i = 0; i < doors.size(); ++i) {
+                const Transform& t = doors[i]->object().parent()->transform();
+                const Vec3 off = neighbour.transform().position() - t.position();
+                const bool in = std::abs(glm::dot(off, t.forward())) < 0.4f &&
+                                std::abs(glm::dot(off, t.right())) < 0.6f;
+                if (in && !inFrame[i]) ++crossings;
+                inFrame[i] = in;
+                if (!in) continue;
+                const float yaw = doors[i]->doorPivot->transform().localEulerAngles().y;
+                EXPECT_TRUE(doors[i]->isOpen) << doors[i]->object().path();
+                EXPECT_LT(std::abs(deltaAngle(yaw, doors[i]->doorPivotOpenValue.y)), 45.0f)
+                    << doors[i]->object().path() << " at frame " << frame;
+            }
             const int at = patrol->nextLocation;
             if (at < 0 || at == last || route[static_cast<size_t>(at)]->volume()->enabled())
                 continue;
@@ -592,6 +695,7 @@ TEST_F(Content, NeighbourWalksTheWholeRouteAndShowsEachStop) {
                 << wp.object().name();
         }
         EXPECT_EQ(seen, expected);
+        EXPECT_GE(crossings, 2) << "his route goes through the house's doors";
         world.destroy(neighbour);
         world.destroy(*level);
         world.step();

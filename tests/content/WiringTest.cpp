@@ -13,6 +13,7 @@
 
 #include "ai/AlertIndicator.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@
 #include "player/Sprint.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"
+#include "world/DoorManual.h"
 #include "world/Interactable.h"
 
 using namespace engine;
@@ -31,42 +33,28 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) / "content";
 
-// Component.field references the design leaves optional, or that code fills in at run time.
+// Component.field references that may stay unset: optional by design, filled in at run time, or
+// naming a part of the game the scene does not have yet.
 const std::set<std::string> kOptional = {
-    "Animator.eventReceiver",     // its own object unless named
-    "Button.targetGraphic",       // tinting is optional
-    "PlayerCheck.hidePos",        // the hiding place entered hands its point over
-    "PlayerCheck.TutorialPanel",  // the hide tutorial lives in level 1's own zones
-    "HUD.WaitingBG",
-    "HUD.HideTutorial",  // panels of the menu flow, not of play
-    "HUD.doorOpenBtn",
-    "HUD.doorCloseBtn",
-    "HUD.keyUnlockBtn",
-    "HUD.hitOverlay",
-    "WayPointMovement.nextLocation",  // the route's current target, set by the patrol
-    "NeighbourController.secondaryCamera",
-    "NeighbourController.transformForEndCameraLook",
-    "MoveFace.target",
-    "MoveFace.animator",
-    "MoveFace.face",            // found when it starts
-    "Sprint.cameraController",  // the head bob is optional
-    "GameManager.hideBtn",
-    "GameManager.bgSound",
-    "GameManager.bobbing",
-    "GameManager.HideText",
-    "Controller3DExample.breathing",
-    "Image.sprite",     // plain coloured panels and buttons
-    "Joystick.handle",  // the knob is drawn by the control itself
-    "GameManager.hide",
-    "GameManager.unHide",         // the hide button's pictures; the label says it
-    "AudioSource.clip",           // one-shot sources are given their clip to play
-    "ToolPlacer.targetParticle",  // nothing comes after the prank is set up
-    "LevelEnd.objectToHide",      // nothing to hide when he walks in
+    "Animator.eventReceiver",  // its own object unless named
+    "Button.targetGraphic",    // tinting is optional
+    "Image.sprite",            // plain coloured panels and buttons
+    "Joystick.handle",         // the knob is drawn by the control itself
+    "AudioSource.clip",        // one-shot sources are given their clip to play
+    "PlayerCheck.hidePos",     // the hiding place entered hands its point over
+    "HUD.WaitingBG",           // no waiting background: play starts under the assistant's panel
+    "HUD.HideTutorial",        // the hide tutorial's prompt: no shipped level has its zone yet
+    "DoorManual.doorPivot2",   // single-leaf doors
+    "NeighbourController.secondaryCamera",  // the scene has no second camera window yet
+    "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
+    "LevelEnd.objectToHide",  // nothing to hide when he walks in
+    // The props of his prank reactions: the scene's neighbour serves levels without them.
+    "NeighborAnimationEvents.*",
 };
 
 bool optional(const std::string& type, const std::string& field) {
-    return kOptional.count(type + "." + field) > 0;
+    return kOptional.count(type + "." + field) > 0 || kOptional.count(type + ".*") > 0;
 }
 
 const SceneObject* parentCanvas(const SceneObject* o) {
@@ -103,6 +91,18 @@ void inspect(const SceneObject& o, std::vector<std::string>& out, bool hudButton
         out.push_back(o.path() + ": Sprint is not on its button");
     if (const auto* hud = o.getComponent<HUD>(); hud && hud->runBtn && hud->runBtn->activeSelf())
         out.push_back(o.path() + ": HUD.runBtn starts shown, so level 1 shows it");
+    if (const auto* hud = o.getComponent<HUD>())
+        for (const SceneObject* b : {hud->doorOpenBtn, hud->doorCloseBtn, hud->keyUnlockBtn})
+            if (b && b->activeSelf())
+                out.push_back(b->path() + ": a door button starts shown, away from any door");
+    // The neighbour walks through shut doors: nothing of a door may cut his walkable area.
+    if (const auto* door = o.getComponent<DoorManual>()) {
+        const Collider* leaf =
+            door->doorPivot ? door->doorPivot->getComponentInChildren<Collider>(true) : nullptr;
+        for (const Collider* c : {static_cast<const Collider*>(door->doorCollider), leaf})
+            if (c && c->navBlocking && !c->isTrigger)
+                out.push_back(c->object().path() + ": a door's collider blocks navigation");
+    }
     if (const auto* hud = o.getComponent<HUD>();
         hud && hud->interactionBtn && hud->interactionBtn->activeSelf())
         out.push_back(o.path() + ": HUD.interactionBtn starts shown, outside every volume");
@@ -273,6 +273,23 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
              object(j, {"HUD", "HUDITems", "SprintButton"})["active"] = true;
          },
          "HUD.runBtn starts shown"},
+        {"the open button starts shown", scene,
+         [](json& j) {
+             object(j, {"HUD", "HUDITems", "DoorOpenButton"}).erase("active");
+         },
+         "HUD/HUDITems/DoorOpenButton: a door button starts shown"},
+        {"a door's blocker cuts his way", "levels/level2.json",
+         [](json& j) {
+             json* blocker = &j;
+             for (const char* name : {"House", "Doors", "Entrance", "Blocker"})
+                 for (auto& ch : (*blocker)["children"])
+                     if (ch.value("name", "") == name) {
+                         blocker = &ch;
+                         break;
+                     }
+             component(*blocker, "BoxCollider").erase("navBlocking");
+         },
+         "Level2/House/Doors/Entrance/Blocker: a door's collider blocks navigation"},
         {"Sprint sits on the player", scene,
          [](json& j) {
              json& button = object(j, {"HUD", "HUDITems", "SprintButton"});

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Scripted headless runs: each must print the neighbour's and the game's state changes in the
-# expected order. The demo-house scripts are timed on the survival episode's patrol (a seeded
-# random walk between the waypoints), so they run with --survival; the level-1 ones play the
-# normal episode with its result and pause panels.
+# expected order. The demo-house (level 2) chase scripts are timed on the survival episode's
+# patrol (a seeded random walk between the waypoints), so they run with --survival; the door
+# tutorial runs, level 1's prank and the result and pause panels play the levels normally.
 # Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
 set -u
 tiptoe="$1"
@@ -26,14 +26,18 @@ in_order() {
     done
 }
 
-run() {  # name, script, patterns...
-    local name="$1" script="$2"
-    shift 2
-    local out rc
-    out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --survival --script "$scripts/$script" 2>&1)"
+# run <name> <play options> <script> <pattern>...: the lines must show in order and none of the
+# failure lines; `also_fail` (an extended regex) adds failure lines for one run.
+run() {
+    local name="$1" play="$2" script="$3"
+    shift 3
+    local out rc fails="level lost|caught the player|gave up walking|no joystick|no active button"
+    [ -n "${also_fail:-}" ] && fails="$fails|$also_fail"
+    # shellcheck disable=SC2086 # the play options are separate words
+    out="$("$tiptoe" --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
-    grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
-    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "level lost|caught the player|gave up walking|no joystick" <<<"$out"; then
+    grep -E "^t=[0-9.]+ (neighbour|player|game|bot: walk ended)" <<<"$out"
+    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$fails" <<<"$out"; then
         echo "ok - $name"
     else
         echo "not ok - $name (exit $rc)"
@@ -42,13 +46,58 @@ run() {  # name, script, patterns...
     fi
 }
 
-run "chased, then escapes" chase_escape.txt \
+run "chased, then escapes" "--level 2 --survival" chase_escape.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped"
-run "hides from the chase" hide_from_chase.txt \
+run "hides from the chase" "--level 2 --survival" hide_from_chase.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped" "bot: tap HideButton" "player: hidden" \
     "player: out of hiding" "bot: walk to (0.0, -8.4)"
+# Level 1's prank, unseen: each lesson holds the player still, which ends the walk into it,
+# and Use takes the gift and leaves it on his table; back at his chair he yells, and the level
+# is won 4 s after he walked in.
+also_fail="sees the player" run "level 1: the gift taken and left on his table, unseen" \
+    "--level 1" level1_collect_place.txt \
+    "bot: walk ended at .*, the player is held still" "bot: tap InteractButton" \
+    "player: collected GiftBox" "bot: walk ended at .*, the player is held still" \
+    "bot: tap InteractButton" "player: placed PlacedGift" "bot: out in the garden" \
+    "neighbour: heading to waypoint 0 (Kitchen)" "neighbour: yells at the prank" \
+    "game: level won"
+
+# Normal play on level 2 with a fresh data folder: the first run walks up to the shut entrance,
+# meets the door tutorial (time stops until its Open button is tapped), stores state 2 and walks
+# in; a second run with the same folder gets the ordinary Open button and no tutorial.
+tutorial_data="$(mktemp -d)"
+door_run() {
+    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
+        --script "$scripts/level2_door_tutorial.txt" 2>&1
+}
+stuck="level lost|caught the player|gave up walking|no joystick|no active button"
+inside="bot: eye at \(-?0\.[0-9]+, [0-9.]+, -1\.[0-9]+\)"
+out="$(door_run)"
+if in_order "$out" "game: stored door tutorial state 0" "bot: walk to (0.0, -3.6)" \
+    "game: time stopped" "hud: door tutorial shown" "game: stored door tutorial state 1" \
+    "bot: tap DoorOpenButton" "game: time runs again" "hud: door tutorial closed" \
+    "game: stored door tutorial state 2" "bot: in through the entrance" &&
+    grep -q -E "$inside" <<<"$out" && ! grep -q -E "$stuck" <<<"$out"; then
+    echo "ok - level 2's first door teaches the open button once, and the player walks in"
+else
+    echo "not ok - level 2's first door teaches the open button once, and the player walks in"
+    grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
+    fail=1
+fi
+out="$(door_run)"
+if in_order "$out" "game: stored door tutorial state 2" "hud: open button shown" \
+    "bot: tap DoorOpenButton" "hud: close button shown" &&
+    grep -q -E "$inside" <<<"$out" &&
+    ! grep -q -E "$stuck|door tutorial shown|time stopped|tutorial state [01]" <<<"$out"; then
+    echo "ok - a second run with the same data never shows the door tutorial"
+else
+    echo "not ok - a second run with the same data never shows the door tutorial"
+    grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
+    fail=1
+fi
+rm -rf "$tutorial_data"
 
 # Normal play on level 1, with the panels: the same checks, on the normal episode.
 run_level1() {  # name, script, forbidden pattern, patterns...
@@ -93,9 +142,9 @@ run_level1 "won, Retry replays the level once, then the stored next level" level
 run_level1 "the pause panel holds the game, Escape too, Home reaches the menu" level1_pause.txt \
     "no active button|gave up walking|caught the player" \
     "bot: tap PauseButton" "game: time stopped" "bot: eye at" "bot: neighbour at" \
-    "bot: tap Resume" "game: time runs" "bot: key Escape" "game: time stopped" \
-    "bot: key Escape" "game: time runs" "bot: tap PauseButton" "game: time stopped" \
-    "bot: tap Home" "game: time runs" "game: scene Menu"
+    "bot: tap Resume" "game: time runs again" "bot: key Escape" "game: time stopped" \
+    "bot: key Escape" "game: time runs again" "bot: tap PauseButton" "game: time stopped" \
+    "bot: tap Home" "game: time runs again" "game: scene Menu"
 # The poses: the two taken while paused are the same, the one after Resume has him elsewhere.
 paused="$(sed -n '/bot: tap PauseButton/,/bot: tap Resume/p' <<<"$last" | grep -E "bot: (eye|neighbour) at" | sed 's/^t=[0-9.]* //')"
 after="$(sed -n '/bot: tap Resume/,/bot: key Escape/p' <<<"$last" | grep -E "bot: neighbour at" | sed 's/^t=[0-9.]* //')"

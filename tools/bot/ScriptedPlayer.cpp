@@ -174,12 +174,13 @@ bool ScriptedPlayer::step(const BotScript::Command& c) {
     engine::Vec3 to{c.x - at.x, 0, c.z - at.z};
     const float distance = glm::length(to);
     if (distance < kArrived) return true;
-    // Held where he stands (a lesson holds the player until its button is tapped): the walk
-    // ends there instead of pushing the stick for a minute.
-    if (auto* mover = player->getComponent<Controller3DExample>();
-        mover && mover->movementSpeed == 0 && elapsed > 0.5) {
-        char buf[80];
-        std::snprintf(buf, sizeof buf, "bot: held still at (%.1f, %.1f)", at.x, at.z);
+    // A lesson (or the game's end) holds the player still: the walk ends there, saying where,
+    // and the script goes on with what the game asks for, such as a tap.
+    if (const auto* movement = player->getComponent<Controller3DExample>();
+        movement && (movement->movementSpeed <= 0 || !movement->isActive)) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "bot: walk ended at (%.1f, %.1f), the player is held still",
+                      at.x, at.z);
         say(buf);
         return true;
     }

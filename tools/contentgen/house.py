@@ -29,8 +29,10 @@ class Room:
 @dataclass
 class Door:
     """A gap in the wall on line `axis` = `at` (axis "x": the wall x = at, running along z;
-    "z": the wall z = at, running along x), centred at `along` on the line. The leaf stands
-    open into the side `swing` (+1 toward larger x or z, -1 toward smaller)."""
+    "z": the wall z = at, running along x), centred at `along` on the line. The leaf opens
+    into the side `swing` (+1 toward larger x or z, -1 toward smaller). A `hinged` leaf is a
+    door that starts shut and turns open for whoever comes through; otherwise the leaf stands
+    open for good."""
     name: str
     axis: str
     at: float
@@ -38,6 +40,7 @@ class Door:
     width: float = 0.9
     swing: int = 1
     leaf: bool = True
+    hinged: bool = True
 
 
 @dataclass
@@ -135,21 +138,46 @@ def walls(plan):
     return out
 
 
-def door(d):
-    """The doorway: an open leaf that does not block navigation, and the "Door" volume the
-    neighbour walks through."""
+# How far the door's volume reaches into the rooms on either side of the wall line: the
+# neighbour's body is inside it more than half a second before he reaches the leaf, so the leaf
+# has swung clear when he gets there, and the player gets the door buttons a step before it.
+DOOR_REACH = 1.1
+DOOR_SIDE_REACH = 0.6
+
+
+def door(d, path):
+    """The doorway. A hinged door (`path` is its object path in the level) has its hinge with
+    the leaf, a blocking collider in the gap, and the "Door" volume over both sides that opens
+    it for the neighbour and shows the player the door buttons; the leaf and the blocker keep
+    out of the navigation mesh, so his routes run through the shut door. A fixed leaf stands
+    open and only the volume stays, for the sound of his passing."""
     yaw = 0 if d.axis == "z" else 90
     position = (d.along, 0, d.at) if d.axis == "z" else (d.at, 0, d.along)
     children = []
     if d.leaf:
         # In the door's frame x runs along the wall and +z is the side swing = +1 names.
+        open_angles, shut_angles = (0, -90 * d.swing, 0), (0, 0, 0)
         leaf = obj("Leaf", position=(d.width / 2.0, DOOR_HEIGHT / 2.0, 0),
                    scale=(d.width - 0.04, DOOR_HEIGHT - 0.02, 0.05),
                    components=[mesh("Box", "door"), box_collider(nav_blocking=False)])
         children.append(obj("Hinge", position=(-d.width / 2.0, 0, 0),
-                            rotation=(0, -90 * d.swing, 0), children=[leaf]))
-        children.append(obj("Doorway", tag="Door", position=(0, DOOR_HEIGHT / 2.0, 0),
-                            components=[box_collider((d.width, DOOR_HEIGHT, 0.8), trigger=True)]))
+                            rotation=shut_angles if d.hinged else open_angles, children=[leaf]))
+        # Wider than the gap, for whoever comes along the wall and turns in at the last step.
+        volume = box_collider((d.width + 2 * DOOR_SIDE_REACH, DOOR_HEIGHT, 2 * DOOR_REACH),
+                              trigger=True)
+        if d.hinged:
+            children.append(obj("Blocker", position=(0, DOOR_HEIGHT / 2.0, 0), components=[
+                box_collider((d.width, DOOR_HEIGHT, 0.1), nav_blocking=False)]))
+            manual = {"type": "DoorManual", "doorPivot": path + "/Hinge",
+                      "doorCollider": path + "/Blocker",
+                      "doorPivotOpenValue": list(open_angles),
+                      "doorPivotCloseValue": list(shut_angles)}
+            children.append(obj("Doorway", tag="Door", position=(0, DOOR_HEIGHT / 2.0, 0),
+                                components=[volume, manual]))
+        else:
+            children.append(obj("Doorway", tag="Door", position=(0, DOOR_HEIGHT / 2.0, 0),
+                                components=[box_collider((d.width, DOOR_HEIGHT, 0.8),
+                                                         trigger=True)]))
     return obj(d.name, position=position, rotation=(0, yaw, 0), children=children)
 
 
@@ -234,7 +262,7 @@ def build(plan, furniture):
         rooms.append(obj(r.name, children=children))
     return obj("House", children=[
         obj("Shell", children=shell),
-        obj("Doors", children=[door(d) for d in plan.doors]),
+        obj("Doors", children=[door(d, "House/Doors/" + d.name) for d in plan.doors]),
         obj("Windows", children=[window(i + 1, w) for i, w in enumerate(plan.windows)]),
         obj("Rooms", children=rooms),
     ])

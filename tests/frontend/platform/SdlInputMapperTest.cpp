@@ -97,10 +97,10 @@ TEST_F(SdlInputMapperTest, MouseAndFingersArriveInPixelsFromTheBottomLeft) {
 
 TEST_F(SdlInputMapperTest, KeysMapToTheGamesKeysAndRepeatsAreIgnored) {
     const std::pair<SDL_Scancode, Key> table[] = {
-        {SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_LEFT, Key::Left},
-        {SDL_SCANCODE_E, Key::E},          {SDL_SCANCODE_H, Key::H},
-        {SDL_SCANCODE_RSHIFT, Key::Shift}, {SDL_SCANCODE_ESCAPE, Key::Escape},
-        {SDL_SCANCODE_AC_BACK, Key::Back}};
+        {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_LEFT, Key::Left},
+        {SDL_SCANCODE_E, Key::E},           {SDL_SCANCODE_F, Key::F},
+        {SDL_SCANCODE_H, Key::H},           {SDL_SCANCODE_RSHIFT, Key::Shift},
+        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Back}};
     for (const auto& [code, expected] : table) {
         ASSERT_EQ(SdlInputMapper::keyFor(code), expected) << SDL_GetScancodeName(code);
         feed(key(SDL_KEYDOWN, code));
@@ -130,6 +130,7 @@ TEST_F(SdlInputMapperTest, ControllerSticksAndButtonsDriveTheMovementAndActionKe
 
     const std::pair<Uint8, Key> buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::E},
                                              {SDL_CONTROLLER_BUTTON_B, Key::H},
+                                             {SDL_CONTROLLER_BUTTON_X, Key::F},
                                              {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Shift},
                                              {SDL_CONTROLLER_BUTTON_LEFTSTICK, Key::Shift},
                                              {SDL_CONTROLLER_BUTTON_START, Key::Escape},
