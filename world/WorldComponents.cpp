@@ -2,8 +2,12 @@
 
 #include "engine/data/Registry.h"
 #include "world/AutoDoorOpen.h"
+#include "world/BookShiver.h"
+#include "world/ChangeObject.h"
 #include "world/CollectAbleObjects.h"
 #include "world/DoorManual.h"
+#include "world/EnableCinematicCam.h"
+#include "world/EnableObjectAnimator.h"
 #include "world/EnableThings.h"
 #include "world/Interactable.h"
 #include "world/LockerDoor.h"
@@ -20,6 +24,7 @@
 #include "world/ToolPlacerTutorial.h"
 #include "world/TutorialZone.h"
 #include "world/UnlockDoor.h"
+#include "world/WaterOnFire.h"
 #include "world/unlockDoor4.h"
 
 void registerWorldComponents(engine::Registry& registry) {
@@ -31,6 +36,11 @@ void registerWorldComponents(engine::Registry& registry) {
     registry.add<ToolPlacerTutorial>("ToolPlacerTutorial");
     registry.add<PlaceObject>("PlaceObject");
     registry.add<EnableThings>("EnableThings");
+    registry.add<WaterOnFire>("WaterOnFire");
+    registry.add<EnableObjectAnimator>("EnableObjectAnimator");
+    registry.add<BookShiver>("BookShiver");
+    registry.add<ChangeObject>("ChangeObject");
+    registry.add<EnableCinematicCam>("EnableCinematicCam");
     registry.add<CollectAbleObjects>("CollectAbleObjects");
     registry.add<TutorialZone>("TutorialZone");
     registry.add<DoorManual>("DoorManual");

@@ -574,7 +574,8 @@ TEST_F(Content, NeighbourStepsNeedAReceiverThatPlaysThem) {
         if (c.loads) continue;
         EXPECT_TRUE(built.error.find("animation event 'playFootStepSound' at 0 s of clip 'walk'") !=
                         std::string::npos ||
-                    built.error.find("animation event 'ShowHit'") != std::string::npos)
+                    built.error.find("animation event 'ShowHit'") != std::string::npos ||
+                    built.error.find("animation event 'EnableGiftBox'") != std::string::npos)
             << built.error;
     }
 }
