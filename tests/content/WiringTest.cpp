@@ -49,7 +49,8 @@ const std::set<std::string> kOptional = {
     "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
     "LevelEnd.objectToHide",  // nothing to hide when he walks in
-    // The props of his prank reactions: the scene's neighbour serves levels without them.
+    // The copy on his body knows only his face and its skins; the scene's neighbour names every
+    // prop (ShippedPrankReactionsTest checks each is set).
     "NeighborAnimationEvents.*",
 };
 

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "ai/Enemy_States.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/TextQuote.h"
 
 std::optional<BotScript> BotScript::parse(std::string_view text, std::string& error) {
@@ -37,6 +39,11 @@ std::optional<BotScript> BotScript::parse(std::string_view text, std::string& er
                 return fail("look takes the drag in pixels across and up, and seconds");
         } else if (verb == "pose") {
             c.kind = Kind::Pose;
+        } else if (verb == "react") {
+            c.kind = Kind::React;
+            Enemy_States state;
+            if (!(words >> c.text) || !engine::enumFromName(c.text, state))
+                return fail("react takes the name of one of the neighbour's animation states");
         } else if (verb == "say") {
             c.kind = Kind::Say;
             std::getline(words >> std::ws, c.text);

@@ -15,9 +15,12 @@
 ///   look DX DY S    drag a finger on the look area by (DX, DY) pixels over S seconds
 ///   pose            print where the player's eye (the main camera) is and its heading
 ///   say TEXT        print TEXT with the time
+///   react STATE     for a capture: the neighbour stops where he is, stops looking out for the
+///                   player, turns to face him and plays the animation state STATE (an
+///                   Enemy_States name, such as PickGiftBox)
 class BotScript {
 public:
-    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Pose };
+    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Pose, React };
     struct Command {
         Kind kind;
         float x = 0, z = 0, seconds = 0;

@@ -155,9 +155,10 @@ def _head_props():
 
 def _ground_props():
     """Set down before him: the gift standing ready to open, its lid, the glove on its spring."""
-    glove = _prop("Glove", [part("Spring", "Cylinder", (0, 0.75, -0.08), (0.06, 0.7, 0.06), "steel",
-                                 rotation=(-12, 0, 0)),
-                            part("Fist", "Sphere", (0, 1.18, -0.2), (0.26, 0.22, 0.24), "glove")])
+    # The glove springs up to where his face is as he bends over the box.
+    glove = _prop("Glove", [part("Spring", "Cylinder", (0, 0.9, -0.12), (0.06, 1.0, 0.06), "steel",
+                                 rotation=(-14, 0, 0)),
+                            part("Fist", "Sphere", (0, 1.42, -0.25), (0.28, 0.24, 0.26), "glove")])
     return [_prop("GiftToOpen", [
         obj("Lid", children=[part("Cover", "Box", (0, 0.42, 0), (0.42, 0.06, 0.42), "gift_lid")]),
         part("Box", "Box", (0, 0.2, 0), (0.4, 0.4, 0.4), "gift"),
