@@ -238,4 +238,19 @@ TEST(ShippedPrankReactions, EachEventLeavesItsPropAsItSaysAtItsFrame) {
     }
 }
 
+// Asleep his face takes the sleeping skin; the next state wakes it, through his body tagged
+// "Alert".
+TEST(ShippedPrankReactions, TheNextStateWakesHisFace) {
+    Shipped s;
+    ASSERT_EQ(s.error, "");
+    s.play(Enemy_States::Sleeping);
+    s.world.step(kDt);
+    ASSERT_EQ(s.skin(), s.events->SleepTextureMat.get());
+    s.play(Enemy_States::RatReaction);
+    EXPECT_EQ(s.skin(), s.events->AwakeTextureMat.get());
+    s.world.step(kDt);
+    EXPECT_TRUE(s.body->isInState("RatReaction")) << s.body->stateName();
+    EXPECT_EQ(s.skin(), s.events->AwakeTextureMat.get());
+}
+
 }  // namespace
