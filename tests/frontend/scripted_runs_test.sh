@@ -50,25 +50,26 @@ run "hides from the chase" hide_from_chase.txt \
     "neighbour: gave up the chase, player escaped" "bot: tap HideButton" "player: hidden" \
     "player: out of hiding" "bot: walk to (0.0, -8.4)"
 
-# Normal play on level 2 with a fresh data folder: the first run walks up to the shut entrance,
-# meets the door tutorial (time stops until its Open button is tapped), stores state 2 and walks
-# in; a second run with the same folder gets the ordinary Open button and no tutorial.
+# Normal play on level 2 with a fresh data folder: the first run walks in through the open
+# entrance up to the shut bedroom door, meets the door tutorial (time stops until its Open button
+# is tapped), stores state 2 and walks into the bedroom; a second run with the same folder gets
+# the ordinary Open button and no tutorial.
 tutorial_data="$(mktemp -d)"
 door_run() {
     "$tiptoe" --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
         --script "$scripts/level2_door_tutorial.txt" 2>&1
 }
 stuck="level lost|caught the player|gave up walking|no joystick|no active button"
-inside="bot: eye at \(-?0\.[0-9]+, [0-9.]+, -1\.[0-9]+\)"
+inside="bot: eye at \((2\.[2-9]|[3-5]\.)[0-9]*, [0-9.]+, [0-9.]+\)"
 out="$(door_run)"
-if in_order "$out" "game: stored door tutorial state 0" "bot: walk to (0.0, -3.6)" \
+if in_order "$out" "game: stored door tutorial state 0" "bot: at the bedroom door" \
     "game: time stopped" "hud: door tutorial shown" "game: stored door tutorial state 1" \
     "bot: tap DoorOpenButton" "game: time runs again" "hud: door tutorial closed" \
-    "game: stored door tutorial state 2" "bot: in through the entrance" &&
+    "game: stored door tutorial state 2" "bot: into the bedroom" &&
     grep -q -E "$inside" <<<"$out" && ! grep -q -E "$stuck" <<<"$out"; then
-    echo "ok - level 2's first door teaches the open button once, and the player walks in"
+    echo "ok - level 2's bedroom door teaches the open button once, and the player walks through"
 else
-    echo "not ok - level 2's first door teaches the open button once, and the player walks in"
+    echo "not ok - level 2's bedroom door teaches the open button once, and the player walks through"
     grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
     fail=1
 fi
