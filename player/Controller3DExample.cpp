@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -37,6 +38,8 @@ void Controller3DExample::start() {
         _mainCameraTransform = &tagged->transform();
     engine::SceneObject* cocoon = object().findChild("Cocoon");
     _playerTransform = cocoon ? &cocoon->transform() : nullptr;
+    if (engine::Animator* bob = mainCamera ? mainCamera->getComponent<engine::Animator>() : nullptr)
+        if (bob->data() && bob->data()->findParameter("Walk") >= 0) bob_ = bob;
     world().system<engine::AppServices>().setTargetFrameRate(60);
 }
 
@@ -49,8 +52,11 @@ void Controller3DExample::update() {
         input = {0, 0, 1};
     }
 
-    if (auto* steps = getComponent<engine::AudioSource>())
-        steps->setEnabled(input != engine::Vec3(0) && movementSpeed != 0);
+    // The walking loop and the head bob go with the steps (the bob's "Walk" goes beyond the
+    // animator's playback speed, so that standing still keeps the view steady).
+    const bool walking = input != engine::Vec3(0) && movementSpeed != 0;
+    if (auto* steps = getComponent<engine::AudioSource>()) steps->setEnabled(walking);
+    if (bob_) bob_->setBool("Walk", walking);
 
     engine::Vec3 direction =
         _mainCameraTransform ? _mainCameraTransform->transformDirection(input) : input;

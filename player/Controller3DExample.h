@@ -4,6 +4,7 @@
 #include "engine/data/Description.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class CharacterMover;
 class Joystick;
@@ -24,6 +25,8 @@ public:
     /// Set and cleared by Sprint: run straight ahead whatever the joystick says.
     bool isSprint = false;
     engine::AudioSource* breathing = nullptr;
+    /// The first-person camera; its animator, when it has a bool "Walk", is the head bob, told
+    /// whether the player walks.
     engine::SceneObject* mainCamera = nullptr;
     /// Displacement of the last frame.
     engine::Vec3 vel{0};
@@ -47,6 +50,7 @@ private:
     engine::CharacterMover* _characterController = nullptr;
     engine::Transform* _mainCameraTransform = nullptr;
     engine::Transform* _playerTransform = nullptr;
+    engine::Animator* bob_ = nullptr;
 
     // The running turn. One routine lives across the frames of a turn instead of a new one per
     // frame; a frame in which FaceDirection already stepped is skipped by the routine.

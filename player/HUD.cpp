@@ -126,16 +126,24 @@ void HUD::StopAlertMsg() {
 }
 
 void HUD::DisableSounds() {
+    engine::AudioSource* own =
+        soundMgr ? soundMgr->object().getComponent<engine::AudioSource>() : nullptr;
     for (engine::AudioSource* source : world().findObjectsOfType<engine::AudioSource>())
-        source->setEnabled(false);
-    if (soundMgr)
-        if (auto* own = soundMgr->object().getComponent<engine::AudioSource>())
-            own->setEnabled(true);
+        if (source != own && source->enabled()) {
+            source->setEnabled(false);
+            silenced_.emplace_back(source);
+        }
+    if (own) own->setEnabled(true);
 }
 
+// Deliberately narrower than "enable every source that is off": loops the game had switched off
+// on purpose (the walking and running loops while standing, the heartbeat while not hidden, the
+// alert beep after the alert) would otherwise start playing on resume. Only the sources the
+// mute itself silenced come back.
 void HUD::EnableSounds() {
-    for (engine::AudioSource* source : world().findObjectsOfType<engine::AudioSource>())
-        if (!source->isActiveAndEnabled()) source->setEnabled(true);
+    for (const auto& ref : silenced_)
+        if (engine::AudioSource* source = ref.get()) source->setEnabled(true);
+    silenced_.clear();
 }
 
 namespace {

@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/data/Description.h"
 
 namespace engine {
+class AudioSource;
 class Text;
-}
+}  // namespace engine
 class AlertIndicator;
 class CameraFollowExample;
 class DoorManual;
@@ -66,9 +69,11 @@ public:
     /// Blinks the alert message, stopping it `AlertStop` seconds (scaled) later.
     void ShowAlertMsg(float AlertStop);
     void StopAlertMsg();
-    /// Silences every audio source of the active objects except the sound manager's.
+    /// Silences every audio source of the active objects except the sound manager's, and
+    /// remembers which of them were on.
     void DisableSounds();
-    /// Enables every audio source of the active objects that is not active and enabled.
+    /// Switches back on exactly the sources DisableSounds silenced; a source the game had
+    /// switched off before stays off.
     void EnableSounds();
     void DisableDialogue();
     void EnableDialogue();
@@ -94,5 +99,7 @@ public:
 
 private:
     engine::Routine enableTutorialHideButton();
+    // The sources DisableSounds switched off, for EnableSounds to switch back on.
+    std::vector<engine::WeakRef<engine::AudioSource>> silenced_;
     void showDescriptions();
 };

@@ -7,6 +7,7 @@
 #include "world/EnableThings.h"
 #include "world/Interactable.h"
 #include "world/LockerDoor.h"
+#include "world/NeighborAnimationEvents.h"
 #include "world/OpenChest.h"
 #include "world/OpenDoor.h"
 #include "world/OpenDoorBasement.h"
@@ -41,4 +42,5 @@ void registerWorldComponents(engine::Registry& registry) {
     registry.add<LockerDoor>("LockerDoor");
     registry.add<OpenChest>("OpenChest");
     registry.add<AutoDoorOpen>("AutoDoorOpen");
+    registry.add<NeighborAnimationEvents>("NeighborAnimationEvents");
 }

@@ -534,7 +534,7 @@ constexpr const char* kNeighbourScene = R"({"objects": [{
       {"type": "NeighbourController", "enemyAnimationController": "Neighbour",
        "EnemyAnimator": "Neighbour/Body"},
       {"type": "WayPointMovement", "Obj": "Neighbour/Body"},
-      {"type": "AlertComponent"}],
+      {"type": "AlertComponent"}, {"type": "NeighborAnimationEvents"}],
     "children": [{"template": "prefabs/neighbour_body.json", "name": "Body",
                   "overrides": {".": {"components": {"Animator": {"eventReceiver": "Neighbour"}}}}}]}]})";
 
@@ -544,8 +544,9 @@ const char* stateName(Enemy_States s) {
     return "?";
 }
 
-// His walking and running clips step through the body's receiver: the body's file loads on its
-// own, and a placed body loads only where its receiver has the operation.
+// His walking and running clips step through the body's receiver, and his attack hits through
+// it: the body's file loads on its own, and a placed body loads only where its receiver has the
+// operations.
 TEST_F(Content, NeighbourStepsNeedAReceiverThatPlaysThem) {
     std::string error;
     ASSERT_TRUE(world.assets().load<Template>("prefabs/neighbour_body.json", error)) << error;
@@ -558,17 +559,25 @@ TEST_F(Content, NeighbourStepsNeedAReceiverThatPlaysThem) {
         std::string text;
         bool loads;
     } cases[] = {
-        {placed + R"({"type": "AlertComponent"})" + body + toRoot + "}]}]}", true},
-        {placed + R"({"type": "MoveFace"})" + body + toRoot + "}]}]}", false},
-        {placed + R"({"type": "AlertComponent"})" + body + "}]}]}", false},
+        {placed + R"({"type": "AlertComponent"}, {"type": "NeighborAnimationEvents"})" + body +
+             toRoot + "}]}]}",
+         true},
+        {placed + R"({"type": "MoveFace"}, {"type": "NeighborAnimationEvents"})" + body + toRoot +
+             "}]}]}",
+         false},
+        {placed + R"({"type": "AlertComponent"}, {"type": "NeighborAnimationEvents"})" + body +
+             "}]}]}",
+         false},
+        {placed + R"({"type": "AlertComponent"})" + body + toRoot + "}]}]}", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto built = SceneLoader(world).buildSceneFromText(c.text, "steps");
         EXPECT_EQ(built.ok(), c.loads) << built.error;
         if (c.loads) continue;
-        EXPECT_NE(built.error.find("animation event 'playFootStepSound' at 0 s of clip 'walk'"),
-                  std::string::npos)
+        EXPECT_TRUE(built.error.find("animation event 'playFootStepSound' at 0 s of clip 'walk'") !=
+                        std::string::npos ||
+                    built.error.find("animation event 'ShowHit'") != std::string::npos)
             << built.error;
     }
 }

@@ -156,3 +156,63 @@ TEST(SoundContent, EffectsPlayWhileTheSceneIsMuted) {
     hud->EnableSounds();
     EXPECT_TRUE(loop->isPlaying()) << "unmuting starts the background loop again";
 }
+
+namespace {
+
+// Pausing mutes the shipped scene and resuming brings back what was playing, and nothing the
+// game had switched off before the pause: the loops of walking, hiding and the alert, and the
+// chase music before any chase.
+TEST(SoundContent, ResumeBringsBackOnlyWhatThePauseSilenced) {
+    GameWorld world;
+    world.assets().setRoot(kContent);
+    engine::SceneLoader loader(world);
+    auto built = loader.buildScene("scenes/GamePlay.json");
+    ASSERT_TRUE(built.ok()) << built.error;
+    loader.adopt(std::move(built));
+    world.runFrames(3);
+    auto* hud = world.findObjectOfType<HUD>();
+    ASSERT_TRUE(hud && hud->PauseScreen);
+
+    struct Off {
+        const char* what;
+        const char* path;  // object path of the source
+    };
+    const Off off[] = {
+        {"the walking loop while standing", "Player"},
+        {"the heartbeat while not hidden", "HUD"},
+        {"the alert beep with no alert", "HUD/AlertIndicator"},
+        {"the chase music with no chase", "Neighbour/ChaseMusic"},
+        {"the breathing", "Player/Breath"},
+    };
+    std::vector<engine::AudioSource*> offSources;
+    for (const Off& o : off) {
+        const std::string path = o.path;
+        const size_t slash = path.find('/');
+        engine::SceneObject* object = world.find(path.substr(0, slash));
+        if (object && slash != std::string::npos)
+            object = object->findChild(path.substr(slash + 1));
+        ASSERT_TRUE(object) << o.path;
+        auto* source = object->getComponent<engine::AudioSource>();
+        ASSERT_TRUE(source) << o.path;
+        ASSERT_FALSE(source->isPlaying()) << o.what << " plays before the pause";
+        offSources.push_back(source);
+    }
+    engine::SceneObject* background = world.findWithTag(Constant::TAG::BG_SOUND);
+    ASSERT_TRUE(background);
+    auto* ambience = background->getComponent<engine::AudioSource>();
+    ASSERT_TRUE(ambience && ambience->isPlaying()) << "the ambience plays before the pause";
+
+    hud->OnPausePressed();
+    world.step();
+    EXPECT_FALSE(ambience->isPlaying()) << "the pause silences the ambience";
+
+    hud->PauseScreen->setActive(false);
+    world.step();
+    EXPECT_TRUE(ambience->isPlaying()) << "resuming plays the ambience again";
+    for (size_t i = 0; i < offSources.size(); ++i) {
+        SCOPED_TRACE(off[i].what);
+        EXPECT_FALSE(offSources[i]->isPlaying()) << "plays after the resume";
+    }
+}
+
+}  // namespace

@@ -33,40 +33,28 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) / "content";
 
-// Component.field references the design leaves optional, or that code fills in at run time.
+// Component.field references that may stay unset: optional by design, filled in at run time, or
+// naming a part of the game the scene does not have yet.
 const std::set<std::string> kOptional = {
-    "Animator.eventReceiver",     // its own object unless named
-    "Button.targetGraphic",       // tinting is optional
-    "PlayerCheck.hidePos",        // the hiding place entered hands its point over
-    "PlayerCheck.TutorialPanel",  // the hide tutorial lives in level 1's own zones
-    "HUD.WaitingBG",
-    "HUD.HideTutorial",  // panels of the menu flow, not of play
-    "HUD.hitOverlay",
-    "WayPointMovement.nextLocation",  // the route's current target, set by the patrol
-    "NeighbourController.secondaryCamera",
-    "NeighbourController.transformForEndCameraLook",
-    "DoorManual.doorPivot2",  // single-leaf doors
-    "MoveFace.target",
-    "MoveFace.animator",
-    "MoveFace.face",            // found when it starts
-    "Sprint.cameraController",  // the head bob is optional
-    "GameManager.hideBtn",
-    "GameManager.bgSound",
-    "GameManager.bobbing",
-    "GameManager.HideText",
-    "Controller3DExample.breathing",
-    "Image.sprite",     // plain coloured panels and buttons
-    "Joystick.handle",  // the knob is drawn by the control itself
-    "GameManager.hide",
-    "GameManager.unHide",         // the hide button's pictures; the label says it
-    "AudioSource.clip",           // one-shot sources are given their clip to play
-    "ToolPlacer.targetParticle",  // nothing comes after the prank is set up
-    "LevelEnd.objectToHide",      // nothing to hide when he walks in
+    "Animator.eventReceiver",  // its own object unless named
+    "Button.targetGraphic",    // tinting is optional
+    "Image.sprite",            // plain coloured panels and buttons
+    "Joystick.handle",         // the knob is drawn by the control itself
+    "AudioSource.clip",        // one-shot sources are given their clip to play
+    "PlayerCheck.hidePos",     // the hiding place entered hands its point over
+    "HUD.WaitingBG",           // no waiting background: play starts under the assistant's panel
+    "HUD.HideTutorial",        // the hide tutorial's prompt: no shipped level has its zone yet
+    "DoorManual.doorPivot2",   // single-leaf doors
+    "NeighbourController.secondaryCamera",  // the scene has no second camera window yet
+    "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
+    "LevelEnd.objectToHide",  // nothing to hide when he walks in
+    // The props of his prank reactions: the scene's neighbour serves levels without them.
+    "NeighborAnimationEvents.*",
 };
 
 bool optional(const std::string& type, const std::string& field) {
-    return kOptional.count(type + "." + field) > 0;
+    return kOptional.count(type + "." + field) > 0 || kOptional.count(type + ".*") > 0;
 }
 
 const SceneObject* parentCanvas(const SceneObject* o) {

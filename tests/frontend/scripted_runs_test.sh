@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Scripted headless runs on the demo house: each must print the neighbour's state changes in
-# the expected order. The demo-house chase scripts are timed on the survival episode's patrol (a
-# seeded random walk between the waypoints), so they run with --survival; the door tutorial
-# runs play the level normally.
+# Scripted headless runs: each must print the neighbour's state changes in the expected order.
+# The demo-house (level 2) chase scripts are timed on the survival episode's patrol (a seeded
+# random walk between the waypoints), so they run with --survival; the door tutorial runs and
+# level 1's prank play the levels normally.
 # Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
 set -u
 tiptoe="$1"
@@ -26,14 +26,18 @@ in_order() {
     done
 }
 
-run() {  # name, script, patterns...
-    local name="$1" script="$2"
-    shift 2
-    local out rc
-    out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --survival --script "$scripts/$script" 2>&1)"
+# run <name> <play options> <script> <pattern>...: the lines must show in order and none of the
+# failure lines; `also_fail` (an extended regex) adds failure lines for one run.
+run() {
+    local name="$1" play="$2" script="$3"
+    shift 3
+    local out rc fails="level lost|caught the player|gave up walking|no joystick|no active button"
+    [ -n "${also_fail:-}" ] && fails="$fails|$also_fail"
+    # shellcheck disable=SC2086 # the play options are separate words
+    out="$("$tiptoe" --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
-    grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
-    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "level lost|caught the player|gave up walking|no joystick" <<<"$out"; then
+    grep -E "^t=[0-9.]+ (neighbour|player|game|bot: walk ended)" <<<"$out"
+    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$fails" <<<"$out"; then
         echo "ok - $name"
     else
         echo "not ok - $name (exit $rc)"
@@ -42,13 +46,23 @@ run() {  # name, script, patterns...
     fi
 }
 
-run "chased, then escapes" chase_escape.txt \
+run "chased, then escapes" "--level 2 --survival" chase_escape.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped"
-run "hides from the chase" hide_from_chase.txt \
+run "hides from the chase" "--level 2 --survival" hide_from_chase.txt \
     "neighbour: sees the player" "neighbour: alert, chasing" \
     "neighbour: gave up the chase, player escaped" "bot: tap HideButton" "player: hidden" \
     "player: out of hiding" "bot: walk to (0.0, -8.4)"
+# Level 1's prank, unseen: each lesson holds the player still, which ends the walk into it,
+# and Use takes the gift and leaves it on his table; back at his chair he yells, and the level
+# is won 4 s after he walked in.
+also_fail="sees the player" run "level 1: the gift taken and left on his table, unseen" \
+    "--level 1" level1_collect_place.txt \
+    "bot: walk ended at .*, the player is held still" "bot: tap InteractButton" \
+    "player: collected GiftBox" "bot: walk ended at .*, the player is held still" \
+    "bot: tap InteractButton" "player: placed PlacedGift" "bot: out in the garden" \
+    "neighbour: heading to waypoint 0 (Kitchen)" "neighbour: yells at the prank" \
+    "game: level won"
 
 # Normal play on level 2 with a fresh data folder: the first run walks in through the open
 # entrance up to the shut bedroom door, meets the door tutorial (time stops until its Open button

@@ -222,7 +222,7 @@ TEST_F(Hud, SoundsGoQuietExceptTheSoundManagerAndComeBack) {
     EXPECT_TRUE(inactive.enabled()) << "inactive objects are left alone";
     hud.EnableSounds();
     EXPECT_TRUE(scene.bgSound.enabled());
-    EXPECT_TRUE(scene.hudAudio.enabled());
+    EXPECT_FALSE(scene.hudAudio.enabled()) << "off before the mute, it stays off";
 }
 
 TEST_F(Hud, DialogueStopsOnlyWhilePlaying) {

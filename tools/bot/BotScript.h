@@ -6,7 +6,9 @@
 
 /// A scripted player's plan: one command a line, '#' starts a comment.
 ///   wait S          stand still for S seconds
-///   walk X Z        walk to the point (x, z) with a finger on the movement joystick
+///   walk X Z        walk to the point (x, z) with a finger on the movement joystick; a walk
+///                   (or run) the game stops by holding the player still, as a lesson does,
+///                   ends there with a note, and the script goes on
 ///   run X Z         the same while holding the sprint button; a sprint runs straight where
 ///                   the camera looks, whatever the stick says, so aim the view first
 ///   tap NAME        tap the on-screen button whose object is named NAME

@@ -1,24 +1,57 @@
 #include "tools/bot/NeighbourWatch.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ai/AlertComponent.h"
 #include "ai/AlertIndicator.h"
+#include "ai/LevelEnd.h"
 #include "ai/NeighbourController.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
 #include "core/PreferenceManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshRenderer.h"
 #include "player/HUD.h"
 #include "world/Interactable.h"
 #include "world/ToolPlacer.h"
+
+namespace {
+// Game seconds after a catch that his attack takes to play out.
+constexpr double kAfterCatch = 1.0;
+}  // namespace
 
 void NeighbourWatch::say(const std::string& text) const {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "t=%.2f ", world().time().time());
     if (report) report(stamp + text);
+}
+
+float NeighbourWatch::nearestBodyDepth(const engine::SceneObject& neighbour) const {
+    engine::Camera* eye = engine::Camera::main(world());
+    if (!eye) return -1;
+    const engine::Mat4 view = eye->viewMatrix();
+    // Any screen shape: a box in view at one aspect near enough is at the game's 16:9.
+    const engine::Frustum frustum =
+        engine::Frustum::fromViewProjection(eye->projectionMatrix(16.0f / 9.0f) * view);
+    float nearest = -1;
+    for (const auto* mesh : neighbour.getComponentsInChildren<engine::MeshRenderer>()) {
+        if (!mesh->enabled()) continue;
+        const engine::BoundingBox& box = mesh->worldBounds();
+        if (!frustum.intersects(box)) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec3 p{corner & 1 ? box.max.x : box.min.x,
+                                 corner & 2 ? box.max.y : box.min.y,
+                                 corner & 4 ? box.max.z : box.min.z};
+            const float depth = (view * engine::Vec4(p, 1)).z;
+            if (nearest < 0 || depth < nearest) nearest = std::max(depth, 0.0f);
+        }
+    }
+    return nearest;
 }
 
 void NeighbourWatch::watchDoors() {
@@ -61,9 +94,22 @@ void NeighbourWatch::watchTools() {
     }
 }
 
+void NeighbourWatch::watchYells() {
+    // A level end's line has started when its source has a voice it did not have before.
+    for (LevelEnd* end : world().findObjectsOfType<LevelEnd>(true)) {
+        if (!end->dialogue) continue;
+        const auto voice = end->dialogue->voiceId();
+        auto [it, fresh] = yellVoice_.emplace(end, voice);
+        if (fresh || it->second == voice) continue;
+        it->second = voice;
+        if (voice) say("neighbour: yells at the prank (" + end->object().path() + ")");
+    }
+}
+
 void NeighbourWatch::lateUpdate() {
     watchDoors();
     watchTools();
+    watchYells();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
     auto* patrol = controller->object().getComponent<WayPointMovement>();
@@ -111,6 +157,11 @@ void NeighbourWatch::lateUpdate() {
         if (shown) alertShown_ = true;
         if (!shown && !alert_) alertShown_ = false;
     }
+    if (auto* hud = world().findObjectOfType<HUD>(); hud && hud->hitOverlay) {
+        const bool hit = hud->hitOverlay->activeSelf();
+        if (hit != hitShown_) say(hit ? "hud: hit overlay shown" : "hud: hit overlay gone");
+        hitShown_ = hit;
+    }
     if (alert && alert->foundPlayer != found_) {
         found_ = alert->foundPlayer;
         say(found_ ? "neighbour: sees the player" : "neighbour: lost sight of the player");
@@ -122,15 +173,38 @@ void NeighbourWatch::lateUpdate() {
         say(alert_   ? "neighbour: alert, chasing"
             : caught ? "neighbour: caught the player"
                      : "neighbour: gave up the chase, player escaped");
-        if (caught && !alert_) catchFrames_ = 60;
+        if (caught && !alert_) {
+            caughtAt_ = world().time().time();
+            nearestSinceCatch_ = nearestBodyDepth(controller->object());
+            if (engine::Camera* eye = engine::Camera::main(world())) {
+                const engine::Vec3 d =
+                    eye->transform().position() - controller->transform().position();
+                char buf[160];
+                std::snprintf(buf, sizeof buf,
+                              "neighbour: catch at %.2f m from the player's eye, his body %.2f m "
+                              "in front of the camera (near plane %.2f m)",
+                              glm::length(engine::Vec2(d.x, d.z)), nearestSinceCatch_,
+                              eye->nearClip());
+                say(buf);
+            }
+        }
     }
-    // A second after the catch, how close his body has come to the player's eye.
-    if (catchFrames_ > 0 && --catchFrames_ == 0) {
+    // A second after the catch, how close his body has come to the player's eye, and how near
+    // the camera his attack brought it.
+    if (caughtAt_ >= 0) {
+        const float depth = nearestBodyDepth(controller->object());
+        if (depth >= 0 && (nearestSinceCatch_ < 0 || depth < nearestSinceCatch_))
+            nearestSinceCatch_ = depth;
+    }
+    if (caughtAt_ >= 0 && world().time().time() >= caughtAt_ + kAfterCatch) {
+        caughtAt_ = -1;
         if (engine::Camera* eye = engine::Camera::main(world())) {
             const engine::Vec3 d = eye->transform().position() - controller->transform().position();
-            char buf[80];
-            std::snprintf(buf, sizeof buf, "neighbour: stands %.2f m from the player's eye",
-                          glm::length(engine::Vec2(d.x, d.z)));
+            char buf[160];
+            std::snprintf(buf, sizeof buf,
+                          "neighbour: stands %.2f m from the player's eye, his body no nearer "
+                          "than %.2f m in front of the camera",
+                          glm::length(engine::Vec2(d.x, d.z)), nearestSinceCatch_);
             say(buf);
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,8 +14,11 @@ class HUD;
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
 /// body faces once he has settled on a waypoint, and the HUD's alert message showing; the door
-/// tutorial and door buttons showing, time stopping, and the stored door tutorial state; and the
-/// player's tools: each one picked up (its object hidden) and each prank set up (switched on).
+/// tutorial and door buttons showing, time stopping, and the stored door tutorial state; the
+/// player's tools: each one picked up (its object hidden) and each prank set up (switched on);
+/// his yell at a prank (a level end's line starting). The hit overlay coming and going. At a
+/// catch it reports how far he stands from the player's eye and how near the camera his body
+/// comes, at the catch and through the attack that follows.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -24,6 +28,10 @@ private:
     void say(const std::string& text) const;
     void watchDoors();
     void watchTools();
+    void watchYells();
+    // The nearest depth in front of the main camera of his body's render bounds that lie in its
+    // view, or a negative value when none does.
+    float nearestBodyDepth(const engine::SceneObject& neighbour) const;
 
     bool seen_ = false;
     int heading_ = -2;
@@ -39,10 +47,16 @@ private:
     bool doorOpenBtn_ = false;
     bool doorCloseBtn_ = false;
     int doorTutorialState_ = -1;
-    int catchFrames_ = 0;
+    bool hitShown_ = false;
+    // Game time of the catch while its aftermath is watched, else negative.
+    double caughtAt_ = -1;
+    // The nearest his body's bounds came to the camera since the catch.
+    float nearestSinceCatch_ = 0;
     // Since when he has stood on the waypoint he heads to, and whether that was reported.
     double onSpotSince_ = -1;
     int settledAt_ = -2;
     // Whether each interactable's object was last seen done (hidden, or switched on).
     std::map<const void*, bool> toolDone_;
+    // The voice each level end's line last had, 0 before it is heard.
+    std::map<const void*, uint64_t> yellVoice_;
 };

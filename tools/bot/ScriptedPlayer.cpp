@@ -9,6 +9,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "player/Controller3DExample.h"
 
 namespace {
 
@@ -138,6 +139,16 @@ bool ScriptedPlayer::step(const BotScript::Command& c) {
     engine::Vec3 to{c.x - at.x, 0, c.z - at.z};
     const float distance = glm::length(to);
     if (distance < kArrived) return true;
+    // A lesson (or the game's end) holds the player still: the walk ends there, saying where,
+    // and the script goes on with what the game asks for, such as a tap.
+    if (const auto* movement = player->getComponent<Controller3DExample>();
+        movement && (movement->movementSpeed <= 0 || !movement->isActive)) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "bot: walk ended at (%.1f, %.1f), the player is held still",
+                      at.x, at.z);
+        say(buf);
+        return true;
+    }
     if (elapsed > 60) {
         say("bot: gave up walking, stuck");
         return true;

@@ -267,7 +267,8 @@ def clips():
     c["attack"] = (0.7, False, once(
         (0.0, stand),
         (0.25, pose(Body=(-8, -15, 0), ArmR=(-165, 0, 10), ElbowR=(-20, 0, 0), ArmL=(0, 0, -6))),
-        (0.45, pose(Body=(18, 10, 0), ArmR=(-70, -10, 0), ElbowR=(-5, 0, 0), ArmL=(-20, 0, -6))),
+        (ATTACK_HIT, pose(Body=(18, 10, 0), ArmR=(-70, -10, 0), ElbowR=(-5, 0, 0),
+                          ArmL=(-20, 0, -6))),
         (0.7, stand)))
     return c
 
@@ -308,6 +309,10 @@ def _keys(timed):
     return [{"time": t, "value": list(v)} for t, v in timed]
 
 
+# When the attack's arm comes down in front of him.
+ATTACK_HIT = 0.45
+
+
 def animation():
     data = {
         "parameters": [{"name": "Anim", "type": "int", "default": 0},
@@ -335,5 +340,8 @@ def animation():
         if name in STRIDE_CLIPS:
             # The body hands its events to the root, whose AlertComponent plays the step.
             clip["events"] = [{"time": t, "op": "playFootStepSound"} for t in (0, length / 2)]
+        if name == "attack":
+            # His arm comes down on the player: the view shakes under the hit overlay.
+            clip["events"] = [{"time": ATTACK_HIT, "op": "ShowHit"}]
         data["clips"].append(clip)
     return data

@@ -140,7 +140,8 @@ TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
          false,
          "level1_caught.txt",
          {"bot: in through the front door", "bot: wait in the hall", "neighbour: sees the player",
-          "neighbour: alert, chasing", "neighbour: caught the player", "game: level lost, caught"},
+          "neighbour: alert, chasing", "neighbour: caught the player", "game: level lost, caught",
+          "hud: hit overlay shown"},
          {"gave up the chase", "player escaped"}},
         {1,
          false,
@@ -300,16 +301,30 @@ TEST(ScriptedPlayer, TheGardenFenceKeepsThePlayerIn) {
     EXPECT_GT(poses[1][0], 13.0f) << "and the side edge";
 }
 
-// Caught, he stands at arm's length: his reaching arm stays well outside the camera's near plane.
+// Caught, he stands at arm's length: at the catch and through his attack after it, his body is
+// in view and no part of its render bounds comes inside the camera's near plane.
 TEST(ScriptedPlayer, CaughtHeStandsAtArmsLength) {
     std::string error;
     const auto lines = play(1, "level1_caught.txt", false, error);
     ASSERT_EQ(error, "") << joined(lines);
-    std::vector<float> gaps;
-    for (const auto& line : lines)
-        if (auto v = numbersAfter(line, "neighbour: stands"); !v.empty()) gaps.push_back(v[0]);
-    ASSERT_EQ(gaps.size(), 1u) << joined(lines);
-    EXPECT_GT(gaps[0], 1.0f) << joined(lines);
+    std::vector<std::vector<float>> catches;
+    std::vector<std::vector<float>> afters;
+    for (const auto& line : lines) {
+        if (auto v = numbersAfter(line, "neighbour: catch at"); !v.empty()) catches.push_back(v);
+        if (auto v = numbersAfter(line, "neighbour: stands"); !v.empty()) afters.push_back(v);
+    }
+    ASSERT_EQ(catches.size(), 1u) << joined(lines);
+    ASSERT_EQ(afters.size(), 1u) << joined(lines);
+    // Distance to the eye, nearest body depth in front of the camera, the near plane.
+    ASSERT_EQ(catches[0].size(), 3u) << joined(lines);
+    ASSERT_EQ(afters[0].size(), 2u) << joined(lines);
+    const float distance = catches[0][0];
+    const float nearPlane = catches[0][2];
+    EXPECT_GE(distance, 0.8f) << joined(lines);
+    EXPECT_LE(distance, 1.8f) << joined(lines);
+    EXPECT_GT(catches[0][1], nearPlane) << "at the catch his body fills the view\n"
+                                        << joined(lines);
+    EXPECT_GT(afters[0][1], nearPlane) << "his attack reaches into the view\n" << joined(lines);
 }
 
 }  // namespace

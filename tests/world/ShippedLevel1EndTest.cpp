@@ -1,0 +1,215 @@
+// Level 1 as shipped, with the neighbour on his route: before the gift is placed his route keeps
+// clear of the placing target's sphere, which would start the placing lesson for him; once it
+// is placed his route takes him into the level-end volume over his chair and the level is won.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "ai/AlertComponent.h"
+#include "ai/LevelEnd.h"
+#include "ai/WayPoint.h"
+#include "ai/WayPointMovement.h"
+#include "core/Constant.h"
+#include "core/LevelData.h"
+#include "core/LevelSpawner.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "player/HUD.h"
+#include "support/GameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+float flat(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+// Distance on the ground from `p` to the segment a-b.
+float flatToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
+    const Vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(ap - ab * t);
+}
+
+struct Level1WithNeighbour {
+    GameWorld world;
+    LevelSpawner* spawner = nullptr;
+    LevelData* level = nullptr;
+    SceneObject* him = nullptr;
+    SceneObject* target = nullptr;
+    SceneObject* prank = nullptr;
+    HUD* hud = nullptr;
+    std::string error;
+
+    Level1WithNeighbour() {
+        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
+        Constant::ReplayLevel = 1;
+        Constant::survivalMode = false;
+        const SceneLoader loader(world);
+        auto built = loader.buildScene("scenes/GamePlay.json");
+        if (!built.ok()) {
+            error = built.error;
+            return;
+        }
+        loader.adopt(std::move(built));
+        world.step();
+        spawner = world.findObjectOfType<LevelSpawner>();
+        level = spawner ? spawner->builtLevel() : nullptr;
+        SceneObject* props = level ? level->object().findChild("Props") : nullptr;
+        him = world.find("Neighbour");
+        hud = world.findObjectOfType<HUD>();
+        target = props ? props->findChild("GiftTarget") : nullptr;
+        prank = props ? props->findChild("PlacedGift") : nullptr;
+        if (!props || !him || !hud || !target || !prank) {
+            error = "level 1, the neighbour, the HUD, GiftTarget or PlacedGift is missing";
+            return;
+        }
+        SceneObject* hudRoot = world.find("HUD");
+        if (SceneObject* skip =
+                hudRoot ? hudRoot->findChild("Assistant/Panel/SkipButton") : nullptr)
+            tapAt(*skip);
+        // Out in the garden, where he never sees the player.
+        placePlayer(0, -10);
+    }
+
+    void tapAt(const SceneObject& o) {
+        auto* rect = o.getComponent<RectTransform>();
+        ASSERT_TRUE(rect) << o.path();
+        const Vec2 at = rect->screenRect().center();
+        Input::of(world).touchDown(7, at);
+        world.step(kDt);
+        Input::of(world).touchUp(7, at);
+        world.step(kDt);
+    }
+    void placePlayer(float x, float z) { spawner->Player->transform().setPosition({x, 0, z}); }
+    void seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i)
+            world.step(kDt);
+    }
+    // Steps until `done` holds, `each` called every frame; false after `limit` game seconds.
+    bool until(
+        const std::function<bool()>& done, double limit,
+        const std::function<void()>& each = [] {}) {
+        const double end = world.time().time() + limit;
+        while (world.time().time() < end) {
+            world.step(kDt);
+            each();
+            if (done()) return true;
+        }
+        return false;
+    }
+    WayPointMovement& patrol() const { return *him->getComponent<WayPointMovement>(); }
+    // Whether he stands on the stop he heads to.
+    bool onStop(int stop) const {
+        const auto& route = patrol().wayPointsData;
+        return patrol().nextLocation == stop &&
+               flat(route[stop]->transform().position(), him->transform().position()) < 0.5f;
+    }
+    float himRadius() const { return him->getComponent<CapsuleCollider>()->radius; }
+};
+
+// Every leg of his route as the walkable area paths it, from where he starts round the loop
+// and back to its first stop, keeps his body out of the target's sphere on the ground.
+TEST(ShippedLevel1End, NoLegOfHisRouteReachesThePlacingTarget) {
+    Level1WithNeighbour l;
+    ASSERT_EQ(l.error, "");
+    const auto* sphere = l.target->getComponent<SphereCollider>();
+    ASSERT_TRUE(sphere && sphere->isTrigger);
+    const Vec3 centre = l.target->transform().position() + sphere->center;
+    const float clearance = sphere->radius + l.himRadius();
+
+    std::vector<Vec3> stops{l.level->NeighbourStartPosition->position()};
+    for (const WayPoint* wp : l.level->levelWayPoints)
+        stops.push_back(wp->transform().position());
+    ASSERT_GE(stops.size(), 3u);
+    stops.push_back(stops[1]);  // the loop closes on its first stop
+    NavigationSystem& nav = l.world.system<NavigationSystem>();
+    NavPath path;
+    for (size_t leg = 0; leg + 1 < stops.size(); ++leg) {
+        SCOPED_TRACE("leg " + std::to_string(leg));
+        ASSERT_TRUE(nav.findPath(stops[leg], stops[leg + 1], path));
+        ASSERT_TRUE(path.complete);
+        ASSERT_GE(path.corners.size(), 2u);
+        float nearest = 1e9f;
+        for (size_t i = 0; i + 1 < path.corners.size(); ++i)
+            nearest =
+                std::min(nearest, flatToSegment(centre, path.corners[i], path.corners[i + 1]));
+        EXPECT_GT(nearest, clearance)
+            << "his path comes within " << nearest << " m of the target's centre on the ground";
+    }
+}
+
+// With the target on (the gift taken) he walks his whole loop without the placing lesson
+// starting or his seeing the player; the gift placed through Use while he bathes, his route
+// brings him into the level-end volume over his chair, and the level is won 4 s later.
+TEST(ShippedLevel1End, OnceTheGiftIsPlacedHisRouteWinsTheLevel) {
+    Level1WithNeighbour l;
+    ASSERT_EQ(l.error, "");
+    auto* sphere = l.target->getComponent<SphereCollider>();
+    auto* alert = l.him->getComponent<AlertComponent>();
+    SceneObject* levelEnd = l.prank->findChild("LevelEnd");
+    ASSERT_TRUE(sphere && alert && levelEnd);
+    const auto* box = levelEnd->getComponent<BoxCollider>();
+    const auto* end = levelEnd->getComponent<LevelEnd>();
+    ASSERT_TRUE(box && end && end->dialogue);
+    const Vec3 centre = l.target->transform().position() + sphere->center;
+    l.target->setActive(true);  // as the pick-up leaves it
+
+    float nearest = 1e9f;
+    int heads = 0;  // stops he has set off for
+    int last = l.patrol().nextLocation;
+    auto watch = [&] {
+        nearest = std::min(nearest, flat(l.him->transform().position(), centre));
+        if (l.patrol().nextLocation != last) ++heads, last = l.patrol().nextLocation;
+    };
+    const int stops = static_cast<int>(l.patrol().wayPointsData.size());
+    // Round the whole loop, back to his chair and on to his bath.
+    ASSERT_TRUE(l.until([&] { return heads > stops + 2 && l.onStop(2); }, 240, watch));
+    EXPECT_TRUE(sphere->enabled()) << "the placing lesson started without the player";
+    EXPECT_EQ(l.world.log().count("event Is:: Level1:Tutorial:Placing:Start"), 0u);
+    EXPECT_GT(nearest, sphere->radius + l.himRadius());
+    EXPECT_FALSE(alert->foundPlayer);
+    EXPECT_FALSE(Constant::LevelWinFailDone);
+
+    // At the far end of the table, Use, and back out to the garden.
+    l.placePlayer(5.75f, -3.6f);
+    l.seconds(0.5f);
+    ASSERT_TRUE(l.hud->interactionBtn && l.hud->interactionBtn->activeInHierarchy());
+    l.tapAt(*l.hud->interactionBtn);
+    l.seconds(0.6f);
+    ASSERT_TRUE(l.prank->activeSelf()) << "the gift is on his table";
+    l.placePlayer(0, -10);
+
+    // His capsule touches the box on the ground.
+    const Vec3 reach = box->size * 0.5f + Vec3(l.himRadius());
+    auto inside = [&] {
+        const Vec3 d = l.him->transform().position() - box->worldCenter();
+        return std::abs(d.x) < reach.x && std::abs(d.z) < reach.z;
+    };
+    // Bath, hall, sofa and bed, then his chair: well within one loop of his route.
+    ASSERT_TRUE(l.until(inside, 100)) << "he never walks into the level-end volume";
+    const double walkedIn = l.world.time().time();
+    EXPECT_FALSE(l.hud->isLevelWon);
+    bool yelled = false;  // his line has a voice while it plays
+    ASSERT_TRUE(l.until([&] { return l.hud->isLevelWon; }, 6,
+                        [&] { yelled = yelled || end->dialogue->voiceId() != 0; }))
+        << "no win after he walked in";
+    EXPECT_NEAR(l.world.time().time() - walkedIn, end->time, 0.15);
+    EXPECT_TRUE(yelled) << "his yell was heard";
+    EXPECT_FALSE(alert->foundPlayer);
+}
+
+}  // namespace
