@@ -43,12 +43,15 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
         err << "the gameplay scene has no LevelSpawner\n";
         return 1;
     }
-    world.step();
+    // Starts build the level; a level that cannot be built is refused before the first frame
+    // ends, as the spawner's own way back to the menu would take the scene away.
+    world.flushStarts();
     LevelData* level = spawner->builtLevel();
     if (!level) {
         err << "no level was built for level " << LevelSpawner::currentLevel << "\n";
         return 1;
     }
+    world.step();
     out << "level " << LevelSpawner::currentLevel << ": " << level->object().name()
         << (Constant::survivalMode ? " (survival)" : " (normal)") << "\n";
     if (spawner->Neighbor) {
