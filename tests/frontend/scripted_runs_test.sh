@@ -100,6 +100,44 @@ else
 fi
 rm -rf "$tutorial_data"
 
+# Level 2's whole prank in normal play with a fresh data folder, unseen: the rats taken in the
+# garden, the door tutorial at the bedroom door (time stops until Open is tapped), the rats left
+# by his bed, out again; from his sofa he goes to bed, yells at the rats and the level is won.
+# A second run on the same folder plays the same way without the tutorial.
+win_data="$(mktemp -d)"
+win_run() {
+    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$win_data" \
+        --script "$scripts/level2_win.txt" 2>&1
+}
+unseen="$stuck|sees the player|alert, chasing"
+out="$(win_run)"
+if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton" \
+    "player: collected RatBox" "bot: at the bedroom door" "game: time stopped" \
+    "hud: door tutorial shown" "game: stored door tutorial state 1" "bot: tap DoorOpenButton" \
+    "game: time runs again" "game: stored door tutorial state 2" "bot: tap InteractButton" \
+    "player: placed PlacedRats" "bot: out in the garden" "neighbour: heading to waypoint 3 (Bed)" \
+    "neighbour: yells at the prank (Level2/Props/PlacedRats/LevelEnd)" \
+    "hud: level complete panel shown" "game: level won" &&
+    ! grep -q -E "$unseen" <<<"$out"; then
+    echo "ok - level 2: the rats taken and left by his bed, unseen, and the level won"
+else
+    echo "not ok - level 2: the rats taken and left by his bed, unseen, and the level won"
+    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
+    fail=1
+fi
+out="$(win_run)"
+if in_order "$out" "game: stored door tutorial state 2" "player: collected RatBox" \
+    "hud: open button shown" "bot: tap DoorOpenButton" "player: placed PlacedRats" \
+    "hud: level complete panel shown" "game: level won" &&
+    ! grep -q -E "$unseen|door tutorial shown|time stopped|tutorial state [01]" <<<"$out"; then
+    echo "ok - level 2 again on the same data: the same win without the door tutorial"
+else
+    echo "not ok - level 2 again on the same data: the same win without the door tutorial"
+    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
+    fail=1
+fi
+rm -rf "$win_data"
+
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
 # his walking his own footsteps, being seen the sting, his closing in the chase music, hiding
 # its rustle and the heartbeat, and no source is asked to play without a clip.

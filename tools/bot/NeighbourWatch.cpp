@@ -106,10 +106,26 @@ void NeighbourWatch::watchYells() {
     }
 }
 
+void NeighbourWatch::watchResults() {
+    auto* hud = world().findObjectOfType<HUD>();
+    const bool shown = hud && hud->LevelWinScreen && hud->LevelWinScreen->activeInHierarchy();
+    if (shown == winPanel_) return;
+    winPanel_ = shown;
+    if (!shown) return;
+    say("hud: level complete panel shown");
+    // The panel saves the won level's progress as it opens.
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "game: stored level locking index %d, current level %d",
+                  PreferenceManager::getLevelLockingIndex(world()),
+                  PreferenceManager::getCurrentLevel(world()));
+    say(buf);
+}
+
 void NeighbourWatch::lateUpdate() {
     watchDoors();
     watchTools();
     watchYells();
+    watchResults();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
     auto* patrol = controller->object().getComponent<WayPointMovement>();

@@ -18,7 +18,8 @@ class HUD;
 /// player's tools: each one picked up (its object hidden) and each prank set up (switched on);
 /// his yell at a prank (a level end's line starting). The hit overlay coming and going. At a
 /// catch it reports how far he stands from the player's eye and how near the camera his body
-/// comes, at the catch and through the attack that follows.
+/// comes, at the catch and through the attack that follows. The level-complete panel showing,
+/// with the progress the store holds then (locking index and current level).
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -29,6 +30,7 @@ private:
     void watchDoors();
     void watchTools();
     void watchYells();
+    void watchResults();
     // The nearest depth in front of the main camera of his body's render bounds that lie in its
     // view, or a negative value when none does.
     float nearestBodyDepth(const engine::SceneObject& neighbour) const;
@@ -48,6 +50,7 @@ private:
     bool doorCloseBtn_ = false;
     int doorTutorialState_ = -1;
     bool hitShown_ = false;
+    bool winPanel_ = false;
     // Game time of the catch while its aftermath is watched, else negative.
     double caughtAt_ = -1;
     // The nearest his body's bounds came to the camera since the catch.
