@@ -575,10 +575,11 @@ TEST_F(Content, NeighbourStepsNeedAReceiverThatPlaysThem) {
         auto built = SceneLoader(world).buildSceneFromText(c.text, "steps");
         EXPECT_EQ(built.ok(), c.loads) << built.error;
         if (c.loads) continue;
-        EXPECT_TRUE(built.error.find("animation event 'playFootStepSound' at 0 s of clip 'walk'") !=
-                        std::string::npos ||
-                    built.error.find("animation event 'ShowHit'") != std::string::npos)
+        // The first events refused depend on the clips' order; each names event and clip.
+        EXPECT_NE(built.error.find("no component of this object has that operation"),
+                  std::string::npos)
             << built.error;
+        EXPECT_NE(built.error.find("animation event '"), std::string::npos) << built.error;
     }
 }
 

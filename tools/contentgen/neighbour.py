@@ -165,6 +165,10 @@ def once(*timed):
     return list(timed)
 
 
+# Clip name -> [(time, op) or (time, op, float)], filled by clips().
+CLIP_EVENTS = {}
+
+
 def clips():
     """Clip name -> (length, loop, keys)."""
     stand = pose(**ARMS_DOWN)
@@ -263,6 +267,11 @@ def clips():
     c["dig"] = (0.8, True, loop(0.8, pose(hips=(0, 0.85, 0), **dig_a),
                                 pose(hips=(0, 0.85, 0), **dig_b)))
 
+    for name, (length, looping, keys, events) in reactions(stand, hands_up, bend, lifted, face,
+                                                           dig_a, dig_b).items():
+        c[name] = (length, looping, keys)
+        CLIP_EVENTS[name] = events
+
     # One-shot attack: raise the right arm and bring it down in front of him.
     c["attack"] = (0.7, False, once(
         (0.0, stand),
@@ -273,18 +282,200 @@ def clips():
     return c
 
 
+# --- prank reactions ---------------------------------------------------------------------------
+# Each prank's reaction is its own clip: the events that show, pass and drop its props sit at
+# the frames where his hands reach them (clip seconds; slow motion stretches what follows).
+# Poses are broad and held for at least half a second so they read from across a room.
+
+def _shaking(start, end, period, a, b):
+    """Keys alternating between two poses from start to end."""
+    keys, t, i = [], start, 0
+    while t < end - 1e-9:
+        keys.append((round(t, 3), a if i % 2 == 0 else b))
+        t += period / 2.0
+        i += 1
+    keys.append((end, a))
+    return keys
+
+
+def reactions(stand, hands_up, bend, lifted, face, dig_a, dig_b):
+    r = {}
+    crouch = (0, 0.85, 0)
+    lying = dict(hips=(0, 0.16, -1.0), Hips=(-90, 0, 0))
+    # Flat on his back, arms spread, dazed (the end of a fall, the punch and the shot).
+    flat = pose(hips=lying["hips"], Hips=(-90, 0, 0), Head=(0, 0, 15), LegL=(-20, 0, 0),
+                ArmL=(0, 0, -70), ArmR=(0, 0, 70))
+    reeling = pose(hips=(0, 0.9, -0.25), Body=(-28, 0, 0), Head=(-40, 0, 0),
+                   **mirror_arms(ArmL=(-10, 0, -120), ElbowL=(-10, 0, 0)))
+    falling = pose(hips=(0, 0.6, -0.55), Hips=(-50, 0, 0), Head=(-20, 0, 0), **hands_up)
+
+    # Lifting the gift and opening it: the glove punches him in slow motion and he falls back.
+    over_box = dict(Body=(38, 0, 0), Head=(-10, 0, 0), KneeL=(30, 0, 0), KneeR=(30, 0, 0),
+                    LegL=(-25, 0, 0), LegR=(-25, 0, 0),
+                    **mirror_arms(ArmL=(-70, 12, 0), ElbowL=(-15, 0, 0)))
+    lid_off = dict(over_box, **mirror_arms(ArmL=(-110, 0, -30), ElbowL=(-20, 0, 0)))
+    r["gift_open"] = (6.4, False, [
+        (0.0, stand),
+        (0.7, pose(hips=crouch, **bend)),
+        (1.0, pose(hips=crouch, **bend)),
+        (1.7, pose(Head=(20, 0, 0), **lifted)),
+        (2.3, pose(Head=(15, 18, 12), **lifted)),
+        (2.6, pose(Head=(15, -18, -12), **lifted)),
+        (3.0, pose(hips=crouch, **bend)),
+        (3.4, pose(hips=crouch, **over_box)),
+        (3.6, pose(hips=crouch, **lid_off)),
+        (3.8, pose(hips=crouch, **lid_off)),
+        (4.1, reeling),
+        (4.4, reeling),
+        (4.9, falling),
+        (5.3, flat),
+        (6.4, flat),
+    ], [(0.95, "EnableGiftBox"), (3.0, "EnableGiftBox2"), (3.6, "OpenGiftBoxCap"),
+        (3.7, "StartSloMo", 0.3), (3.8, "EnableGlove"), (3.8, "EnablePunchParticles"),
+        (4.4, "EndSloMo", 1.0), (5.8, "HideAll")])
+
+    # Rats in his bed: he leaps up, hands high, and hops from foot to foot.
+    hop_a = pose(hips=(0, 1.2, 0), LegL=(-40, 0, 0), KneeL=(80, 0, 0), Body=(-6, 0, 0),
+                 Head=(-20, 0, 0), **hands_up)
+    hop_b = pose(hips=(0, 1.2, 0), LegR=(-40, 0, 0), KneeR=(80, 0, 0), Body=(-6, 0, 0),
+                 Head=(-20, 0, 0), **hands_up)
+    r["rat_hop"] = (1.2, True, loop(1.2, hop_a, pose(Head=(20, 0, 0), **hands_up), hop_b,
+                                    pose(Head=(20, 0, 0), **hands_up)), [])
+
+    # The skeleton: he jumps back, arms up before his face, and trembles.
+    cower_a = pose(hips=(0, 0.82, -0.2), Body=(-15, 0, 0), Head=(10, 0, 0),
+                   KneeL=(35, 0, 0), KneeR=(35, 0, 0), LegL=(-20, 0, 0), LegR=(-20, 0, 0), **face)
+    cower_b = pose(hips=(0.02, 0.82, -0.2), Body=(-15, 0, 4), Head=(14, 0, 0),
+                   KneeL=(35, 0, 0), KneeR=(35, 0, 0), LegL=(-20, 0, 0), LegR=(-20, 0, 0), **face)
+    r["skeleton_scare"] = (4.0, False, [(0.0, stand), (0.3, pose(hips=(0, 1.15, -0.1), **hands_up)),
+                                        (0.7, pose(hips=(0, 0.95, -0.3), **hands_up))]
+                           + _shaking(1.0, 4.0, 0.2, cower_a, cower_b), [])
+
+    # The battery's current: he stiffens, arms out, jolting, then slumps with stars round his head.
+    jolt_a = pose(hips=(0.03, 0.98, 0), Body=(-10, 0, 6), Head=(-25, 0, 10),
+                  **mirror_arms(ArmL=(0, 0, -95), ElbowL=(0, 0, 0)))
+    jolt_b = pose(hips=(-0.03, 1.0, 0), Body=(-10, 0, -6), Head=(-25, 0, -10),
+                  **mirror_arms(ArmL=(-10, 0, -80), ElbowL=(-20, 0, 0)))
+    slump = seated(0.3, TUB_BACK, knee=30, Body=(-20, 0, 0), Head=(30, 0, 20),
+                   **mirror_arms(ArmL=(0, 0, -30), ElbowL=(0, 0, 0)))
+    r["battery_shock"] = (5.0, False, [(0.0, stand)] + _shaking(0.2, 3.0, 0.15, jolt_a, jolt_b)
+                          + [(3.6, slump), (5.0, slump)], [(3.6, "ShowStars")])
+
+    # Hair remover in the shampoo: he lathers his head, feels it bare, then clutches it.
+    lather_a = pose(Head=(10, 0, 0), ArmR=(-150, 0, 20), ElbowR=(-70, 0, 0),
+                    ArmL=(-150, 0, -20), ElbowL=(-70, 0, 0))
+    lather_b = pose(Head=(14, 0, 0), ArmR=(-140, 0, 35), ElbowR=(-90, 0, 0),
+                    ArmL=(-140, 0, -35), ElbowL=(-90, 0, 0))
+    bottle = pose(Head=(10, 0, 0), ArmR=(-60, -20, 0), ElbowR=(-70, 0, 0), ArmL=(0, 0, -6))
+    aghast = pose(hips=(0, 0.9, 0), Body=(-10, 0, 0), Head=(-20, 0, 0),
+                  **mirror_arms(ArmL=(-160, 0, -40), ElbowL=(-110, 0, 0)))
+    r["shampoo_wash"] = (6.0, False, [(0.0, stand), (0.4, bottle), (1.2, bottle)]
+                         + _shaking(1.6, 4.0, 0.5, lather_a, lather_b)
+                         + [(4.5, aghast), (6.0, aghast)], [(0.4, "ShowShampoo")])
+
+    # The dye: he takes the bottle, passes it to his right hand, pours it on his hair and puts it back.
+    reach = pose(Body=(20, 0, 0), ArmL=(-60, 10, 0), ElbowL=(-10, 0, 0), ArmR=(0, 0, 6))
+    hold_l = pose(ArmL=(-50, 20, 0), ElbowL=(-70, 0, 0), ArmR=(-50, -20, 0), ElbowR=(-70, 0, 0))
+    pour = pose(Head=(15, 0, 0), ArmR=(-160, 0, 15), ElbowR=(-40, 0, 0), ArmL=(0, 0, -6))
+    r["dye_wash"] = (6.0, False, [(0.0, stand), (0.6, reach), (1.2, hold_l), (1.8, hold_l),
+                                  (2.4, pour), (3.6, pour), (4.2, hold_l), (4.8, reach),
+                                  (5.4, pose(Head=(-10, 0, 0), **face)), (6.0, pose(**face))],
+                     [(0.6, "PickDye"), (1.5, "SwitchDyeToOtherHand"), (3.9, "SwitchDyeToOtherHand"),
+                      (4.8, "DropDye")])
+
+    # The tuned skateboard: it shoots off, he falls flat on his back and sees stars.
+    r["skate_fall"] = (4.0, False, [(0.0, stand), (0.2, pose(Body=(-15, 0, 0), **hands_up)),
+                                    (0.6, falling), (0.9, flat), (4.0, flat)],
+                       [(0.0, "MoveSkateBoard"), (0.9, "ShowStars")])
+
+    # Lighting a match at the cooker: the flame takes, he flicks the match, the fire flares and
+    # he leaps back from it.
+    strike_a = pose(Head=(20, 0, 0), ArmL=(-50, 20, 0), ElbowL=(-60, 0, 0),
+                    ArmR=(-50, -25, 0), ElbowR=(-60, 0, 0))
+    strike_b = pose(Head=(20, 0, 0), ArmL=(-50, 20, 0), ElbowL=(-60, 0, 0),
+                    ArmR=(-45, -5, 0), ElbowR=(-75, 0, 0))
+    flick = pose(Body=(10, 0, 0), ArmL=(-50, 20, 0), ElbowL=(-60, 0, 0),
+                 ArmR=(-90, 0, 0), ElbowR=(-5, 0, 0))
+    r["match_light"] = (5.0, False, [(0.0, stand), (0.3, pose(Head=(20, 0, 0), **ARMS_DOWN))]
+                        + _shaking(0.6, 1.8, 0.4, strike_a, strike_b)
+                        + [(2.0, flick), (2.4, flick), (2.8, pose(hips=(0, 1.15, -0.4), **hands_up)),
+                           (3.3, pose(hips=(0, 0.9, -0.6), Body=(-12, 0, 0), **face)),
+                           (5.0, pose(hips=(0, 0.9, -0.6), Body=(-12, 0, 0), **face))],
+                        [(0.3, "EnableMatchBoxAndStick"), (1.8, "ThrowMatchStick"),
+                         (3.4, "HideMatchBox")])
+
+    # Chilli in the pie: one bite, then his mouth burns: he fans it and hops.
+    fan_a = pose(Head=(-20, 0, 0), ArmR=(-100, -30, 0), ElbowR=(-60, 0, 0),
+                 ArmL=(-100, 30, 0), ElbowL=(-60, 0, 0))
+    fan_b = pose(hips=(0, 1.05, 0), Head=(-25, 0, 0), ArmR=(-80, -10, 20), ElbowR=(-90, 0, 0),
+                 ArmL=(-80, 10, -20), ElbowL=(-90, 0, 0))
+    bite = pose(Head=(10, 0, 0), ArmR=(-35, -20, 0), ElbowR=(-115, 0, 0), ArmL=(0, 0, -6))
+    r["pie_burn"] = (2.4, True, [(0.0, bite), (0.6, pose(**face)), (0.9, fan_a), (1.2, fan_b),
+                                 (1.5, fan_a), (1.8, fan_b), (2.1, pose(**face)), (2.4, bite)], [])
+
+    # The cactus: he lifts the plant, carries it, puts it down by the hole, digs, and the crab
+    # bites his right hand, then his left.
+    carry = mirror_arms(ArmL=(-45, 10, 0), ElbowL=(-60, 0, 0))
+    r["plant_pick"] = (2.0, False, [(0.0, stand), (0.6, pose(hips=crouch, **bend)),
+                                    (0.9, pose(hips=crouch, **bend)), (1.6, pose(**carry)),
+                                    (2.0, pose(**carry))], [(0.9, "EnablePlant")])
+    shake_r_a = pose(Body=(0, -20, 0), Head=(0, -30, 0), ArmR=(-20, 0, 120), ElbowR=(-40, 0, 0),
+                     ArmL=(0, 0, -6))
+    shake_r_b = pose(Body=(0, -20, 0), Head=(0, -30, 0), ArmR=(-40, 0, 80), ElbowR=(-10, 0, 0),
+                     ArmL=(0, 0, -6))
+    shake_l_a = pose(Body=(0, 20, 0), Head=(0, 30, 0), ArmL=(-20, 0, -120), ElbowL=(-40, 0, 0),
+                     ArmR=(0, 0, 6))
+    shake_l_b = pose(Body=(0, 20, 0), Head=(0, 30, 0), ArmL=(-40, 0, -80), ElbowL=(-10, 0, 0),
+                     ArmR=(0, 0, 6))
+    r["dig_crab"] = (7.0, False, [(0.0, pose(**carry)), (0.5, pose(hips=crouch, **bend))]
+                     + _shaking(0.8, 3.0, 0.8, pose(hips=crouch, **dig_a), pose(hips=crouch, **dig_b))
+                     + _shaking(3.2, 5.0, 0.3, shake_r_a, shake_r_b)
+                     + _shaking(5.2, 7.0, 0.3, shake_l_a, shake_l_b),
+                     [(0.5, "UnParentPlant"), (3.2, "EnableCrabR"), (5.2, "EnableCrabL")])
+
+    # Itch powder: he shakes the powder over himself, the rash comes up and he scratches.
+    puff = pose(Body=(5, 0, 0), ArmR=(-150, 0, 10), ElbowR=(-30, 0, 0), ArmL=(0, 0, -6))
+    puff_b = pose(Body=(5, 0, 0), ArmR=(-140, 0, 20), ElbowR=(-60, 0, 0), ArmL=(0, 0, -6))
+    itch_a = pose(Body=(10, 0, 8), Head=(10, 20, 0), ArmR=(-40, 40, 0), ElbowR=(-120, 0, 0),
+                  ArmL=(20, 0, -30), ElbowL=(-100, 0, 0), LegR=(-30, 0, 0), KneeR=(40, 0, 0))
+    itch_b = pose(Body=(10, 0, -8), Head=(10, -20, 0), ArmL=(-40, -40, 0), ElbowL=(-120, 0, 0),
+                  ArmR=(20, 0, 30), ElbowR=(-100, 0, 0), LegL=(-30, 0, 0), KneeL=(40, 0, 0))
+    r["powder_itch"] = (8.0, False, [(0.0, stand)] + _shaking(0.4, 2.4, 0.5, puff, puff_b)
+                        + _shaking(2.8, 8.0, 0.4, itch_a, itch_b),
+                        [(0.4, "EnablePowder"), (2.4, "DisablePowder"), (2.8, "ChangedTextureToRashes")])
+
+    # The fake ghost: he turns round, sees it, freezes with his arms up and shakes.
+    r["ghost_scare"] = (4.0, False, [(0.0, stand), (0.6, pose(Body=(0, 40, 0), Head=(0, 50, 0), **ARMS_DOWN)),
+                                     (1.0, pose(Body=(0, 40, 0), Head=(0, 50, 0), **ARMS_DOWN)),
+                                     (1.3, pose(hips=(0, 1.15, -0.2), **hands_up))]
+                        + _shaking(1.6, 4.0, 0.2, pose(hips=(0, 0.92, -0.3), Body=(-12, 0, 3), **hands_up),
+                                   pose(hips=(0, 0.92, -0.3), Body=(-12, 0, -3), **hands_up)), [])
+
+    # The loaded guns: he turns the gun over, passes it between his hands, looks into the barrel
+    # and it goes off in his face; he falls back blackened.
+    aim_r = pose(Head=(15, 0, 0), ArmR=(-60, -20, 0), ElbowR=(-50, 0, 0), ArmL=(0, 0, -6))
+    aim_l = pose(Head=(15, 0, 0), ArmL=(-60, 20, 0), ElbowL=(-50, 0, 0), ArmR=(0, 0, 6))
+    barrel = pose(Head=(10, 0, 0), ArmR=(-80, -25, 0), ElbowR=(-110, 0, 0), ArmL=(0, 0, -6))
+    r["gun_backfire"] = (6.0, False, [(0.0, aim_r), (0.8, aim_r), (1.2, aim_l), (2.0, aim_l),
+                                      (2.4, aim_r), (2.8, barrel), (3.4, barrel), (3.7, reeling),
+                                      (4.3, falling), (4.7, flat), (6.0, flat)],
+                         [(1.0, "ShiftGunInOtherHand"), (2.2, "ShiftGunInOtherHand"),
+                          (3.4, "ChangeFaceAfterShoot")])
+    return r
+
+
 # Each Enemy_States value written to "Anim" plays one of the clips above.
 STATE_CLIPS = {
     "IDLE": "idle", "Walk": "walk", "Work": "work", "Run": "run", "Sit": "sit",
     "Cleaning": "clean", "Searching": "search", "Clapping": "clap", "Eating": "eat",
     "PrepareClothes": "fold", "SleepOnChair": "doze", "LookYourSelf": "mirror", "Yelling": "yell",
-    "Sleeping": "sleep", "RatReaction": "jump", "PickGiftBox": "pick_up",
-    "ScareFromFire": "jump", "PickObject": "pick_up", "SkateBoardFall": "fall_back",
-    "ScareFromSkeleton": "shock", "ScareRun": "scare_run", "FellIntoWell": "fall_in_well",
-    "SprinklePowder": "sprinkle", "pickPlant": "pick_up", "DigHoleAndCrabBite": "dig",
-    "WalkingWithPlant": "carry_walk", "Shock": "shock", "TakeBath": "bath",
-    "LookInMirror": "mirror", "GunReaction": "fall_back", "PieReaction": "hands_to_face",
-    "SingingWalk": "singing_walk", "LookBehind": "look_behind",
+    "Sleeping": "sleep", "RatReaction": "rat_hop", "PickGiftBox": "gift_open",
+    "ScareFromFire": "match_light", "PickObject": "dye_wash", "SkateBoardFall": "skate_fall",
+    "ScareFromSkeleton": "skeleton_scare", "ScareRun": "scare_run", "FellIntoWell": "fall_in_well",
+    "SprinklePowder": "powder_itch", "pickPlant": "plant_pick", "DigHoleAndCrabBite": "dig_crab",
+    "WalkingWithPlant": "carry_walk", "Shock": "battery_shock", "TakeBath": "bath",
+    "LookInMirror": "shampoo_wash", "GunReaction": "gun_backfire", "PieReaction": "pie_burn",
+    "SingingWalk": "singing_walk", "LookBehind": "ghost_scare",
 }
 
 
@@ -307,6 +498,13 @@ def _keys(timed):
     if all(v == timed[0][1] for _, v in timed):
         timed = timed[:1]
     return [{"time": t, "value": list(v)} for t, v in timed]
+
+
+def _event(time, op, value=None):
+    e = {"time": time, "op": op}
+    if value is not None:
+        e["float"] = value
+    return e
 
 
 # When the attack's arm comes down in front of him.
@@ -332,7 +530,10 @@ def animation():
     # The attack plays out, then hands back to whatever "Anim" selects (through IDLE).
     data["states"].append({"name": "Attack", "clip": "attack", "interruptible": False,
                            "transitions": [{"to": "IDLE", "exitTime": 1}]})
+    played = set(STATE_CLIPS.values()) | {"attack"}
     for name, (length, looping, keys) in clips().items():
+        if name not in played:
+            continue  # a pose set only the reactions build on
         clip = {"name": name, "length": length}
         if looping:
             clip["loop"] = True
@@ -343,5 +544,10 @@ def animation():
         if name == "attack":
             # His arm comes down on the player: the view shakes under the hit overlay.
             clip["events"] = [{"time": ATTACK_HIT, "op": "ShowHit"}]
+        if name == "sleep":
+            # Asleep, his face takes the sleeping skin; any next state wakes it (the "Alert" body).
+            clip["events"] = [{"time": 0, "op": "ChangeTextureToSleep"}]
+        if CLIP_EVENTS.get(name):
+            clip["events"] = [_event(*e) for e in CLIP_EVENTS[name]]
         data["clips"].append(clip)
     return data
