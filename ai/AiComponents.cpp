@@ -4,6 +4,8 @@
 #include "ai/AlertIndicator.h"
 #include "ai/CheckPlyaer.h"
 #include "ai/DetectionSound.h"
+#include "ai/DialogueOnWayPoint.h"
+#include "ai/EnableObjectOnNeighbor.h"
 #include "ai/EnemyAnimationController.h"
 #include "ai/ExitCollider.h"
 #include "ai/LevelEnd.h"
@@ -12,6 +14,11 @@
 #include "ai/NavMeshMovement.h"
 #include "ai/NeighborChase.h"
 #include "ai/NeighbourController.h"
+#include "ai/RatAnimController.h"
+#include "ai/RedirectNeighbor.h"
+#include "ai/RedirectOn.h"
+#include "ai/RedirectRats.h"
+#include "ai/RedirectToMe.h"
 #include "ai/WayPoint.h"
 #include "ai/WayPointMovement.h"
 #include "engine/data/Registry.h"
@@ -33,4 +40,11 @@ void registerAiComponents(engine::Registry& registry) {
     registry.add<LevelEnd>("LevelEnd");
     registry.add<ExitCollider>("ExitCollider");
     registry.add<CheckPlyaer>("CheckPlyaer");
+    registry.add<RedirectNeighbor>("RedirectNeighbor");
+    registry.add<RedirectOn>("RedirectOn");
+    registry.add<RedirectToMe>("RedirectToMe");
+    registry.add<RedirectRats>("RedirectRats");
+    registry.add<RatAnimController>("RatAnimController");
+    registry.add<EnableObjectOnNeighbor>("EnableObjectOnNeighbor");
+    registry.add<DialogueOnWayPoint>("DialogueOnWayPoint");
 }

@@ -243,7 +243,8 @@ def level1():
             components=[light("Spot", WARM, 1.6, light_range=4, spot_angle=60)]),
     ]
     furniture = {room: [L1[n] for n in names] for room, names in L1_ROOMS.items()}
-    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425, solid=True, nav_blocking=False)]
+    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425, solid=True, nav_blocking=False,
+                   part_components={"Box": [tools.tool_outline()]})]
     return level("Level1", LEVEL1_PLAN, furniture, lights,
                  marks=((0.0, -8.0, 0), (-3.0, 2.5, 90)),
                  route=LEVEL1_ROUTE, wait_first=3,
@@ -264,8 +265,6 @@ GIFT_TARGET = (4.95, 0.755, -3.6)  # on the kitchen table's top
 
 
 def level1_gift():
-    chair = L1["NeighbourChair"]
-    x, y, z = GIFT_TARGET
     lessons = "LevelCanvas/Lessons/"
     return [
         tools.marker("GiftMarker", (GIFT_AT[0], 1.05, GIFT_AT[1])),
@@ -280,9 +279,50 @@ def level1_gift():
                          marker_path="Props/GiftTarget/Marker",
                          extra={"tutorialCanvas": lessons + "PlaceLesson"})),
             children=[tools.marker("Marker", (0, 0.45, 0))]),
-        prank_object("gift", "PlacedGift", GIFT_TARGET,
-                     tools.level_end_volume("LevelEnd", "Props/PlacedGift/LevelEnd", (chair.x - x, -y, chair.z - z))),
+        placed_gift(),
     ]
+
+
+# Where he stands to take the gift: at the far end of the table, facing it across the end.
+GIFT_MARK = (5.65, -3.6, -90)
+
+
+def placed_gift():
+    """The gift left on his table, off until the placer switches it on. Switched on, it calls
+    him off his route to its far end of the table: he stands on his mark facing it, lifts and
+    opens it (his gift reaction, whose events pass the box to his hands), screams at the punch,
+    and the level is won once he lies on the floor; an end camera in the kitchen corner watches
+    him from his arrival."""
+    x, y, z = GIFT_TARGET
+    mx, mz, yaw = GIFT_MARK
+    path = "Props/PlacedGift/"
+    gift = Piece("gift", "Gift", 0, 0, solid=False).to_object()
+    return obj("PlacedGift", position=GIFT_TARGET, active=False, children=[
+        gift,
+        obj("CallHim", position=(mx - x, -y, mz - z), components=[
+            box_collider((1.0, 2.0, 1.0), (0, 1.0, 0), trigger=True),
+            {"type": "RedirectToMe", "changeEnemyPosition": False,
+             "enemyPositionAndRotationOnStart": None,
+             "navAgentSpeedToReach": 1.6, "animationToReach": "Walk",
+             "navAgentSpeedOnReach": 0, "animationOnReach": "PickGiftBox",
+             "enemyPositionAndRotationOnReach": path + "CallHim/Mark",
+             "shouldLevelComplete": True, "levelCompleteDelay": 6.5,
+             "endCinematicCamera": path + "EndCamera",
+             "soundsToPlay": [path + "CallHim/Scream"], "soundsToPlayDelay": [4.1],
+             "target": None, "targetEnableDelay": 0,
+             # Gone from the table as the box shows in his hands.
+             "ObjectToHide": path + "Gift", "objectHideDelay": 0.95}],
+            children=[
+                obj("Mark", rotation=(0, yaw, 0)),
+                obj("Scream", position=(0, 1.6, 0), components=[
+                    {"type": "AudioSource", "clip": "sounds/scream.wav", "playOnEnable": False,
+                     "spatialBlend": 1}]),
+            ]),
+        # Up in the corner over the counter, looking down the table at his mark.
+        obj("EndCamera", position=(7.2 - x, 2.2 - y, -0.9 - z), active=False, components=[
+            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.05, "farClip": 60, "depth": 1},
+            {"type": "LookToTarget"}]),
+    ])
 
 
 def prank_object(kind, name, at, level_end):
@@ -352,7 +392,7 @@ LEVEL2_ROUTE = [
 def level2():
     furniture = {room: [L2[n] for n in names] for room, names in L2_ROOMS.items()}
     props = [Piece("rat_box", "RatBox", RATS_AT[0], RATS_AT[1], 30, solid=True,
-                   nav_blocking=False),
+                   nav_blocking=False, part_components={"Crate": [tools.tool_outline()]}),
              # A garden shed to hide in once out of the front entrance, out of sight of it.
              Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
                    extra=hiding_place("Props/GardenShed"))]

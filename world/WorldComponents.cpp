@@ -2,11 +2,19 @@
 
 #include "engine/data/Registry.h"
 #include "world/AutoDoorOpen.h"
+#include "world/ChangeOutlineScript.h"
 #include "world/CollectAbleObjects.h"
+#include "world/DestroyIt.h"
+#include "world/DisableObject.h"
+#include "world/DisableTorch.h"
 #include "world/DoorManual.h"
+#include "world/EnableAnimator.h"
+#include "world/EnableObjectAnimator.h"
 #include "world/EnableThings.h"
+#include "world/EnableTorch.h"
 #include "world/Interactable.h"
 #include "world/LockerDoor.h"
+#include "world/MagicObjectScript.h"
 #include "world/NeighborAnimationEvents.h"
 #include "world/OpenChest.h"
 #include "world/OpenDoor.h"
@@ -14,6 +22,11 @@
 #include "world/OpenDoorByKey.h"
 #include "world/OwlCollection.h"
 #include "world/PlaceObject.h"
+#include "world/Rotate.h"
+#include "world/RunFromghost.h"
+#include "world/ScaleAnim.h"
+#include "world/StealWallet.h"
+#include "world/TestScript.h"
 #include "world/ToolCollection.h"
 #include "world/ToolCollectionTutorial.h"
 #include "world/ToolPlacer.h"
@@ -43,4 +56,17 @@ void registerWorldComponents(engine::Registry& registry) {
     registry.add<OpenChest>("OpenChest");
     registry.add<AutoDoorOpen>("AutoDoorOpen");
     registry.add<NeighborAnimationEvents>("NeighborAnimationEvents");
+    registry.add<DestroyIt>("DestroyIt");
+    registry.add<DisableTorch>("DisableTorch");
+    registry.add<EnableTorch>("EnableTorch");
+    registry.add<ScaleAnim>("ScaleAnim");
+    registry.add<Rotate>("Rotate");
+    registry.add<ChangeOutlineScript>("ChangeOutlineScript");
+    registry.add<DisableObject>("DisableObject");
+    registry.add<EnableAnimator>("EnableAnimator");
+    registry.add<StealWallet>("StealWallet");
+    registry.add<RunFromghost>("RunFromghost");
+    registry.add<TestScript>("TestScript");
+    registry.add<MagicObjectScript>("MagicObjectScript");
+    registry.add<EnableObjectAnimator>("EnableObjectAnimator");
 }

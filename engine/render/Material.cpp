@@ -36,17 +36,18 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& json, std::st
     if (!json.is_object()) return fail("a material is a JSON object");
     auto m = std::make_shared<Material>();
     for (const auto& [key, value] : json.items()) {
-        if (key == "color") {
+        if (key == "color" || key == "outlineColor") {
             if (!value.is_array() || (value.size() != 3 && value.size() != 4))
-                return fail("\"color\" must be [r, g, b] or [r, g, b, a], got " +
+                return fail("\"" + key + "\" must be [r, g, b] or [r, g, b, a], got " +
                             JsonText::excerpt(value));
             float c[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < value.size(); ++i) {
                 if (!value[i].is_number())
-                    return fail("\"color\" must hold numbers, got " + JsonText::excerpt(value));
+                    return fail("\"" + key + "\" must hold numbers, got " +
+                                JsonText::excerpt(value));
                 c[i] = value[i].get<float>();
             }
-            m->color_ = {c[0], c[1], c[2], c[3]};
+            (key == "color" ? m->color_ : m->outlineColor_) = {c[0], c[1], c[2], c[3]};
         } else if (key == "texture" || key == "shader") {
             if (!value.is_string())
                 return fail("\"" + TextQuote::of(key) + "\" must be a string, got " +
@@ -64,7 +65,7 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& json, std::st
             }
         } else {
             return fail("unknown key \"" + TextQuote::of(key) +
-                        "\" (expected shader, color, texture, floats)");
+                        "\" (expected shader, color, texture, outlineColor, floats)");
         }
     }
     return m;

@@ -13,13 +13,14 @@
 namespace engine {
 
 /// How a surface looks: a colour, an optional texture, the shader that draws it and named float
-/// properties the shader reads ("_OutlineWidth"). A loaded material is shared by every renderer
-/// that names it and is never changed; a renderer that needs its own values asks for its
-/// material instance (MeshRenderer::materialInstance), which is a copy.
+/// properties the renderer reads ("_Emission"; "_Outline", the width in world units of the
+/// outline drawn around the mesh in `outlineColor` while it is above 0). A loaded material is
+/// shared by every renderer that names it and is never changed; a renderer that needs its own
+/// values asks for its material instance (MeshRenderer::materialInstance), which is a copy.
 ///
 /// File format (JSON, every key optional):
-///   { "shader": "outline", "color": [1, 0.5, 0, 1], "texture": "textures/wall.png",
-///     "floats": { "_OutlineWidth": 0.02 } }
+///   { "shader": "unlit", "color": [1, 0.5, 0, 1], "texture": "textures/wall.png",
+///     "outlineColor": [1, 0.9, 0.3], "floats": { "_Outline": 0.02 } }
 class Material : public Asset {
 public:
     Material() = default;
@@ -36,6 +37,9 @@ public:
     /// Content path of the texture; empty for none.
     const std::string& texture() const { return texture_; }
     void setTexture(std::string path) { texture_ = std::move(path); }
+    /// The colour of the outline; opaque warm yellow unless set.
+    const Color& outlineColor() const { return outlineColor_; }
+    void setOutlineColor(const Color& color) { outlineColor_ = color; }
     const std::string& shader() const { return shader_; }
     void setShader(std::string name) { shader_ = std::move(name); }
 
@@ -48,6 +52,7 @@ public:
 
 private:
     Color color_ = Color::white();
+    Color outlineColor_{1, 0.85f, 0.25f, 1};
     std::string texture_;
     std::string shader_ = "standard";
     std::vector<std::pair<std::string, float>> floats_;

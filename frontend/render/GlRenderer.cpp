@@ -182,6 +182,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
         screen);
     lastDrawCalls_ = scene_.drawCalls();
     lastHiddenDraws_ = scene_.occludedDraws();
+    lastOutlineDraws_ = scene_.outlineDraws();
     lastHiddenTriangles_ = scene_.occludedTriangles();
 }
 

@@ -36,6 +36,8 @@ public:
     RenderSettings& settings() { return settings_; }
     /// Mesh draw calls of the last frame (all views).
     size_t lastDrawCalls() const { return lastDrawCalls_; }
+    /// Outlines drawn in the last frame (all views).
+    size_t lastOutlineDraws() const { return lastOutlineDraws_; }
     /// Draws of the last frame (all views) left out because the level's walls hid them.
     size_t lastHiddenDraws() const { return lastHiddenDraws_; }
     /// Triangles of drawn merged meshes left out in the last frame because walls hid them.
@@ -78,6 +80,7 @@ private:
     GLint upscaleScale_ = -1, upscaleScene_ = -1;
     size_t lastDrawCalls_ = 0;
     size_t lastHiddenDraws_ = 0;
+    size_t lastOutlineDraws_ = 0;
     size_t lastHiddenTriangles_ = 0;
     bool ready_ = false;
     bool softwareRasteriser_ = false;

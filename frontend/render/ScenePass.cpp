@@ -136,6 +136,14 @@ size_t ScenePass::batchCount() const {
 
 void ScenePass::prepare(std::span<engine::MeshRenderer* const> renderers) {
     viewsThisFrame_ = 0;
+    outlined_.clear();
+    for (const engine::MeshRenderer* r : renderers) {
+        const engine::Material* m = r->material();
+        const float width = m ? m->getFloat(kOutlineWidth, 0) : 0;
+        // A plane has no thickness to grow around.
+        if (width > 0 && StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Plane)
+            outlined_.emplace_back(r, width);
+    }
     batches_->update(renderers);
     const auto& batches = batches_->batches();
     while (batchMeshes_.size() < batches.size()) {
@@ -511,14 +519,16 @@ void ScenePass::beginOpaqueState(bool planView) const {
     glActiveTexture(GL_TEXTURE0);
 }
 
-bool ScenePass::drawQueued(const ViewParams& view, const Mat4& viewProjection) {
+bool ScenePass::drawQueued(const ViewParams& view, const Mat4& viewProjection, size_t begin,
+                           size_t end) {
     int program = -1;
     const engine::Material* material = nullptr;
     const GpuMesh* mesh = nullptr;
     GLuint texture = 0;
     bool blending = false;
     uint32_t viewSet = 0;
-    for (const Draw& d : draws_) {
+    for (size_t i = begin; i < end; ++i) {
+        const Draw& d = draws_[i];
         const bool transparent = (d.key >> 63) != 0;
         if (transparent != blending) {
             blending = transparent;
@@ -584,11 +594,69 @@ void ScenePass::drawMeshes(const ViewParams& view) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
     }
-    const bool blending = drawQueued(view, viewProjection);
+    const auto firstTransparent =
+        static_cast<size_t>(std::partition_point(draws_.begin(), draws_.end(),
+                                                 [](const Draw& d) { return (d.key >> 63) == 0; }) -
+                            draws_.begin());
+    drawQueued(view, viewProjection, 0, firstTransparent);
+    // Outlines before the transparent draws, so glass in front of one still covers it.
+    drawOutlines(view, viewProjection, frustum, prepass);
+    const bool blending = drawQueued(view, viewProjection, firstTransparent, draws_.size());
     if (blending) glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glBindVertexArray(0);
+}
+
+void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
+                             const engine::Frustum& frustum, bool prepass) {
+    if (outlined_.empty() || view.planView) return;
+    const int program = ShaderLibrary::kUnlitMesh;
+    const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+    glUseProgram(shaders_->mesh(program).id());
+    setViewUniforms(program, view, viewProjection);
+    glBindTexture(GL_TEXTURE_2D, textures_->white());
+    // The hull's far side, drawn where nothing nearer is: a rim around the silhouette.
+    glCullFace(GL_FRONT);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    const Mat3 normal(1);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    for (const auto& [r, width] : outlined_) {
+        engine::BoundingBox box = r->worldBounds();
+        box.min -= Vec3(width);
+        box.max += Vec3(width);
+        if (!frustum.intersects(box)) continue;
+        const engine::PrimitiveShape shape = StaticBatches::drawnShape(*r);
+        // The unit shape is 1 across (capsules and cylinders 2 tall): grow each axis so the
+        // hull stands `width` out of the shape's world-space sides.
+        const Vec3 extent(
+            1,
+            shape == engine::PrimitiveShape::Capsule || shape == engine::PrimitiveShape::Cylinder
+                ? 2.0f
+                : 1.0f,
+            1);
+        const Mat4 model = StaticBatches::shapeMatrix(*r);
+        Vec3 grow(1);
+        for (int i = 0; i < 3; ++i) {
+            const float size = glm::length(Vec3(model[i])) * extent[i];
+            grow[i] = size > 1e-6f ? 1 + 2 * width / size : 1;
+        }
+        const Mat4 hull = glm::scale(model, grow);
+        const engine::Color& c = r->material()->outlineColor();
+        glUniform4f(u.color, c.r, c.g, c.b, 1);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &hull[0][0]);
+        const GpuMesh& mesh = primitives_[static_cast<size_t>(shape)];
+        mesh.bind();
+        mesh.draw();
+        ++drawCalls_;
+        ++outlineDraws_;
+    }
+    glCullFace(GL_BACK);
+    if (prepass) {
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    }
 }
 
 void ScenePass::drawParticles(const std::vector<ParticleSimulator::Instance>& particles,

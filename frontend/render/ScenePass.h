@@ -39,7 +39,10 @@ class TextureCache;
 /// camera is left out (OcclusionBuffer), batch by batch, member by member, then triangle by
 /// triangle. Draws are sorted by a key (opaque before
 /// transparent; opaque by program, texture, material and mesh, then front to back; transparent
-/// back to front) so state changes stay few. All per-frame storage is reused.
+/// back to front) so state changes stay few. Renderers whose material's "_Outline" is above 0
+/// get an outline of that width in the material's outline colour: after the opaque draws, the
+/// back faces of a hull of their shape grown by the width on every side are drawn unlit, so
+/// the hull shows only around the silhouette. All per-frame storage is reused.
 class ScenePass {
 public:
     static constexpr int kMaxPointLights = 8;
@@ -68,6 +71,10 @@ public:
                        const ViewParams& view);
     /// Leaves out of camera views what the level's big static boxes hide (on by default).
     void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
+    /// The material property that holds a renderer's outline width.
+    static constexpr const char* kOutlineWidth = "_Outline";
+    /// Outlines drawn since the last call of resetStats().
+    size_t outlineDraws() const { return outlineDraws_; }
     /// Mesh draw calls issued since the last call of resetStats().
     size_t drawCalls() const { return drawCalls_; }
     /// Draws left out as hidden since the last call of resetStats().
@@ -78,7 +85,7 @@ public:
     size_t batchCount() const;
     /// Triangles of merged meshes left out as hidden since the last call of resetStats().
     size_t occludedTriangles() const { return occludedTriangles_; }
-    void resetStats() { drawCalls_ = occludedDraws_ = occludedTriangles_ = 0; }
+    void resetStats() { drawCalls_ = occludedDraws_ = occludedTriangles_ = outlineDraws_ = 0; }
 
 private:
     struct Draw {
@@ -138,9 +145,14 @@ private:
     void queueLooseRenderers(const ViewParams& view, const engine::Frustum& frustum, bool culling);
     /// Depth test and writes on, blending off, back faces culled except in the plan view.
     void beginOpaqueState(bool planView) const;
-    /// Issues the sorted draws, changing program, texture, material and mesh only when they
-    /// differ; true when it ended with blending on.
-    bool drawQueued(const ViewParams& view, const engine::Mat4& viewProjection);
+    /// Issues the sorted draws from `begin` to `end`, changing program, texture, material and
+    /// mesh only when they differ; true when it ended with blending on.
+    bool drawQueued(const ViewParams& view, const engine::Mat4& viewProjection, size_t begin,
+                    size_t end);
+    /// The outlines of this frame's outlined renderers in the view; `prepass` says which depth
+    /// state to leave behind.
+    void drawOutlines(const ViewParams& view, const engine::Mat4& viewProjection,
+                      const engine::Frustum& frustum, bool prepass);
     /// Uploads this view's index list into a buffer of its own for this frame.
     void uploadViewIndices();
     void bindMesh(const Draw& d) const;
@@ -169,6 +181,8 @@ private:
     size_t viewsThisFrame_ = 0;
     GLuint viewIndexBuffer_ = 0;
     std::vector<engine::Light*> candidates_;
+    // This frame's renderers with an outline, and their widths.
+    std::vector<std::pair<const engine::MeshRenderer*, float>> outlined_;
     std::unordered_map<std::string, bool> warnedMeshes_;
 
     engine::Vec3 dirToLight_{0, 1, 0};
@@ -206,4 +220,5 @@ private:
     size_t drawCalls_ = 0;
     size_t occludedDraws_ = 0;
     size_t occludedTriangles_ = 0;
+    size_t outlineDraws_ = 0;
 };

@@ -48,7 +48,12 @@ const std::set<std::string> kOptional = {
     "NeighbourController.secondaryCamera",  // the scene has no second camera window yet
     "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
-    "LevelEnd.objectToHide",  // nothing to hide when he walks in
+    "LevelEnd.objectToHide",                         // nothing to hide when he walks in
+    "RedirectToMe.enemyPositionAndRotationOnStart",  // read only with changeEnemyPosition
+    "RedirectToMe.target",                           // nothing to show after his arrival
+    "LookToTarget.target",             // an end camera is handed the neighbour as it is switched on
+    "EnableObjectAnimator.Book",       // no shipped level has the speaking book yet
+    "EnableObjectAnimator.AudioClip",  // a book may say nothing
     // The props of his prank reactions: the scene's neighbour serves levels without them.
     "NeighborAnimationEvents.*",
 };

@@ -54,14 +54,16 @@ run "hides from the chase" "--level 2 --survival" hide_from_chase.txt \
     "neighbour: gave up the chase, player escaped" "bot: tap HideButton" "player: hidden" \
     "player: out of hiding" "bot: walk to (0.0, -8.4)"
 # Level 1's prank, unseen: each lesson holds the player still, which ends the walk into it,
-# and Use takes the gift and leaves it on his table; back at his chair he yells, and the level
-# is won 4 s after he walked in.
+# and Use takes the gift and leaves it on his table; the gift calls him off his route to it,
+# he stands on his mark, opens it under the end camera and screams, and the gift wins.
 also_fail="sees the player" run "level 1: the gift taken and left on his table, unseen" \
     "--level 1" level1_collect_place.txt \
     "bot: walk ended at .*, the player is held still" "bot: tap InteractButton" \
     "player: collected GiftBox" "bot: walk ended at .*, the player is held still" \
-    "bot: tap InteractButton" "player: placed PlacedGift" "bot: out in the garden" \
-    "neighbour: heading to waypoint 0 (Kitchen)" "neighbour: yells at the prank" \
+    "bot: tap InteractButton" "player: placed PlacedGift" \
+    "neighbour: called off his route to .*PlacedGift/CallHim" "bot: out in the garden" \
+    "neighbour: reached .*PlacedGift/CallHim, on his mark .* reaction PickGiftBox" \
+    "game: end camera on" "neighbour: yells at the prank (.*PlacedGift/CallHim/Scream)" \
     "game: level won"
 
 # Normal play on level 2 with a fresh data folder: the first run walks in through the open

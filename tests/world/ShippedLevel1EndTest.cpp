@@ -1,6 +1,6 @@
 // Level 1 as shipped, with the neighbour on his route: before the gift is placed his route keeps
 // clear of the placing target's sphere, which would start the placing lesson for him; once it
-// is placed his route takes him into the level-end volume over his chair and the level is won.
+// is placed the gift calls him to it, and his reaction there wins the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "ai/AlertComponent.h"
-#include "ai/LevelEnd.h"
+#include "ai/EnemyAnimationController.h"
+#include "ai/NeighbourController.h"
+#include "ai/RedirectToMe.h"
 #include "ai/WayPoint.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
@@ -17,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -153,18 +156,22 @@ TEST(ShippedLevel1End, NoLegOfHisRouteReachesThePlacingTarget) {
 }
 
 // With the target on (the gift taken) he walks his whole loop without the placing lesson
-// starting or his seeing the player; the gift placed through Use while he bathes, his route
-// brings him into the level-end volume over his chair, and the level is won 4 s later.
-TEST(ShippedLevel1End, OnceTheGiftIsPlacedHisRouteWinsTheLevel) {
+// starting or his seeing the player; the gift placed through Use while he bathes calls him off
+// his route to the far end of the table, where he stands on his mark facing the gift, plays his
+// gift reaction with its scream under the end camera, and the level is won by the gift.
+TEST(ShippedLevel1End, OnceTheGiftIsPlacedItCallsHimToItAndWinsTheLevel) {
     Level1WithNeighbour l;
     ASSERT_EQ(l.error, "");
     auto* sphere = l.target->getComponent<SphereCollider>();
     auto* alert = l.him->getComponent<AlertComponent>();
-    SceneObject* levelEnd = l.prank->findChild("LevelEnd");
-    ASSERT_TRUE(sphere && alert && levelEnd);
-    const auto* box = levelEnd->getComponent<BoxCollider>();
-    const auto* end = levelEnd->getComponent<LevelEnd>();
-    ASSERT_TRUE(box && end && end->dialogue);
+    SceneObject* callHim = l.prank->findChild("CallHim");
+    ASSERT_TRUE(sphere && alert && callHim);
+    auto* call = callHim->getComponent<RedirectToMe>();
+    const auto* box = callHim->getComponent<BoxCollider>();
+    ASSERT_TRUE(call && box && call->enemyPositionAndRotationOnReach && call->endCinematicCamera);
+    ASSERT_EQ(call->soundsToPlay.size(), 1u);
+    EXPECT_TRUE(call->shouldLevelComplete);
+    EXPECT_EQ(call->animationOnReach, Enemy_States::PickGiftBox);
     const Vec3 centre = l.target->transform().position() + sphere->center;
     l.target->setActive(true);  // as the pick-up leaves it
 
@@ -189,27 +196,57 @@ TEST(ShippedLevel1End, OnceTheGiftIsPlacedHisRouteWinsTheLevel) {
     l.seconds(0.5f);
     ASSERT_TRUE(l.hud->interactionBtn && l.hud->interactionBtn->activeInHierarchy());
     l.tapAt(*l.hud->interactionBtn);
+    l.placePlayer(0, -10);
     l.seconds(0.6f);
     ASSERT_TRUE(l.prank->activeSelf()) << "the gift is on his table";
-    l.placePlayer(0, -10);
+    EXPECT_TRUE(l.patrol().isDeactive) << "called off his route";
+    const auto* agent = l.him->getComponent<NavAgent>();
+    EXPECT_LT(flat(agent->destination(), callHim->transform().position()), 1e-3f);
 
-    // His capsule touches the box on the ground.
-    const Vec3 reach = box->size * 0.5f + Vec3(l.himRadius());
-    auto inside = [&] {
-        const Vec3 d = l.him->transform().position() - box->worldCenter();
-        return std::abs(d.x) < reach.x && std::abs(d.z) < reach.z;
-    };
-    // Bath, hall, sofa and bed, then his chair: well within one loop of his route.
-    ASSERT_TRUE(l.until(inside, 100)) << "he never walks into the level-end volume";
-    const double walkedIn = l.world.time().time();
+    // Straight from his bath to the gift, well before his route would have brought him by.
+    ASSERT_TRUE(l.until([&] { return !box->enabled(); }, 40)) << "he never reached the gift";
+    const double arrived = l.world.time().time();
+    const Transform& mark = *call->enemyPositionAndRotationOnReach;
+    EXPECT_LT(flat(l.him->transform().position(), mark.position()), 0.01f) << "on his mark";
+    const Vec3 toGift = l.prank->transform().position() - l.him->transform().position();
+    EXPECT_GT(glm::dot(glm::normalize(Vec3(toGift.x, 0, toGift.z)), l.him->transform().forward()),
+              0.99f)
+        << "facing the gift";
+    EXPECT_EQ(l.him->getComponent<EnemyAnimationController>()->Curr_State,
+              Enemy_States::PickGiftBox);
+    EXPECT_TRUE(call->endCinematicCamera->activeSelf());
     EXPECT_FALSE(l.hud->isLevelWon);
-    bool yelled = false;  // his line has a voice while it plays
-    ASSERT_TRUE(l.until([&] { return l.hud->isLevelWon; }, 6,
-                        [&] { yelled = yelled || end->dialogue->voiceId() != 0; }))
-        << "no win after he walked in";
-    EXPECT_NEAR(l.world.time().time() - walkedIn, end->time, 0.15);
-    EXPECT_TRUE(yelled) << "his yell was heard";
+
+    bool screamed = false;  // the scream has a voice while it plays
+    ASSERT_TRUE(l.until([&] { return l.hud->isLevelWon; }, 10,
+                        [&] { screamed = screamed || call->soundsToPlay[0]->voiceId() != 0; }))
+        << "no win after he reached the gift";
+    EXPECT_NEAR(l.world.time().time() - arrived, call->levelCompleteDelay, 0.15);
+    EXPECT_TRUE(screamed) << "his scream was heard";
+    EXPECT_LT(flat(l.him->transform().position(), mark.position()), 0.01f) << "still on his mark";
     EXPECT_FALSE(alert->foundPlayer);
+}
+
+// The gift set up while he chases the player: he keeps after the player, and once the player
+// has got away he stands, then walks to the gift and the level is won all the same.
+TEST(ShippedLevel1End, AGiftPlacedDuringAChaseStillCallsHimOnceThePlayerEscapes) {
+    Level1WithNeighbour l;
+    ASSERT_EQ(l.error, "");
+    auto* controller = l.him->getComponent<NeighbourController>();
+    auto* box = l.prank->findChild("CallHim")->getComponent<BoxCollider>();
+    ASSERT_TRUE(controller && box);
+    ASSERT_TRUE(l.until([&] { return l.onStop(0); }, 30)) << "never sat down at his table";
+    // Across the kitchen, in plain sight of his chair and out of his reach.
+    l.placePlayer(6.5f, -1.0f);
+    ASSERT_TRUE(l.until([&] { return controller->isAlert; }, 3)) << "he never saw the player";
+    l.prank->setActive(true);  // as the placer does
+    EXPECT_TRUE(controller->isAlert) << "the chase goes on";
+    // Away to the bedroom, out of sight and too far round for him.
+    l.placePlayer(-4.5f, 3.5f);
+    ASSERT_TRUE(l.until([&] { return !controller->isAlert; }, 5)) << "the player never escaped";
+    EXPECT_FALSE(Constant::LevelWinFailDone);
+    ASSERT_TRUE(l.until([&] { return !box->enabled(); }, 30)) << "he never went to the gift";
+    ASSERT_TRUE(l.until([&] { return l.hud->isLevelWon; }, 10));
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include "ai/AlertIndicator.h"
 #include "ai/LevelEnd.h"
 #include "ai/NeighbourController.h"
+#include "ai/RedirectToMe.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
 #include "core/PreferenceManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/data/EnumNames.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
@@ -104,6 +106,43 @@ void NeighbourWatch::watchYells() {
         it->second = voice;
         if (voice) say("neighbour: yells at the prank (" + end->object().path() + ")");
     }
+    for (RedirectToMe* call : world().findObjectsOfType<RedirectToMe>(true))
+        for (engine::AudioSource* sound : call->soundsToPlay) {
+            if (!sound) continue;
+            const auto voice = sound->voiceId();
+            auto [it, fresh] = yellVoice_.emplace(sound, voice);
+            if (fresh || it->second == voice) continue;
+            it->second = voice;
+            if (voice) say("neighbour: yells at the prank (" + sound->object().path() + ")");
+        }
+}
+
+void NeighbourWatch::watchRedirections() {
+    for (RedirectToMe* call : world().findObjectsOfType<RedirectToMe>(true)) {
+        const int state = !call->isActiveAndEnabled() ? 0 : call->waiting() ? 1 : 2;
+        auto [it, fresh] = redirect_.emplace(call, 0);
+        if (!fresh && it->second == state) continue;
+        if (fresh && state == 0) continue;
+        it->second = state;
+        const std::string where = call->object().path();
+        if (state == 1) say("neighbour: called off his route to " + where);
+        if (state == 2) {
+            const engine::Vec3 at = call->neighbourController
+                                        ? call->neighbourController->transform().position()
+                                        : engine::Vec3(0);
+            const float facing = call->neighbourController
+                                     ? call->neighbourController->transform().eulerAngles().y
+                                     : 0;
+            char buf[200];
+            std::snprintf(
+                buf, sizeof buf,
+                "neighbour: reached %s, on his mark at (%.2f, %.2f) facing %.1f, reaction %s",
+                where.c_str(), at.x, at.z, facing, engine::enumName(call->animationOnReach));
+            say(buf);
+            if (call->endCinematicCamera && call->endCinematicCamera->activeSelf())
+                say("game: end camera on (" + call->endCinematicCamera->path() + ")");
+        }
+    }
 }
 
 void NeighbourWatch::watchResults() {
@@ -125,6 +164,7 @@ void NeighbourWatch::lateUpdate() {
     watchDoors();
     watchTools();
     watchYells();
+    watchRedirections();
     watchResults();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;

@@ -16,10 +16,12 @@ class HUD;
 /// body faces once he has settled on a waypoint, and the HUD's alert message showing; the door
 /// tutorial and door buttons showing, time stopping, and the stored door tutorial state; the
 /// player's tools: each one picked up (its object hidden) and each prank set up (switched on);
-/// his yell at a prank (a level end's line starting). The hit overlay coming and going. At a
-/// catch it reports how far he stands from the player's eye and how near the camera his body
-/// comes, at the catch and through the attack that follows. The level-complete panel showing,
-/// with the progress the store holds then (locking index and current level).
+/// his yell at a prank (a level end's line or a redirection's sound starting); a redirection
+/// calling him off his route, his arrival there with his reaction and its end camera. The hit
+/// overlay coming and going. At a catch it reports how far he stands from the player's eye and how
+/// near the camera his body comes, at the catch and through the attack that follows. The
+/// level-complete panel showing, with the progress the store holds then (locking index and
+/// current level).
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -30,6 +32,7 @@ private:
     void watchDoors();
     void watchTools();
     void watchYells();
+    void watchRedirections();
     void watchResults();
     // The nearest depth in front of the main camera of his body's render bounds that lie in its
     // view, or a negative value when none does.
@@ -62,4 +65,6 @@ private:
     std::map<const void*, bool> toolDone_;
     // The voice each level end's line last had, 0 before it is heard.
     std::map<const void*, uint64_t> yellVoice_;
+    // Each redirection target's state last seen: 0 off, 1 calling him, 2 reached.
+    std::map<const void*, int> redirect_;
 };

@@ -244,7 +244,7 @@ class Piece:
     height it stands at (0: on the floor)."""
 
     def __init__(self, kind, name, x, z, yaw=0, y=0, tag=None, nav_blocking=True, solid=None,
-                 extra=None):
+                 extra=None, part_components=None):
         self.kind, self.name, self.x, self.z, self.yaw, self.y = kind, name, x, z, yaw, y
         self.tag = tag
         self.nav_blocking = nav_blocking
@@ -253,6 +253,8 @@ class Piece:
         self.solid = default_solid if solid is None else solid
         # Extra components and children (a hiding volume, a marker) in the piece's frame.
         self.extra = extra or {}
+        # Part name -> extra components of that part (an outline on a tool's main box).
+        self.part_components = part_components or {}
 
     def front(self, distance):
         """The floor point `distance` beyond the piece's front face, in world space."""
@@ -268,7 +270,10 @@ class Piece:
             center = [(hi[i] + lo[i]) / 2.0 for i in range(3)]
             components.append(box_collider(size, center, nav_blocking=self.nav_blocking))
         components += self.extra.get("components", [])
-        children = [part(n, shape, c, s, m) for n, shape, c, s, m in self.parts]
+        unknown = set(self.part_components) - {p[0] for p in self.parts}
+        assert not unknown, "%s has no part %s" % (self.kind, ", ".join(sorted(unknown)))
+        children = [part(n, shape, c, s, m, components=self.part_components.get(n))
+                    for n, shape, c, s, m in self.parts]
         children += self.extra.get("children", [])
         return obj(self.name, position=(self.x, self.y, self.z), rotation=(0, self.yaw, 0),
                    tag=self.tag, components=components, children=children)

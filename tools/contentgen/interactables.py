@@ -8,14 +8,26 @@ gameplay scene's objects, so each takes the HUD's interaction button when it sta
 
 from contentgen.scene import box_collider, obj, part, sphere_collider
 
-MARKER_SIZE = 0.12
+MARKER_SIZE = 0.1
+MARKER_SPIN = 120  # degrees a second
+# The tool's outline while it waits to be picked up: up to this wide (metres), breathing in and
+# out once every two seconds.
+TOOL_OUTLINE = 0.03
+
+
+def tool_outline():
+    return {"type": "ChangeOutlineScript", "shouldAnimate": True, "speed": TOOL_OUTLINE,
+            "limit": TOOL_OUTLINE}
 LESSON_TEXT_SIZE = 30
 
 
 def marker(name, position, active=True):
-    """A small glowing bead that shows where to go next."""
-    return obj(name, position=position, active=active,
-               children=[part("Bead", "Sphere", (0, 0, 0), (MARKER_SIZE,) * 3, "gift")])
+    """A small gem that shows where to go next, spinning and pulsing so it catches the eye; the
+    pulse widens and heightens it in its own spinning frame, so it never wobbles."""
+    return obj(name, position=position, active=active, components=[
+        {"type": "Rotate", "rotateAngle": [0, MARKER_SPIN, 0], "speed": 1}], children=[
+        obj("Pulse", components=[{"type": "ScaleAnim"}], children=[
+            part("Gem", "Box", (0, 0, 0), (MARKER_SIZE,) * 3, "gift", rotation=(45, 0, 45))])])
 
 
 def pickup_volume(name, at, size, component, active=True):

@@ -16,13 +16,14 @@ namespace {
 TEST(Material, ReadsEveryKeyFromJson) {
     const auto json = nlohmann::json::parse(R"({
         "shader": "outline", "color": [1, 0.5, 0], "texture": "textures/wall.png",
-        "floats": { "_OutlineWidth": 0.02, "_Glow": 3 } })");
+        "outlineColor": [0.2, 0.9, 1], "floats": { "_OutlineWidth": 0.02, "_Glow": 3 } })");
     std::string error;
     auto m = Material::fromJson(json, "materials/wall.json", error);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->shader(), "outline");
     EXPECT_EQ(m->color(), (Color{1, 0.5f, 0, 1}));
     EXPECT_EQ(m->texture(), "textures/wall.png");
+    EXPECT_EQ(m->outlineColor(), (Color{0.2f, 0.9f, 1, 1}));
     EXPECT_FLOAT_EQ(m->getFloat("_OutlineWidth"), 0.02f);
     EXPECT_FLOAT_EQ(m->getFloat("_Glow"), 3);
     EXPECT_FLOAT_EQ(m->getFloat("_Missing", -1), -1);
@@ -39,6 +40,7 @@ TEST(Material, BadFilesGiveClearErrors) {
         {R"({"colour": [1, 1, 1]})", "unknown key \"colour\""},
         {R"({"color": [1, 1]})", "\"color\" must be"},
         {R"({"color": [1, "red", 1]})", "must hold numbers"},
+        {R"({"outlineColor": "gold"})", "\"outlineColor\" must be"},
         {R"({"texture": 5})", "\"texture\" must be a string"},
         {R"({"floats": [1]})", "\"floats\" must map names"},
         {R"({"floats": {"_OutlineWidth": "wide"}})", "\"_OutlineWidth\" must be a number"},

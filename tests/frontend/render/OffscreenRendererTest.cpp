@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/GameSession.h"
 #include "frontend/render/PngWriter.h"
+#include "frontend/render/ScenePass.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "frontend/render/StaticBatches.h"
 #include "support/GameWorld.h"
@@ -348,4 +349,99 @@ TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
             differ += all.rgb[i] != culled.rgb[i] ? 1 : 0;
         EXPECT_EQ(differ, 0u) << pose.where;
     }
+}
+
+TEST_F(OffscreenRendererTest, DrawsAnOutlineAroundAMeshOnlyWhileItsWidthIsAboveZero) {
+    engine::World w{engine::frameSystems()};
+    engine::SceneObject& eye = w.createObject("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 1, -4});
+    auto& camera = eye.addComponent<engine::Camera>();
+    camera.setClearColor({0.05f, 0.05f, 0.1f, 1});
+    auto grey = unlit({0.5f, 0.5f, 0.5f, 1});
+    const Color gold{1, 0.8f, 0.1f, 1};
+    grey->setOutlineColor(gold);
+    engine::MeshRenderer& outlined = box(w, {0, 1, 0}, {1, 1, 1}, grey);
+    OffscreenRenderer offscreen;
+    std::string error;
+    ASSERT_TRUE(offscreen.create(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(offscreen.attach(w, ShaderLibrary::defaultFolder(), error)) << error;
+    offscreen.renderer()->settings().fogDensity = 0;
+    const Vec2 screen(kWidth, kHeight);
+    auto project = [&](Vec3 world) {
+        const Vec3 s = camera.worldToScreenPoint(world, screen);
+        return Vec2(s.x, s.y);
+    };
+    // Pixels in a ring 0.02 to 0.08 out of the box's front face, which the outline of 0.1 covers.
+    auto ringColours = [&](const Picture& p, const Color& c) {
+        int hits = 0, total = 0;
+        for (float t = -0.45f; t <= 0.45f; t += 0.05f)
+            for (const Vec3 at : {Vec3(0.55f, 1 + t, -0.5f), Vec3(-0.55f, 1 + t, -0.5f),
+                                  Vec3(t, 1.55f, -0.5f), Vec3(t, 0.45f, -0.5f)}) {
+                hits += glm::distance(p.at(project(at)), Vec3(c.r, c.g, c.b)) < 0.05f ? 1 : 0;
+                ++total;
+            }
+        return static_cast<float>(hits) / static_cast<float>(total);
+    };
+    for (const LightingMode mode : {LightingMode::PerPixel, LightingMode::PerVertex}) {
+        offscreen.renderer()->settings().lighting = mode;
+        SCOPED_TRACE(mode == LightingMode::PerPixel ? "per pixel" : "per vertex");
+        outlined.materialInstance().setFloat(ScenePass::kOutlineWidth, 0);
+        const Picture plain = renderToPng(w, offscreen, "tiptoe_no_outline.png");
+        EXPECT_EQ(ringColours(plain, gold), 0.0f) << "no outline at width 0";
+        EXPECT_EQ(offscreen.renderer()->lastOutlineDraws(), 0u);
+        outlined.materialInstance().setFloat(ScenePass::kOutlineWidth, 0.1f);
+        const Picture ringed = renderToPng(w, offscreen, "tiptoe_outline.png");
+        EXPECT_GT(ringColours(ringed, gold), 0.95f) << "the outline rings the box";
+        EXPECT_EQ(offscreen.renderer()->lastOutlineDraws(), 1u);
+        expectColor(ringed, project({0, 1, -0.5f}), {0.5f, 0.5f, 0.5f, 1}, "the box itself");
+        expectColor(ringed, project({0.75f, 1, -0.5f}), camera.clearColor(), "beyond the outline");
+    }
+}
+
+TEST_F(OffscreenRendererTest, ThePlayersTorchLightsWhatItPointsAtInTheHouse) {
+    Level1 level;
+    ASSERT_NO_FATAL_FAILURE(level.start());
+    engine::World& world = level.session->world();
+    world.runFrames(3);
+    world.time().setTimeScale(0);
+    engine::SceneObject* player = world.find("Player");
+    ASSERT_NE(player, nullptr);
+    engine::SceneObject* torch = player->findChild("CamHolder/Camera/Torch");
+    ASSERT_NE(torch, nullptr);
+    ASSERT_NE(torch->getComponent<engine::Light>(), nullptr);
+    EXPECT_FALSE(torch->activeSelf()) << "the game starts with the torch off";
+    // The interface would cover the middle of the view.
+    world.find("HUD")->setActive(false);
+    engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+    // In the bedroom, facing the wall by the door at the dresser.
+    camera->transform().setPosition({-4.5f, 1.6f, 3.5f});
+    camera->transform().lookAt({-4.5f, 1.2f, 0});
+    const Vec2 middle(kWidth * 0.5f, kHeight * 0.45f);
+    for (const LightingMode mode : {LightingMode::PerPixel, LightingMode::PerVertex}) {
+        level.offscreen.renderer()->settings().lighting = mode;
+        SCOPED_TRACE(mode == LightingMode::PerPixel ? "per pixel" : "per vertex");
+        torch->setActive(false);
+        const Picture dark = renderToPng(world, level.offscreen, "tiptoe_torch_off.png");
+        torch->setActive(true);
+        const Picture lit = renderToPng(world, level.offscreen, "tiptoe_torch_on.png");
+        EXPECT_GT(brightness(lit, middle), brightness(dark, middle) * 1.5f + 0.15f)
+            << brightness(lit, middle) << " against " << brightness(dark, middle);
+    }
+}
+
+TEST_F(OffscreenRendererTest, DrawsTheOutlineOfLevel1sGiftWhileItWaitsToBeTaken) {
+    Level1 level;
+    ASSERT_NO_FATAL_FAILURE(level.start());
+    engine::World& world = level.session->world();
+    // Half a breath: the outline is at its widest.
+    world.runFrames(60);
+    world.time().setTimeScale(0);
+    engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+    camera->transform().setPosition({-4.3f, 1.5f, -4.3f});
+    camera->transform().lookAt({-4.3f, 0.6f, -2.45f});
+    renderToPng(world, level.offscreen, "tiptoe_gift_outline.png");
+    EXPECT_EQ(level.offscreen.renderer()->lastOutlineDraws(), 1u);
 }

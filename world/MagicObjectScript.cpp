@@ -1,0 +1,7 @@
+#include "world/MagicObjectScript.h"
+
+#include "engine/core/World.h"
+
+void MagicObjectScript::onTap() {
+    world().log().info(kTappedLine);
+}

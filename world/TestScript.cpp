@@ -1,0 +1,7 @@
+#include "world/TestScript.h"
+
+#include "engine/core/World.h"
+
+void TestScript::onTap() {
+    world().destroy(object());
+}
