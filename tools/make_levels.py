@@ -348,6 +348,9 @@ def prank_object(kind, name, at, level_end):
 #     | Kitchen | Living  | Bedroom |
 #  -3 +---------+----E----+---------+
 #    -6        -2         2         6  x        E entrance, d doors
+#
+# The level's description has his main door open: the entrance is a bare doorway, and the
+# player meets the door tutorial at the bedroom door, the first hinged door on his way.
 
 LEVEL2_PLAN = Plan(
     rooms=[
@@ -356,7 +359,7 @@ LEVEL2_PLAN = Plan(
         Room("Bedroom", 2.0, -3.0, 6.0, 3.0, "floor_carpet", 0.8),
     ],
     doors=[
-        Door("Entrance", "z", -3.0, 0.0, 1.1, +1),
+        Door("Entrance", "z", -3.0, 0.0, 1.1, +1, leaf=False),
         Door("KitchenDoor", "x", -2.0, 1.8, 0.9, -1),
         Door("BedroomDoor", "x", 2.0, 1.8, 0.9, +1),
     ],

@@ -287,7 +287,7 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
         {"a door's blocker cuts his way", "levels/level2.json",
          [](json& j) {
              json* blocker = &j;
-             for (const char* name : {"House", "Doors", "Entrance", "Blocker"})
+             for (const char* name : {"House", "Doors", "BedroomDoor", "Blocker"})
                  for (auto& ch : (*blocker)["children"])
                      if (ch.value("name", "") == name) {
                          blocker = &ch;
@@ -295,7 +295,7 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
                      }
              component(*blocker, "BoxCollider").erase("navBlocking");
          },
-         "Level2/House/Doors/Entrance/Blocker: a door's collider blocks navigation"},
+         "Level2/House/Doors/BedroomDoor/Blocker: a door's collider blocks navigation"},
         {"Sprint sits on the player", scene,
          [](json& j) {
              json& button = object(j, {"HUD", "HUDITems", "SprintButton"});

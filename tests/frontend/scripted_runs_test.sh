@@ -66,25 +66,26 @@ also_fail="sees the player" run "level 1: the gift taken and left on his table, 
     "game: end camera on" "neighbour: yells at the prank (.*PlacedGift/CallHim/Scream)" \
     "game: level won"
 
-# Normal play on level 2 with a fresh data folder: the first run walks up to the shut entrance,
-# meets the door tutorial (time stops until its Open button is tapped), stores state 2 and walks
-# in; a second run with the same folder gets the ordinary Open button and no tutorial.
+# Normal play on level 2 with a fresh data folder: the first run walks in through the open
+# entrance up to the shut bedroom door, meets the door tutorial (time stops until its Open button
+# is tapped), stores state 2 and walks into the bedroom; a second run with the same folder gets
+# the ordinary Open button and no tutorial.
 tutorial_data="$(mktemp -d)"
 door_run() {
     "$tiptoe" --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
         --script "$scripts/level2_door_tutorial.txt" 2>&1
 }
 stuck="level lost|caught the player|gave up walking|no joystick|no active button"
-inside="bot: eye at \(-?0\.[0-9]+, [0-9.]+, -1\.[0-9]+\)"
+inside="bot: eye at \((2\.[2-9]|[3-5]\.)[0-9]*, [0-9.]+, [0-9.]+\)"
 out="$(door_run)"
-if in_order "$out" "game: stored door tutorial state 0" "bot: walk to (0.0, -3.6)" \
+if in_order "$out" "game: stored door tutorial state 0" "bot: at the bedroom door" \
     "game: time stopped" "hud: door tutorial shown" "game: stored door tutorial state 1" \
     "bot: tap DoorOpenButton" "game: time runs again" "hud: door tutorial closed" \
-    "game: stored door tutorial state 2" "bot: in through the entrance" &&
+    "game: stored door tutorial state 2" "bot: into the bedroom" &&
     grep -q -E "$inside" <<<"$out" && ! grep -q -E "$stuck" <<<"$out"; then
-    echo "ok - level 2's first door teaches the open button once, and the player walks in"
+    echo "ok - level 2's bedroom door teaches the open button once, and the player walks through"
 else
-    echo "not ok - level 2's first door teaches the open button once, and the player walks in"
+    echo "not ok - level 2's bedroom door teaches the open button once, and the player walks through"
     grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
     fail=1
 fi
@@ -100,6 +101,44 @@ else
     fail=1
 fi
 rm -rf "$tutorial_data"
+
+# Level 2's whole prank in normal play with a fresh data folder, unseen: the rats taken in the
+# garden, the door tutorial at the bedroom door (time stops until Open is tapped), the rats left
+# by his bed, out again; from his sofa he goes to bed, yells at the rats and the level is won.
+# A second run on the same folder plays the same way without the tutorial.
+win_data="$(mktemp -d)"
+win_run() {
+    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$win_data" \
+        --script "$scripts/level2_win.txt" 2>&1
+}
+unseen="$stuck|sees the player|alert, chasing"
+out="$(win_run)"
+if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton" \
+    "player: collected RatBox" "bot: at the bedroom door" "game: time stopped" \
+    "hud: door tutorial shown" "game: stored door tutorial state 1" "bot: tap DoorOpenButton" \
+    "game: time runs again" "game: stored door tutorial state 2" "bot: tap InteractButton" \
+    "player: placed PlacedRats" "bot: out in the garden" "neighbour: heading to waypoint 3 (Bed)" \
+    "neighbour: yells at the prank (Level2/Props/PlacedRats/LevelEnd)" \
+    "hud: level complete panel shown" "game: level won" &&
+    ! grep -q -E "$unseen" <<<"$out"; then
+    echo "ok - level 2: the rats taken and left by his bed, unseen, and the level won"
+else
+    echo "not ok - level 2: the rats taken and left by his bed, unseen, and the level won"
+    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
+    fail=1
+fi
+out="$(win_run)"
+if in_order "$out" "game: stored door tutorial state 2" "player: collected RatBox" \
+    "hud: open button shown" "bot: tap DoorOpenButton" "player: placed PlacedRats" \
+    "hud: level complete panel shown" "game: level won" &&
+    ! grep -q -E "$unseen|door tutorial shown|time stopped|tutorial state [01]" <<<"$out"; then
+    echo "ok - level 2 again on the same data: the same win without the door tutorial"
+else
+    echo "not ok - level 2 again on the same data: the same win without the door tutorial"
+    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
+    fail=1
+fi
+rm -rf "$win_data"
 
 # Normal play on level 1, with the panels: the same checks, on the normal episode.
 run_level1() {  # name, script, forbidden pattern, patterns...

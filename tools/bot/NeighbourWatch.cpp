@@ -153,7 +153,7 @@ void NeighbourWatch::followScene() {
     sceneLoads_ = scenes.sceneLoads();
     // Everything watched belonged to the old scene.
     seen_ = alert_ = found_ = hidden_ = slow_ = ended_ = alertShown_ = stopped_ = false;
-    doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = false;
+    doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = winPanel_ = false;
     patrolOn_ = true;
     heading_ = settledAt_ = -2;
     doorTutorialState_ = -1;
@@ -172,6 +172,21 @@ void NeighbourWatch::followScene() {
     say(line);
 }
 
+void NeighbourWatch::watchResults() {
+    auto* hud = world().findObjectOfType<HUD>();
+    const bool shown = hud && hud->LevelWinScreen && hud->LevelWinScreen->activeInHierarchy();
+    if (shown == winPanel_) return;
+    winPanel_ = shown;
+    if (!shown) return;
+    say("hud: level complete panel shown");
+    // The panel saves the won level's progress as it opens.
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "game: stored level locking index %d, current level %d",
+                  PreferenceManager::getLevelLockingIndex(world()),
+                  PreferenceManager::getCurrentLevel(world()));
+    say(buf);
+}
+
 void NeighbourWatch::lateUpdate() {
     followScene();
     replayRequest_ = Constant::ReplayLevel;
@@ -179,6 +194,7 @@ void NeighbourWatch::lateUpdate() {
     watchTools();
     watchYells();
     watchRedirections();
+    watchResults();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
     auto* patrol = controller->object().getComponent<WayPointMovement>();

@@ -22,7 +22,8 @@ class HUD;
 /// near the camera his body comes, at the catch and through the attack that follows. Each scene
 /// the game loads is reported with its level, the replay request that led there and the stored
 /// level ("game: scene GamePlay level 3 (replay request 0, stored level 3)"), and the watch
-/// starts afresh on it.
+/// starts afresh on it. The level-complete panel showing, with the progress the store holds
+/// then (locking index and current level).
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -36,6 +37,7 @@ private:
     void watchRedirections();
     /// Reports a scene loaded since the last frame and forgets what was watched in the old one.
     void followScene();
+    void watchResults();
     // The nearest depth in front of the main camera of his body's render bounds that lie in its
     // view, or a negative value when none does.
     float nearestBodyDepth(const engine::SceneObject& neighbour) const;
@@ -55,6 +57,7 @@ private:
     bool doorCloseBtn_ = false;
     int doorTutorialState_ = -1;
     bool hitShown_ = false;
+    bool winPanel_ = false;
     // Game time of the catch while its aftermath is watched, else negative.
     double caughtAt_ = -1;
     // The nearest his body's bounds came to the camera since the catch.
