@@ -8,6 +8,7 @@ Output (content-relative):
     levels/level1.json        the five-room house of level 1
     levels/level2.json        the three-room house of level 2
     prefabs/neighbour_body.json, anim/neighbour.json
+    anim/rat.json             the rats of level 2
     materials/*.json
 
 Everything is made from the plans below: rooms are rectangles on the floor (x right, z
@@ -23,6 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import interactables as tools, jsonout, neighbour  # noqa: E402
+from contentgen import rats as ratsmod  # noqa: E402
 from contentgen.furniture import Piece  # noqa: E402
 from contentgen.house import Door, Plan, Room, Window, build  # noqa: E402
 from contentgen.materials import material_files  # noqa: E402
@@ -331,15 +333,6 @@ def placed_gift():
     ])
 
 
-def prank_object(kind, name, at, level_end):
-    """The set-up prank, off until the placer switches it on, with the volume that ends the
-    level when the neighbour walks into it."""
-    x, y, z = at
-    o = Piece(kind, name, x, z, y=y, solid=False, extra={"children": [level_end]}).to_object()
-    o["active"] = False
-    return o
-
-
 # --- level 2 -------------------------------------------------------------------------------------
 #
 #   z
@@ -416,10 +409,17 @@ def level2():
 # on the side away from where he gets in. The target comes on once the box is taken.
 RATS_AT = (-4.8, -6.0)
 RATS_TARGET = (4.8, 0.0, -1.45)
+# Where the rats run a second after the box is left: beside the foot of his bed, and round it
+# on the far side. Each spot's volume stops the rats that reach it.
+RATS_TO = ((3.3, -1.1), (4.3, 1.25))
+# Where he stands to face the rats by the foot of the bed once they have woken him, off the
+# spot he lies down from so that he walks into the volume.
+RATS_MARK = (2.8, -0.9, 112)
+# Over the mattress, where his hands come to rest once he lies down, clear of where he stands.
+WAKE_AT, WAKE_SIZE = (4.55, 0.7, 0.0), (1.3, 0.5, 1.4)
 
 
 def level2_rats():
-    bed = back_to(L2["Bed"], 0.45)
     x, _, z = RATS_TARGET
     return [
         tools.marker("RatMarker", (RATS_AT[0], 0.8, RATS_AT[1])),
@@ -430,9 +430,64 @@ def level2_rats():
             tools.placer("ToolPlacer", 1, "Props/BedTarget", "Props/PlacedRats", 1.0,
                          marker_path="Props/BedTarget/Marker")),
             children=[tools.marker("Marker", (0, 0.8, 0))]),
-        prank_object("rat_box_open", "PlacedRats", RATS_TARGET,
-                     tools.level_end_volume("LevelEnd", "Props/PlacedRats/LevelEnd", (bed[0] - x, 0, bed[1] - z))),
+        placed_rats(),
     ]
+
+
+def placed_rats():
+    """The box tipped open by the bed, off until the placer switches it on. A second later its
+    four rats run to the two spots by the bed and stop there. When he lies down to sleep his
+    hand comes to rest among them, which wakes him: he gets up, walks to his mark by the foot of
+    the bed, hops from foot to foot with his hands high (his rat reaction) and screams, and the
+    level is won; a camera in the corner by the door watches him from his arrival."""
+    x, y, z = RATS_TARGET
+    path = "Props/PlacedRats/"
+    rats = ["Rat%d" % i for i in range(4)]
+    spots = [(0.3, 0.2, 30), (-0.3, 0.25, -20), (0.05, 0.45, 80), (-0.15, -0.3, 200)]
+    mx, mz, yaw = RATS_MARK
+
+    def here(at_x, at_z, at_y=0.0):
+        return (round(at_x - x, 3), round(at_y - y, 3), round(at_z - z, 3))
+
+    stops = [obj("RatStop%d" % i, position=here(*at), components=[
+        box_collider((0.7, 0.5, 0.7), (0, 0.25, 0), trigger=True),
+        {"type": "RatAnimController"}]) for i, at in enumerate(RATS_TO)]
+    wake = obj("WakeHim", tag="RatsWake", children=[
+        obj("CallHim", position=here(mx, mz), active=False, components=[
+            box_collider((0.8, 2.0, 0.8), (0, 1.0, 0), trigger=True),
+            {"type": "RedirectToMe", "changeEnemyPosition": False,
+             "enemyPositionAndRotationOnStart": None,
+             "navAgentSpeedToReach": 1.2, "animationToReach": "Walk",
+             "navAgentSpeedOnReach": 0, "animationOnReach": "RatReaction",
+             "enemyPositionAndRotationOnReach": path + "WakeHim/CallHim/Mark",
+             "shouldLevelComplete": True, "levelCompleteDelay": 4.0,
+             "endCinematicCamera": path + "EndCamera",
+             "soundsToPlay": [path + "WakeHim/CallHim/Scream"], "soundsToPlayDelay": [0.4],
+             "target": None, "targetEnableDelay": 0, "ObjectToHide": None, "objectHideDelay": 0}],
+            children=[
+                obj("Mark", rotation=(0, yaw, 0)),
+                obj("Scream", position=(0, 1.6, 0), components=[
+                    {"type": "AudioSource", "clip": "sounds/scream.wav", "playOnEnable": False,
+                     "spatialBlend": 1}]),
+            ])])
+    # His hand (the collider tagged "EnemyHand") reaching the mattress switches on the first
+    # child of the object tagged "RatsWake", the call to his mark, and this volume goes off.
+    hand_volume = obj("Mattress", position=here(WAKE_AT[0], WAKE_AT[2], WAKE_AT[1]), components=[
+        box_collider(WAKE_SIZE, trigger=True),
+        {"type": "EnableObjectOnNeighbor", "Tag": "RatsWake", "DisableParent": False,
+         "DisableObject": None}])
+    camera = obj("EndCamera", position=here(2.3, 2.6, 2.2), active=False, components=[
+        {"type": "Camera", "fieldOfView": 60, "nearClip": 0.05, "farClip": 60, "depth": 1},
+        {"type": "LookToTarget"}])
+    children = [ratsmod.rat(name, (sx, 0, sz), ry) for name, (sx, sz, ry) in zip(rats, spots)]
+    children.append(obj("RunToBed", components=[
+        {"type": "RedirectRats", "Rats": [path + r for r in rats],
+         "Des1": path + "RatStop0", "Des2": path + "RatStop1"}]))
+    children += stops + [hand_volume, wake, camera]
+    o = Piece("rat_box_open", "PlacedRats", x, z, y=y, solid=False,
+              extra={"children": children}).to_object()
+    o["active"] = False
+    return o
 
 
 # --- output --------------------------------------------------------------------------------------
@@ -443,6 +498,7 @@ def outputs():
         "levels/level2.json": level2(),
         "prefabs/neighbour_body.json": neighbour.prefab(),
         "anim/neighbour.json": neighbour.animation(),
+        "anim/rat.json": ratsmod.animation(),
     }
     files.update(material_files())
     return {path: jsonout.dumps(body) for path, body in files.items()}

@@ -12,16 +12,19 @@
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
 #include "core/PreferenceManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/data/EnumNames.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "player/HUD.h"
 #include "world/Interactable.h"
+#include "world/NeighborAnimationEvents.h"
 #include "world/ToolPlacer.h"
 
 namespace {
@@ -145,6 +148,82 @@ void NeighbourWatch::watchRedirections() {
                 say("game: end camera on (" + call->endCinematicCamera->path() + ")");
         }
     }
+    // The object a redirection hides some time after his arrival (the gift on the table as the
+    // box shows in his hands).
+    for (RedirectToMe* call : world().findObjectsOfType<RedirectToMe>(true)) {
+        if (!call->ObjectToHide) continue;
+        const bool hidden = !call->ObjectToHide->activeSelf();
+        auto [it, fresh] = redirectHid_.emplace(call, hidden);
+        if (fresh || it->second == hidden) continue;
+        it->second = hidden;
+        if (hidden) say("game: " + call->ObjectToHide->path() + " hidden");
+    }
+}
+
+std::string NeighbourWatch::propChanges(bool timeScale) {
+    std::string changes;
+    auto add = [&](const std::string& text) { changes += (changes.empty() ? "" : ", ") + text; };
+    if (props_) {
+        const NeighborAnimationEvents& e = *props_;
+        std::vector<const engine::SceneObject*> props = {
+            e.giftBoxLifted, e.giftBoxToOpen, e.giftBoxCap, e.Glove,      e.matchBox,  e.matchStick,
+            e.crabR,         e.crabL,         e.powder,     e.plant,      e.GunR,      e.GunL,
+            e.BlackFace,     e.Shampo,        e.Stars,      e.LPurpleDye, e.RPurpleDye};
+        // The closed lid and the flame are the first children of theirs.
+        for (const engine::SceneObject* o : {e.giftBoxToOpen, e.matchStick})
+            if (o && o->childCount() > 0) props.push_back(&o->child(0));
+        for (const engine::SceneObject* o : props) {
+            if (!o) continue;
+            const bool shown = o->activeSelf();
+            auto [it, fresh] = propShown_.emplace(o, shown);
+            if (fresh || it->second == shown) continue;
+            it->second = shown;
+            add(o->name() + (shown ? " shown" : " hidden"));
+        }
+        const auto* mesh =
+            e.NeighborMat ? e.NeighborMat->getComponent<engine::MeshRenderer>() : nullptr;
+        const std::string skin =
+            mesh && mesh->material() ? mesh->material()->assetPath() : std::string();
+        if (skin != skin_) {
+            if (!skin_.empty()) add("skin " + skin);
+            skin_ = skin;
+        }
+    }
+    const float scale = world().time().timeScale();
+    if (scale != timeScale_) {
+        timeScale_ = scale;
+        if (!timeScale) return changes;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "time scale %.2f", scale);
+        add(buf);
+    }
+    return changes;
+}
+
+void NeighbourWatch::reportEvent(const std::string& op) {
+    const std::string changes = propChanges(true);
+    say("neighbour: event " + op + " → " + (changes.empty() ? "nothing switched" : changes));
+}
+
+void NeighbourWatch::watchEvents(NeighbourController& controller) {
+    engine::Animator* animator = controller.EnemyAnimator;
+    if (animator && animator != hooked_) {
+        hooked_ = animator;
+        engine::SceneObject& receiver =
+            animator->eventReceiver ? *animator->eventReceiver : animator->object();
+        props_ = receiver.getComponent<NeighborAnimationEvents>();
+        propShown_.clear();
+        skin_.clear();
+        propChanges(false);
+        // Footsteps are not part of the story the timeline tells.
+        animator->eventFired = [this](const engine::AnimationData::ClipEvent& event) {
+            if (event.op != "playFootStepSound") reportEvent(event.op);
+        };
+    }
+    // What changed outside his events (his face waking with a new state) is reported as such;
+    // the time scale has its own lines.
+    const std::string changes = propChanges(false);
+    if (!changes.empty()) say("neighbour: " + changes);
 }
 
 void NeighbourWatch::followScene() {
@@ -162,6 +241,9 @@ void NeighbourWatch::followScene() {
     toolDone_.clear();
     yellVoice_.clear();
     redirect_.clear();
+    redirectHid_.clear();
+    hooked_ = nullptr;
+    props_ = nullptr;
     std::string line = "game: scene " + scenes.currentSceneName();
     // The replay request is the one the old scene left for this load (the spawner has used it
     // by now); the stored level is what a load without one builds.
@@ -197,6 +279,7 @@ void NeighbourWatch::lateUpdate() {
     watchResults();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
+    watchEvents(*controller);
     auto* patrol = controller->object().getComponent<WayPointMovement>();
     auto* alert = controller->object().getComponent<AlertComponent>();
 

@@ -10,6 +10,10 @@ class NeighbourController;
 class WayPointMovement;
 class AlertComponent;
 class HUD;
+class NeighborAnimationEvents;
+namespace engine {
+class Animator;
+}
 
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
@@ -24,6 +28,11 @@ class HUD;
 /// level ("game: scene GamePlay level 3 (replay request 0, stored level 3)"), and the watch
 /// starts afresh on it. The level-complete panel showing, with the progress the store holds
 /// then (locking index and current level).
+///
+/// Each of his animation events is reported with what it switched among his prank props, his
+/// face's skin and the time scale ("neighbour: event EnableGiftBox → GiftLifted shown,
+/// GiftToOpen hidden"); his face's skin changing outside an event (waking with a new animation
+/// state) is reported too, as is a redirection's object hidden after his arrival.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -38,6 +47,13 @@ private:
     /// Reports a scene loaded since the last frame and forgets what was watched in the old one.
     void followScene();
     void watchResults();
+    /// Hooks the neighbour's animator so that each event is reported with its changes.
+    void watchEvents(NeighbourController& controller);
+    void reportEvent(const std::string& op);
+    /// The props and skin that his events switch, as they are now, and what changed since the
+    /// last look ("GiftLifted shown"), which becomes the new last look; the time scale's change
+    /// is named only when `timeScale` is set.
+    std::string propChanges(bool timeScale);
     // The nearest depth in front of the main camera of his body's render bounds that lie in its
     // view, or a negative value when none does.
     float nearestBodyDepth(const engine::SceneObject& neighbour) const;
@@ -71,6 +87,14 @@ private:
     std::map<const void*, uint64_t> yellVoice_;
     // Each redirection target's state last seen: 0 off, 1 calling him, 2 reached.
     std::map<const void*, int> redirect_;
+    // The animator hooked for his events, and the prop states and skin last looked at.
+    const engine::Animator* hooked_ = nullptr;
+    const NeighborAnimationEvents* props_ = nullptr;
+    std::map<const engine::SceneObject*, bool> propShown_;
+    std::string skin_;
+    float timeScale_ = 1;
+    // Each redirection's object to hide, whether it was last seen hidden.
+    std::map<const void*, bool> redirectHid_;
     int sceneLoads_ = 0;
     int replayRequest_ = 0;
 };
