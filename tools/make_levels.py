@@ -409,14 +409,14 @@ def level2():
 # on the side away from where he gets in. The target comes on once the box is taken.
 RATS_AT = (-4.8, -6.0)
 RATS_TARGET = (4.8, 0.0, -1.45)
-# Where the rats run a second after the box is left: beside the foot of his bed, and round it
-# on the far side. Each spot's volume stops the rats that reach it.
-RATS_TO = ((3.3, -1.1), (4.3, 1.25))
+# Where the rats run a second after the box is left: up beside the head of his bed, and round
+# its foot to the far side. Each spot's volume stops the rats that reach it.
+RATS_TO = ((5.6, -1.1), (4.3, 1.25))
 # Where he stands to face the rats by the foot of the bed once they have woken him, off the
 # spot he lies down from so that he walks into the volume.
-RATS_MARK = (2.8, -0.9, 112)
+RATS_MARK = (2.8, -0.9, 90)
 # Over the mattress, where his hands come to rest once he lies down, clear of where he stands.
-WAKE_AT, WAKE_SIZE = (4.55, 0.7, 0.0), (1.3, 0.5, 1.4)
+WAKE_AT, WAKE_SIZE = (4.55, 0.7, 0.0), (1.3, 0.5, 1.8)
 
 
 def level2_rats():

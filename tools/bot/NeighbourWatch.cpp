@@ -7,6 +7,7 @@
 #include "ai/AlertIndicator.h"
 #include "ai/LevelEnd.h"
 #include "ai/NeighbourController.h"
+#include "ai/RedirectRats.h"
 #include "ai/RedirectToMe.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
@@ -160,6 +161,23 @@ void NeighbourWatch::watchRedirections() {
     }
 }
 
+void NeighbourWatch::watchRats() {
+    for (RedirectRats* run : world().findObjectsOfType<RedirectRats>(true))
+        for (engine::SceneObject* rat : run->Rats) {
+            auto* animator = rat ? rat->getComponent<engine::Animator>() : nullptr;
+            if (!animator || !rat->activeInHierarchy()) continue;
+            const bool runs = animator->getInteger("State") == 1;
+            auto [it, fresh] = ratRuns_.emplace(rat, false);
+            if (it->second == runs) continue;
+            it->second = runs;
+            const engine::Vec3 at = rat->transform().position();
+            char buf[120];
+            std::snprintf(buf, sizeof buf, "game: %s %s (%.2f, %.2f)", rat->name().c_str(),
+                          runs ? "runs from" : "stops at", at.x, at.z);
+            say(buf);
+        }
+}
+
 std::string NeighbourWatch::propChanges(bool timeScale) {
     std::string changes;
     auto add = [&](const std::string& text) { changes += (changes.empty() ? "" : ", ") + text; };
@@ -242,6 +260,7 @@ void NeighbourWatch::followScene() {
     yellVoice_.clear();
     redirect_.clear();
     redirectHid_.clear();
+    ratRuns_.clear();
     hooked_ = nullptr;
     props_ = nullptr;
     std::string line = "game: scene " + scenes.currentSceneName();
@@ -276,6 +295,7 @@ void NeighbourWatch::lateUpdate() {
     watchTools();
     watchYells();
     watchRedirections();
+    watchRats();
     watchResults();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;

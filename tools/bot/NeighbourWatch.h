@@ -32,7 +32,8 @@ class Animator;
 /// Each of his animation events is reported with what it switched among his prank props, his
 /// face's skin and the time scale ("neighbour: event EnableGiftBox → GiftLifted shown,
 /// GiftToOpen hidden"); his face's skin changing outside an event (waking with a new animation
-/// state) is reported too, as is a redirection's object hidden after his arrival.
+/// state) is reported too, as is a redirection's object hidden after his arrival, and each of a
+/// prank's rats setting off and stopping.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -47,6 +48,8 @@ private:
     /// Reports a scene loaded since the last frame and forgets what was watched in the old one.
     void followScene();
     void watchResults();
+    /// The rats a prank sends running: each start and stop, with where.
+    void watchRats();
     /// Hooks the neighbour's animator so that each event is reported with its changes.
     void watchEvents(NeighbourController& controller);
     void reportEvent(const std::string& op);
@@ -95,6 +98,8 @@ private:
     float timeScale_ = 1;
     // Each redirection's object to hide, whether it was last seen hidden.
     std::map<const void*, bool> redirectHid_;
+    // Whether each prank rat was last seen running.
+    std::map<const void*, bool> ratRuns_;
     int sceneLoads_ = 0;
     int replayRequest_ = 0;
 };
