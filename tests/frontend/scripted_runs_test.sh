@@ -63,8 +63,37 @@ also_fail="sees the player" run "level 1: the gift taken and left on his table, 
     "bot: tap InteractButton" "player: placed PlacedGift" \
     "neighbour: called off his route to .*PlacedGift/CallHim" "bot: out in the garden" \
     "neighbour: reached .*PlacedGift/CallHim, on his mark .* reaction PickGiftBox" \
-    "game: end camera on" "neighbour: yells at the prank (.*PlacedGift/CallHim/Scream)" \
+    "game: end camera on" "neighbour: event EnableGiftBox → GiftLifted shown$" \
+    "game: Level1/Props/PlacedGift/Gift hidden" \
+    "neighbour: event EnableGiftBox2 → GiftLifted hidden, GiftToOpen shown$" \
+    "neighbour: event OpenGiftBoxCap → OpenLid shown, Lid hidden$" \
+    "neighbour: event StartSloMo → time scale 0.30$" "game: slow motion" \
+    "neighbour: event EnableGlove → Glove shown$" \
+    "neighbour: yells at the prank (.*PlacedGift/CallHim/Scream)" \
+    "neighbour: event EndSloMo → time scale 1.00$" "game: normal speed" \
+    "neighbour: event HideAll → GiftToOpen hidden, OpenLid hidden, Glove hidden$" \
     "game: level won"
+
+# Caught instead: on level 1 standing in the hall as he leaves his bedroom, on level 2 waiting
+# in the living room with the rats as he comes out of his kitchen; the level is lost, not won.
+caught_run() {  # name, level, script
+    local out rc
+    rm -rf "$data"/*
+    out="$("$tiptoe" --headless --level "$2" --seed 1 --data-dir "$data" --script "$scripts/$3" 2>&1)"
+    rc=$?
+    grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
+    if [ $rc -eq 0 ] && in_order "$out" "neighbour: sees the player" "neighbour: alert, chasing" \
+        "neighbour: caught the player" "game: level lost, caught" &&
+        ! grep -q -E "level won|placed |called off his route" <<<"$out"; then
+        echo "ok - $1"
+    else
+        echo "not ok - $1 (exit $rc)"
+        tail -n 5 <<<"$out"
+        fail=1
+    fi
+}
+caught_run "level 1: seen in the hall and caught" 1 level1_caught.txt
+caught_run "level 2: seen with the rats in the living room and caught" 2 level2_caught.txt
 
 # Normal play on level 2 with a fresh data folder: the first run walks in through the open
 # entrance up to the shut bedroom door, meets the door tutorial (time stops until its Open button
@@ -113,13 +142,21 @@ win_run() {
 }
 unseen="$stuck|sees the player|alert, chasing"
 out="$(win_run)"
+grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
 if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton" \
     "player: collected RatBox" "bot: at the bedroom door" "game: time stopped" \
     "hud: door tutorial shown" "game: stored door tutorial state 1" "bot: tap DoorOpenButton" \
     "game: time runs again" "game: stored door tutorial state 2" "bot: tap InteractButton" \
-    "player: placed PlacedRats" "bot: out in the garden" "neighbour: heading to waypoint 3 (Bed)" \
-    "neighbour: yells at the prank (Level2/Props/PlacedRats/LevelEnd)" \
+    "player: placed PlacedRats" "game: Rat0 runs from" "game: Rat1 runs from" \
+    "bot: out in the garden" "neighbour: heading to waypoint 3 (Bed)" \
+    "neighbour: event ChangeTextureToSleep → skin materials/skin_asleep.json$" \
+    "neighbour: called off his route to Level2/Props/PlacedRats/WakeHim/CallHim" \
+    "neighbour: skin materials/skin.json$" \
+    "neighbour: reached .*WakeHim/CallHim, on his mark .* reaction RatReaction" \
+    "game: end camera on (Level2/Props/PlacedRats/EndCamera)" \
+    "neighbour: yells at the prank (Level2/Props/PlacedRats/WakeHim/CallHim/Scream)" \
     "hud: level complete panel shown" "game: level won" &&
+    [ "$(grep -c -E "game: Rat[0-3] stops at" <<<"$out")" -eq 4 ] &&
     ! grep -q -E "$unseen" <<<"$out"; then
     echo "ok - level 2: the rats taken and left by his bed, unseen, and the level won"
 else
