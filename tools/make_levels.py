@@ -439,7 +439,8 @@ def placed_rats():
     four rats run to the two spots by the bed and stop there. When he lies down to sleep his
     hand comes to rest among them, which wakes him: he gets up, walks to his mark by the foot of
     the bed, hops from foot to foot with his hands high (his rat reaction) and screams, and the
-    level is won; a camera in the corner by the door watches him from his arrival."""
+    level is won; a camera in the far corner, past the head of the bed, watches him from his
+    arrival."""
     x, y, z = RATS_TARGET
     path = "Props/PlacedRats/"
     rats = ["Rat%d" % i for i in range(4)]
@@ -476,7 +477,7 @@ def placed_rats():
         box_collider(WAKE_SIZE, trigger=True),
         {"type": "EnableObjectOnNeighbor", "Tag": "RatsWake", "DisableParent": False,
          "DisableObject": None}])
-    camera = obj("EndCamera", position=here(2.3, 2.6, 2.2), active=False, components=[
+    camera = obj("EndCamera", position=here(5.6, -2.7, 1.7), active=False, components=[
         {"type": "Camera", "fieldOfView": 60, "nearClip": 0.05, "farClip": 60, "depth": 1},
         {"type": "LookToTarget"}])
     children = [ratsmod.rat(name, (sx, 0, sz), ry) for name, (sx, sz, ry) in zip(rats, spots)]

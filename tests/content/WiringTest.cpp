@@ -51,6 +51,8 @@ const std::set<std::string> kOptional = {
     "LevelEnd.objectToHide",                         // nothing to hide when he walks in
     "RedirectToMe.enemyPositionAndRotationOnStart",  // read only with changeEnemyPosition
     "RedirectToMe.target",                           // nothing to show after his arrival
+    "RedirectToMe.ObjectToHide",                     // nothing to hide after his arrival
+    "EnableObjectOnNeighbor.DisableObject",          // nothing more goes when his hand arrives
     "LookToTarget.target",             // an end camera is handed the neighbour as it is switched on
     "EnableObjectAnimator.Book",       // no shipped level has the speaking book yet
     "EnableObjectAnimator.AudioClip",  // a book may say nothing

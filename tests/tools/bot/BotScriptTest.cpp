@@ -10,7 +10,7 @@ TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 8u);
+    ASSERT_EQ(c.size(), 9u);
     EXPECT_EQ(c[0].kind, BotScript::Kind::Wait);
     EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
     EXPECT_EQ(c[1].kind, BotScript::Kind::Walk);
