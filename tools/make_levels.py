@@ -444,7 +444,8 @@ def placed_rats():
     x, y, z = RATS_TARGET
     path = "Props/PlacedRats/"
     rats = ["Rat%d" % i for i in range(4)]
-    spots = [(0.3, 0.2, 30), (-0.3, 0.25, -20), (0.05, 0.45, 80), (-0.15, -0.3, 200)]
+    # The even ones, which run up to the head of the bed, start on the side of its foot.
+    spots = [(-0.3, 0.2, 80), (0.3, 0.25, -20), (-0.1, 0.45, 100), (0.15, -0.3, 200)]
     mx, mz, yaw = RATS_MARK
 
     def here(at_x, at_z, at_y=0.0):
