@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Scripted headless runs: each must print the neighbour's state changes in the expected order.
-# The demo-house (level 2) chase scripts are timed on the survival episode's patrol (a seeded
-# random walk between the waypoints), so they run with --survival; the door tutorial runs and
-# level 1's prank play the levels normally.
+# Scripted headless runs: each must print the neighbour's and the game's state changes in the
+# expected order. The demo-house (level 2) chase scripts are timed on the survival episode's
+# patrol (a seeded random walk between the waypoints), so they run with --survival; the door
+# tutorial runs, level 1's prank and the result and pause panels play the levels normally.
 # Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
 set -u
 tiptoe="$1"
@@ -100,6 +100,65 @@ else
     fail=1
 fi
 rm -rf "$tutorial_data"
+
+# Normal play on level 1, with the panels: the same checks, on the normal episode.
+run_level1() {  # name, script, forbidden pattern, patterns...
+    local name="$1" script="$2" forbidden="$3"
+    shift 3
+    local out rc
+    rm -rf "$data"/*
+    out="$("$tiptoe" --headless --level 1 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
+    rc=$?
+    grep -E "^t=[0-9.]+ (neighbour|player|game|bot):" <<<"$out"
+    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$forbidden" <<<"$out"; then
+        echo "ok - $name"
+    else
+        echo "not ok - $name (exit $rc)"
+        tail -n 5 <<<"$out"
+        fail=1
+    fi
+    last="$out"
+}
+
+# Caught, the level-failed panel after its delay, Retry: the same level again, built from the
+# stored level with no replay request, and played on by the same bot: caught again, Home.
+run_level1 "caught, then Retry plays level 1 again, Home goes to the menu" level1_caught_retry.txt \
+    "no active button|gave up walking|no joystick|replay request [1-9]" \
+    "neighbour: caught the player" "game: level lost, caught" "bot: tap Retry" \
+    "game: scene GamePlay level 1 (replay request 0, stored level 1)" \
+    "bot: the same level again" "bot: tap SkipButton" "bot: walk to (0.0, -6.5)" \
+    "neighbour: caught the player" "game: level lost, caught" "bot: tap Home" "game: scene Menu"
+
+# The gift prank won: the level-complete panel's Retry replays level 1 through a replay request
+# although level 2 is stored; the menu's Play afterwards starts level 2, no request left over.
+run_level1 "won, Retry replays the level once, then the stored next level" level1_win.txt \
+    "no active button|gave up walking|caught the player" \
+    "player: collected GiftBox" "player: placed PlacedGift" "game: level won" "bot: tap Retry" \
+    "game: scene GamePlay level 1 (replay request 1, stored level 2)" "bot: tap Home" \
+    "game: scene Menu" "bot: tap Play" \
+    "game: scene GamePlay level 2 (replay request 0, stored level 2)"
+
+# The pause panel: time stops, and the player's eye and the neighbour stand still over a wait;
+# after Resume he walks on. Escape pauses and resumes too, and Home from the panel reaches the
+# menu although the game was paused.
+run_level1 "the pause panel holds the game, Escape too, Home reaches the menu" level1_pause.txt \
+    "no active button|gave up walking|caught the player" \
+    "bot: tap PauseButton" "game: time stopped" "bot: eye at" "bot: neighbour at" \
+    "bot: tap Resume" "game: time runs again" "bot: key Escape" "game: time stopped" \
+    "bot: key Escape" "game: time runs again" "bot: tap PauseButton" "game: time stopped" \
+    "bot: tap Home" "game: time runs again" "game: scene Menu"
+# The poses: the two taken while paused are the same, the one after Resume has him elsewhere.
+paused="$(sed -n '/bot: tap PauseButton/,/bot: tap Resume/p' <<<"$last" | grep -E "bot: (eye|neighbour) at" | sed 's/^t=[0-9.]* //')"
+after="$(sed -n '/bot: tap Resume/,/bot: key Escape/p' <<<"$last" | grep -E "bot: neighbour at" | sed 's/^t=[0-9.]* //')"
+if [ "$(wc -l <<<"$paused")" -eq 4 ] && [ "$(sort -u <<<"$paused" | wc -l)" -eq 2 ] &&
+    [ -n "$after" ] && ! grep -qxF "$after" <<<"$paused"; then
+    echo "ok - nothing moves while paused, he walks on after Resume"
+else
+    echo "not ok - nothing moves while paused, he walks on after Resume"
+    echo "$paused"
+    echo "after: $after"
+    fail=1
+fi
 
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
 # his walking his own footsteps, being seen the sting, his closing in the chase music, hiding

@@ -10,6 +10,7 @@
 #include "ai/RedirectToMe.h"
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
+#include "core/LevelSpawner.h"
 #include "core/PreferenceManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "player/HUD.h"
 #include "world/Interactable.h"
 #include "world/ToolPlacer.h"
@@ -145,7 +147,34 @@ void NeighbourWatch::watchRedirections() {
     }
 }
 
+void NeighbourWatch::followScene() {
+    auto& scenes = world().system<engine::SceneManager>();
+    if (scenes.sceneLoads() == sceneLoads_) return;
+    sceneLoads_ = scenes.sceneLoads();
+    // Everything watched belonged to the old scene.
+    seen_ = alert_ = found_ = hidden_ = slow_ = ended_ = alertShown_ = stopped_ = false;
+    doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = false;
+    patrolOn_ = true;
+    heading_ = settledAt_ = -2;
+    doorTutorialState_ = -1;
+    caughtAt_ = onSpotSince_ = -1;
+    nearestSinceCatch_ = 0;
+    toolDone_.clear();
+    yellVoice_.clear();
+    redirect_.clear();
+    std::string line = "game: scene " + scenes.currentSceneName();
+    // The replay request is the one the old scene left for this load (the spawner has used it
+    // by now); the stored level is what a load without one builds.
+    if (world().findObjectOfType<LevelSpawner>())
+        line += " level " + std::to_string(LevelSpawner::currentLevel) + " (replay request " +
+                std::to_string(replayRequest_) + ", stored level " +
+                std::to_string(PreferenceManager::getCurrentLevel(world())) + ")";
+    say(line);
+}
+
 void NeighbourWatch::lateUpdate() {
+    followScene();
+    replayRequest_ = Constant::ReplayLevel;
     watchDoors();
     watchTools();
     watchYells();

@@ -19,7 +19,10 @@ class HUD;
 /// his yell at a prank (a level end's line or a redirection's sound starting); a redirection
 /// calling him off his route, his arrival there with his reaction and its end camera. The hit
 /// overlay coming and going. At a catch it reports how far he stands from the player's eye and how
-/// near the camera his body comes, at the catch and through the attack that follows.
+/// near the camera his body comes, at the catch and through the attack that follows. Each scene
+/// the game loads is reported with its level, the replay request that led there and the stored
+/// level ("game: scene GamePlay level 3 (replay request 0, stored level 3)"), and the watch
+/// starts afresh on it.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -31,6 +34,8 @@ private:
     void watchTools();
     void watchYells();
     void watchRedirections();
+    /// Reports a scene loaded since the last frame and forgets what was watched in the old one.
+    void followScene();
     // The nearest depth in front of the main camera of his body's render bounds that lie in its
     // view, or a negative value when none does.
     float nearestBodyDepth(const engine::SceneObject& neighbour) const;
@@ -63,4 +68,6 @@ private:
     std::map<const void*, uint64_t> yellVoice_;
     // Each redirection target's state last seen: 0 off, 1 calling him, 2 reached.
     std::map<const void*, int> redirect_;
+    int sceneLoads_ = 0;
+    int replayRequest_ = 0;
 };

@@ -151,7 +151,7 @@ TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
          {"sees the player", "caught", "level lost"}},
         {1,
          false,
-         "level1_gift_reaction_shot.txt",
+         "shot_gift_reaction.txt",
          {"bot: he reacts with IDLE", "neighbour: patrol suspended", "bot: tap DoorOpenButton",
           "bot: he reacts with PickGiftBox", "game: slow motion", "game: normal speed"},
          {"sees the player", "caught", "level lost"}},
