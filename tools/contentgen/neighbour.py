@@ -150,9 +150,11 @@ def _head_props():
     return [
         # His face after the shot: soot over the front of the head.
         _prop("BlackFace", [part("Soot", "Box", (0, 0.14, 0.135), (0.24, 0.2, 0.04), "black")]),
+        # Circling round his head while he is dazed.
         _prop("Stars", [part("Star%d" % i, "Sphere", (0.22 * c, 0.42, 0.22 * s_), (0.07,) * 3,
                              "star") for i, (c, s_) in enumerate(
-                                 [(1, 0), (0, 1), (-1, 0), (0, -1), (0.7, 0.7)])]),
+                                 [(1, 0), (0, 1), (-1, 0), (0, -1), (0.7, 0.7)])],
+              components=[{"type": "Rotate", "rotateAngle": [0, 180, 0], "speed": 1}]),
     ]
 
 
