@@ -40,10 +40,12 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
     std::string error;
     if (!begin(session, offscreen, err)) return 1;
     const int frames = options_.framesGiven ? options_.frames : 30;
-    // With a bot script the picture is frame N of the script's run, its reports on `out`.
+    // With a bot script the picture is taken where the script has led by then: a panel, a
+    // room, another scene.
+    std::ostringstream botReports;
     if (options_.script) {
         auto* spawner = session.world().findObjectOfType<LevelSpawner>();
-        if (!spawner || !ScriptedRun(options_).attach(session.world(), *spawner, out, err)) {
+        if (!spawner || !ScriptedRun(options_).attach(session.world(), *spawner, botReports, err)) {
             if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
             return 1;
         }

@@ -39,19 +39,6 @@ engine::SceneObject* ScriptedPlayer::findButton(const std::string& name) const {
     return world().find(name);
 }
 
-void ScriptedPlayer::followScene() {
-    const int loads = world().system<engine::SceneManager>().sceneLoads();
-    if (loads == sceneLoads_) return;
-    sceneLoads_ = loads;
-    engine::Input& input = engine::Input::of(world());
-    releaseFingers();
-    if (tapDown_) input.touchUp(kTap, tapAt_);
-    tapDown_ = false;
-    if (keyDown_ >= 0) input.keyUp(static_cast<engine::Key>(keyDown_));
-    keyDown_ = -1;
-    player = world().findWithTag(Constant::TAG::PLAYER);
-}
-
 void ScriptedPlayer::react(const std::string& stateName) {
     engine::SceneObject* him = world().findWithTag(Constant::TAG::ENEMY);
     auto* animation = him ? him->getComponent<EnemyAnimationController>() : nullptr;
@@ -75,6 +62,19 @@ void ScriptedPlayer::react(const std::string& stateName) {
     }
     animation->ChangeAnimationState(state);
     say("bot: he reacts with " + stateName);
+}
+
+void ScriptedPlayer::followScene() {
+    const int loads = world().system<engine::SceneManager>().sceneLoads();
+    if (loads == sceneLoads_) return;
+    sceneLoads_ = loads;
+    engine::Input& input = engine::Input::of(world());
+    releaseFingers();
+    if (tapDown_) input.touchUp(kTap, tapAt_);
+    tapDown_ = false;
+    if (keyDown_ >= 0) input.keyUp(static_cast<engine::Key>(keyDown_));
+    keyDown_ = -1;
+    player = world().findWithTag(Constant::TAG::PLAYER);
 }
 
 void ScriptedPlayer::update() {

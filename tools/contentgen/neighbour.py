@@ -35,6 +35,9 @@ SHORT = {path.split("/")[-1]: path for path in JOINTS}
 # furniture: on a seat (the sofa's front edge is SEAT_BACK - 0.25 m ahead of the hips), lying on a
 # bed (its foot 0.45 m behind him) and sitting in a bathtub (its foot 0.45 m behind him).
 SEAT_BACK = 0.75
+# Where he sets the gift down to open it: 0.7 m before him on a dining table's top (level 1's
+# gift stands there on its table when he reaches his mark).
+GIFT_SET_DOWN = (0, 0.755, 0.7)
 BED_BACK = 1.4
 TUB_BACK = 1.7
 
@@ -147,25 +150,28 @@ def _head_props():
     return [
         # His face after the shot: soot over the front of the head.
         _prop("BlackFace", [part("Soot", "Box", (0, 0.14, 0.135), (0.24, 0.2, 0.04), "black")]),
+        # Circling round his head while he is dazed.
         _prop("Stars", [part("Star%d" % i, "Sphere", (0.22 * c, 0.42, 0.22 * s_), (0.07,) * 3,
                              "star") for i, (c, s_) in enumerate(
-                                 [(1, 0), (0, 1), (-1, 0), (0, -1), (0.7, 0.7)])]),
+                                 [(1, 0), (0, 1), (-1, 0), (0, -1), (0.7, 0.7)])],
+              components=[{"type": "Rotate", "rotateAngle": [0, 180, 0], "speed": 1}]),
     ]
 
 
 def _ground_props():
-    """Set down before him: the gift standing ready to open, its lid, the glove on its spring."""
+    """Set down before him on the table he took it from: the gift standing ready to open, its
+    lid, the glove on its spring."""
     # The glove springs up to where his face is as he bends over the box.
-    glove = _prop("Glove", [part("Spring", "Cylinder", (0, 0.9, -0.12), (0.06, 1.0, 0.06), "steel",
-                                 rotation=(-14, 0, 0)),
-                            part("Fist", "Sphere", (0, 1.42, -0.25), (0.28, 0.24, 0.26), "glove")])
+    glove = _prop("Glove", [part("Spring", "Cylinder", (0, 0.55, -0.08), (0.06, 0.32, 0.06), "steel",
+                                 rotation=(-20, 0, 0)),
+                            part("Fist", "Sphere", (0, 0.74, -0.17), (0.28, 0.24, 0.26), "glove")])
     return [_prop("GiftToOpen", [
         obj("Lid", children=[part("Cover", "Box", (0, 0.42, 0), (0.42, 0.06, 0.42), "gift_lid")]),
         part("Box", "Box", (0, 0.2, 0), (0.4, 0.4, 0.4), "gift"),
         _prop("OpenLid", [part("Cover", "Box", (0, 0, 0), (0.42, 0.06, 0.42), "gift_lid")],
-              position=(0.35, 0.6, 0.1), rotation=(0, 0, -65)),
+              position=(0.3, 0.55, 0.05), rotation=(0, 0, -65)),
         glove,
-    ], position=(0, 0, 0.7))]
+    ], position=GIFT_SET_DOWN)]
 
 
 def _voices():
@@ -414,18 +420,19 @@ def reactions(stand, hands_up, bend, lifted, face, dig_a, dig_b):
     falling = pose(hips=(0, 0.6, -0.55), Hips=(-50, 0, 0), Head=(-20, 0, 0), **hands_up)
 
     # Lifting the gift and opening it: the glove punches him in slow motion and he falls back.
+    # Bent over the table top, hands on the box (the gift stands 0.7 m before him).
     over_box = dict(Body=(38, 0, 0), Head=(-10, 0, 0), KneeL=(30, 0, 0), KneeR=(30, 0, 0),
                     LegL=(-25, 0, 0), LegR=(-25, 0, 0),
-                    **mirror_arms(ArmL=(-70, 12, 0), ElbowL=(-15, 0, 0)))
+                    **mirror_arms(ArmL=(-35, 12, 0), ElbowL=(-15, 0, 0)))
     lid_off = dict(over_box, **mirror_arms(ArmL=(-110, 0, -30), ElbowL=(-20, 0, 0)))
     r["gift_open"] = (6.4, False, [
         (0.0, stand),
-        (0.7, pose(hips=crouch, **bend)),
-        (1.0, pose(hips=crouch, **bend)),
+        (0.7, pose(hips=crouch, **over_box)),
+        (1.0, pose(hips=crouch, **over_box)),
         (1.7, pose(Head=(20, 0, 0), **lifted)),
         (2.3, pose(Head=(15, 18, 12), **lifted)),
         (2.6, pose(Head=(15, -18, -12), **lifted)),
-        (3.0, pose(hips=crouch, **bend)),
+        (3.0, pose(hips=crouch, **over_box)),
         (3.4, pose(hips=crouch, **over_box)),
         (3.6, pose(hips=crouch, **lid_off)),
         (3.8, pose(hips=crouch, **lid_off)),
@@ -466,10 +473,10 @@ def reactions(stand, hands_up, bend, lifted, face, dig_a, dig_b):
                           + [(3.6, slump), (5.0, slump)], [(3.6, "ShowStars")])
 
     # Hair remover in the shampoo: he lathers his head, feels it bare, then clutches it.
-    lather_a = pose(Head=(10, 0, 0), ArmR=(-150, 0, 20), ElbowR=(-70, 0, 0),
-                    ArmL=(-150, 0, -20), ElbowL=(-70, 0, 0))
-    lather_b = pose(Head=(14, 0, 0), ArmR=(-140, 0, 35), ElbowR=(-90, 0, 0),
-                    ArmL=(-140, 0, -35), ElbowL=(-90, 0, 0))
+    lather_a = pose(Head=(10, 0, 0), ArmR=(-150, 0, 25), ElbowR=(-120, 0, 0),
+                    ArmL=(-150, 0, -25), ElbowL=(-120, 0, 0))
+    lather_b = pose(Head=(14, 0, 0), ArmR=(-140, 0, 40), ElbowR=(-135, 0, 0),
+                    ArmL=(-140, 0, -40), ElbowL=(-135, 0, 0))
     bottle = pose(Head=(10, 0, 0), ArmR=(-60, -20, 0), ElbowR=(-70, 0, 0), ArmL=(0, 0, -6))
     aghast = pose(hips=(0, 0.9, 0), Body=(-10, 0, 0), Head=(-20, 0, 0),
                   **mirror_arms(ArmL=(-160, 0, -40), ElbowL=(-110, 0, 0)))
