@@ -36,7 +36,7 @@ run() {
     # shellcheck disable=SC2086 # the play options are separate words
     out="$("$tiptoe" --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
-    grep -E "^t=[0-9.]+ (neighbour|player|game|bot: walk ended)" <<<"$out"
+    grep -E "^t=[0-9.]+ (neighbour|player|game|hud: level complete|bot: walk ended)" <<<"$out"
     if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$fails" <<<"$out"; then
         echo "ok - $name"
     else
@@ -142,7 +142,7 @@ win_run() {
 }
 unseen="$stuck|sees the player|alert, chasing"
 out="$(win_run)"
-grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
+grep -E "^t=[0-9.]+ (neighbour|player|game|hud: level complete)" <<<"$out"
 if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton" \
     "player: collected RatBox" "bot: at the bedroom door" "game: time stopped" \
     "hud: door tutorial shown" "game: stored door tutorial state 1" "bot: tap DoorOpenButton" \
