@@ -2,10 +2,18 @@
 
 #include "app/DisableSounds.h"
 #include "app/EnvironmentSoundChange.h"
+#include "app/HideLevelComplete.h"
+#include "app/LevelComplete.h"
+#include "app/LevelFail.h"
+#include "app/PauseKey.h"
+#include "app/PauseScreen.h"
 #include "app/PlayDialogue.h"
 #include "app/RandomSounds.h"
+#include "app/ResetTimeScale.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
+#include "app/StartGame.h"
+#include "app/TimeSet.h"
 #include "engine/data/Registry.h"
 
 void registerAppComponents(engine::Registry& registry) {
@@ -15,4 +23,12 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<SoundChange>("SoundChange");
     registry.add<PlayDialogue>("PlayDialogue");
     registry.add<DisableSounds>("DisableSounds");
+    registry.add<LevelComplete>("LevelComplete");
+    registry.add<LevelFail>("LevelFail");
+    registry.add<PauseScreen>("PauseScreen");
+    registry.add<PauseKey>("PauseKey");
+    registry.add<HideLevelComplete>("HideLevelComplete");
+    registry.add<TimeSet>("TimeSet");
+    registry.add<ResetTimeScale>("ResetTimeScale");
+    registry.add<StartGame>("StartGame");
 }

@@ -19,6 +19,14 @@ void PreferenceManager::setLevelLockingIndex(engine::World& world, int value) {
     world.store().setInt(LOCK_LEVEL, value);
 }
 
+bool PreferenceManager::saveProgress(engine::World& world, std::optional<int> lockingIndex,
+                                     int currLevel) {
+    engine::KeyValueStore::Transaction save(world.store());
+    if (lockingIndex) setLevelLockingIndex(world, *lockingIndex);
+    setCurrentLevel(world, currLevel);
+    return save.commit();
+}
+
 bool PreferenceManager::getStoryBoardShown(engine::World& world) {
     return world.store().getInt(STORY_SHOWN, 0) == 1;
 }

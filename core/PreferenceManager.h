@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,10 @@ public:
     static void setCurrentLevel(engine::World& world, int currLevel);
     static int getLevelLockingIndex(engine::World& world);
     static void setLevelLockingIndex(engine::World& world, int value);
+    /// A won level's progress in one store transaction: the new locking index (when it rose)
+    /// and the current level (clamped as setCurrentLevel does) land both or neither, whatever
+    /// stops the game between them. True once committed.
+    static bool saveProgress(engine::World& world, std::optional<int> lockingIndex, int currLevel);
     static bool getStoryBoardShown(engine::World& world);
     static void setStoryBoardShown(engine::World& world);
     static int getDoortutorialWatchedStatus(engine::World& world);

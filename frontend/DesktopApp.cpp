@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelSpawner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AppServices.h"
 #include "frontend/GameSession.h"
+#include "frontend/ScriptedRun.h"
 #include "frontend/WindowLoop.h"
 #include "frontend/audio/OpenAlAudioBackend.h"
 #include "frontend/platform/PosixUrlOpener.h"
@@ -118,6 +120,14 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         return 1;
     }
     engine::World& world = session.world();
+    // A bot script plays in the window too, through the same input the window feeds.
+    if (options_.script) {
+        auto* spawner = world.findObjectOfType<LevelSpawner>();
+        if (!spawner || !ScriptedRun(options_).attach(world, *spawner, out, err)) {
+            if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
+            return 1;
+        }
+    }
     GlRenderer renderer(world);
     if (!startRenderer(renderer, world, settings, error)) {
         err << "tiptoe: " << error << "\n";

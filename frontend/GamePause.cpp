@@ -1,18 +1,21 @@
 #include "frontend/GamePause.h"
 
+#include "app/PauseScreen.h"
 #include "engine/core/World.h"
 #include "engine/ui/LookArea.h"
 #include "engine/ui/UiSystem.h"
 
-void GamePause::toggle() {
-    paused_ = !paused_;
-    if (paused_) {
-        resumeScale_ = world_.time().timeScale();
-        world_.time().setTimeScale(0);
-    } else {
-        world_.time().setTimeScale(resumeScale_);
-    }
+bool GamePause::follow() {
+    const bool now = paused();
+    const bool opened = now && !wasPaused_;
+    wasPaused_ = now;
     tellGame();
+    return opened;
+}
+
+bool GamePause::paused() const {
+    // Only an active panel is found: the one that is up.
+    return world_.findObjectOfType<PauseScreen>() != nullptr;
 }
 
 void GamePause::setFocused(bool focused) {
@@ -21,12 +24,12 @@ void GamePause::setFocused(bool focused) {
 }
 
 bool GamePause::playing() const {
-    return !paused_ && focused_ && world_.time().timeScale() > 0 &&
+    return !paused() && focused_ && world_.time().timeScale() > 0 &&
            world_.system<engine::UiSystem>().lookArea() != nullptr;
 }
 
 void GamePause::tellGame() {
-    const bool pause = paused_ || !focused_;
+    const bool pause = paused() || !focused_;
     if (pause == gameTold_) return;
     gameTold_ = pause;
     world_.applicationPause(pause);

@@ -40,6 +40,16 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
     std::string error;
     if (!begin(session, offscreen, err)) return 1;
     const int frames = options_.framesGiven ? options_.frames : 30;
+    // With a bot script the picture is taken where the script has led by then: a panel, a
+    // room, another scene.
+    std::ostringstream botReports;
+    if (options_.script) {
+        auto* spawner = session.world().findObjectOfType<LevelSpawner>();
+        if (!spawner || !ScriptedRun(options_).attach(session.world(), *spawner, botReports, err)) {
+            if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
+            return 1;
+        }
+    }
     session.world().runFrames(frames < 1 ? 1 : frames);
     std::vector<uint8_t> rgb;
     offscreen.readRgb(rgb);

@@ -68,6 +68,8 @@ ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner& spawner,
         return nullptr;
     }
     engine::SceneObject& bot = world.createObject("ScriptedBot");
+    // The bot plays on across the scenes the game loads (Retry, Next, Home).
+    bot.setSurvivesLoad(true);
     auto print = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     auto& player = bot.addComponent<ScriptedPlayer>();
     player.player = spawner.Player;

@@ -72,6 +72,8 @@ int WindowLoop::run(std::ostream& out, std::ostream& err) {
         // A screenshot shows frame N of the fixed frame time, the same frame offscreen
         // rendering gives; play uses the measured time.
         world_.step(options_.screenshot ? world_.time().fixedFrameTime() : dt);
+        // The pause panel opened by a tap lets go of what was held, as the keys do.
+        if (pause_.follow()) releaseInput();
         if (options_.screenshot && frame >= shotFrame) {
             saveScreenshot(frame, out, err);
             running_ = false;
@@ -92,15 +94,15 @@ void WindowLoop::pollEvents() {
             setFocused(false);
         } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
             setFocused(true);
-        } else if (SdlInputMapper::isPause(e)) {
-            togglePause();
         } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
             SDL_GameControllerOpen(e.cdevice.which);
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 &&
                    !e.key.repeat) {
             toggleFullscreen();
-        } else if (!pause_.paused()) {
-            // While paused the game takes no input: a press could restart time under the pause.
+        } else {
+            // Escape and the back key go to the game like the other keys: its pause panel takes
+            // them, and its buttons need the pointer while it is up.
+            if (SdlInputMapper::isPause(e) && !pause_.paused()) releaseInput();
             input_.handle(e);
         }
     }
@@ -130,11 +132,6 @@ void WindowLoop::windowEvent(Uint8 event) {
 void WindowLoop::setFocused(bool on) {
     if (!on) releaseInput();
     pause_.setFocused(on);
-}
-
-void WindowLoop::togglePause() {
-    pause_.toggle();
-    if (pause_.paused()) releaseInput();
 }
 
 void WindowLoop::releaseInput() {

@@ -18,9 +18,9 @@ struct Settings;
 
 /// The frame loop of the game in an open window: events, look input, the window's size, the
 /// world's step, and the screenshot that ends a --screenshot run. Escape, the back key or a
-/// controller's Start pause and resume the game (GamePause); losing focus or being minimised
-/// pauses the application. With mouse look on, the pointer is captured while the game is played
-/// and free while it is paused or a panel wants it.
+/// controller's Start open the game's pause panel and resume from it (GamePause follows it);
+/// losing focus or being minimised pauses the application. With mouse look on, the pointer is
+/// captured while the game is played and free while it is paused or a panel wants it.
 class WindowLoop {
 public:
     WindowLoop(const Options& options, SDL_Window* window, GameSession& session,
@@ -35,7 +35,6 @@ private:
     void pollEvents();
     void windowEvent(Uint8 event);
     void setFocused(bool on);
-    void togglePause();
     /// Captures the pointer for mouse look, or frees it, as the game's state asks.
     void followPointerCapture();
     void releaseInput();

@@ -1,6 +1,7 @@
 #include "player/HUD.h"
 
 #include "ai/AlertIndicator.h"
+#include "app/LevelComplete.h"
 #include "app/SoundManager.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
@@ -18,13 +19,6 @@
 #include "player/Controller3DExample.h"
 #include "player/HintManager.h"
 #include "world/DoorManual.h"
-
-// The level-complete panel lives in another folder and may not be part of the build yet;
-// without it the HUD still runs, and that hand-off does nothing.
-#if __has_include("app/LevelComplete.h")
-#include "app/LevelComplete.h"
-#define TIPTOE_HAS_LEVEL_COMPLETE 1
-#endif
 
 namespace {
 // Longer descriptions do not fit the panel at the configured size.
@@ -58,14 +52,12 @@ void HUD::showDescriptions() {
 
 void HUD::ShowLevelWin() {
     if (isLevelWon) return;
-#ifdef TIPTOE_HAS_LEVEL_COMPLETE
     if (Constant::CurrLevel == 14 || Constant::survivalMode)
         if (auto* panel =
                 LevelWinScreen ? LevelWinScreen->getComponent<LevelComplete>() : nullptr) {
             setActive(panel->Nextbtn, false);
             setActive(panel->Homebtn, true);
         }
-#endif
     isLevelWon = true;
     disableCountrols();
     Constant::LevelWinFailDone = true;

@@ -103,8 +103,9 @@ def level(name, plan, furniture, lights, marks, route, wait_first, hints, props=
 
 
 def house_sounds(house, doorstep, dialogue_at):
-    """The ambience switch over the house (`house` is x0, z0, x1, z1), the one-time indoor sting
-    just inside the front door and a line of his the first time the player comes by."""
+    """The ambience switch over the house (`house` is x0, z0, x1, z1, the front door in the
+    z0 wall), the indoor sting just inside the front door and the way-out sting just outside it,
+    each heard once a pass, and a line of his the first time the player comes by."""
     x0, z0, x1, z1 = house
 
     def loop(clip, volume):
@@ -122,7 +123,12 @@ def house_sounds(house, doorstep, dialogue_at):
             box_collider((1.6, 2.2, 0.6), (0, 1.1, 0), trigger=True),
             {"type": "SoundChange", "nightSound": "Sounds/Outdoor",
              "internalSound": "sounds/indoor_sting.wav", "exitCollider": "Sounds/WayOut"}]),
-        obj("WayOut", active=False),
+        # Just outside the front door: stepping out silences the house and re-arms the
+        # doorstep, which re-arms this one on the way back in.
+        obj("WayOut", active=False, position=(doorstep[0], 0, z0 - 0.8), components=[
+            box_collider((1.6, 2.2, 0.6), (0, 1.1, 0), trigger=True),
+            {"type": "ExitCollider", "internalSound": "Sounds/Indoor",
+             "exitSound": "sounds/outdoor_sting.wav", "entranceCollider": "Sounds/Doorstep"}]),
         obj("Dialogue", position=(dialogue_at[0], 0, dialogue_at[1]), components=[
             box_collider((2.0, 3.0, 1.0), (0, 1.5, 0), trigger=True),
             {"type": "PlayDialogue", "clip": "sounds/dialogue_roses.wav"}]),

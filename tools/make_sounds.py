@@ -143,6 +143,10 @@ def build(out, tmp):
     synth(o("indoor_sting"), 1.5, "sine", "73", "synth", "1.5", "sine", "mix", "110",
           "synth", "1.5", "sine", "mix", "116", "fade", "t", "0.4", "1.5", "0.8", rate=DULL)
 
+    # Stepping out again: the swell turned round, falling away into the night.
+    synth(o("outdoor_sting"), 1.2, "sine", "116", "synth", "1.2", "sine", "mix", "87",
+          "synth", "1.2", "sine", "mix", "73", "fade", "q", "0.02", "1.2", "0.9", rate=DULL)
+
     # Hiding: a heartbeat loop, catching one's breath after it, the rustle of getting in and out.
     synth(t("lub"), 0.12, "sine", "55", "fade", "q", "0.005", "0.12", "0.1", "pad", "0", "0.1",
           rate=DULL)
@@ -169,6 +173,19 @@ def build(out, tmp):
     synth(t("dig"), 0.3, "brownnoise", "highpass", "150", "synth", "0.3", "whitenoise",
           "mix", "lowpass", "2500", "fade", "q", "0.005", "0.3", "0.25")
     concat(o("grave_dig"), [t("dig"), t("dig")])
+
+    # The results panels: keys of a typewriter-like ticker, one key per 0.08 s, looping while
+    # the next level's description is typed; a short bright tune for a level won.
+    synth(t("key"), 0.02, "whitenoise", "highpass", "2500", "fade", "q", "0.001", "0.02",
+          "0.015", "pad", "0", "0.06")
+    synth(t("key2"), 0.02, "whitenoise", "bandpass", "1800", "900", "fade", "q", "0.001",
+          "0.02", "0.015", "pad", "0", "0.06")
+    concat(o("typing"), [t("key"), t("key2"), t("key"), t("key"), t("key2"), t("key")])
+    for i, (note, length) in enumerate([("523", 0.18), ("659", 0.18), ("784", 0.18),
+                                        ("1047", 0.6)]):
+        synth(t(f"win{i}"), length, "triangle", note, "synth", str(length), "sine", "mix",
+              note, "fade", "q", "0.01", str(length), str(length * 0.6))
+    concat(o("level_complete"), [t(f"win{i}") for i in range(4)], "reverb", "30")
 
     # The house by itself, among his patrol sounds: a floorboard giving under him.
     synth(o("house_creak"), 0.7, "sawtooth", "90-70", "tremolo", "40", "90", "bandpass",

@@ -115,6 +115,7 @@ void SceneManager::supersedeBackgroundLoads() {
 void SceneManager::activate(SceneLoader::Result&& built, const std::string& name) {
     world_.unloadScene();
     current_ = name;
+    ++loads_;
     SceneLoader(world_).adopt(std::move(built));
 }
 

@@ -33,6 +33,9 @@ public:
 
     /// Name of the last scene loaded through this manager ("" before the first).
     const std::string& currentSceneName() const { return current_; }
+    /// Scenes switched to through this manager so far: what outlives a load (a bot, a report)
+    /// sees a new scene by this count changing.
+    int sceneLoads() const { return loads_; }
 
 private:
     void schedulePoll();
@@ -43,6 +46,7 @@ private:
     static void collect(SceneLoadOperation& op);
 
     std::string current_;
+    int loads_ = 0;
     std::string pendingName_;
     bool loadScheduled_ = false;
     bool pollScheduled_ = false;

@@ -662,7 +662,7 @@ int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
     return static_cast<int>(value);
 }
 
-bool KeyValueStore::setInt(std::string_view key, int value) {
+bool KeyValueStore::setIntNow(std::string_view key, int value) {
     if (!upsert_) return refuse();
     const StatementUse use(upsert_.get());
     sqlite3_stmt* statement = upsert_.get();
@@ -691,7 +691,7 @@ float KeyValueStore::getFloat(std::string_view key, float defaultValue) const {
     }
 }
 
-bool KeyValueStore::setFloat(std::string_view key, float value) {
+bool KeyValueStore::setFloatNow(std::string_view key, float value) {
     if (!upsert_) return refuse();
     const StatementUse use(upsert_.get());
     sqlite3_stmt* statement = upsert_.get();
@@ -718,7 +718,7 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view defa
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
-bool KeyValueStore::setString(std::string_view key, std::string_view value) {
+bool KeyValueStore::setStringNow(std::string_view key, std::string_view value) {
     if (!upsert_) return refuse();
     const StatementUse use(upsert_.get());
     sqlite3_stmt* statement = upsert_.get();
@@ -741,7 +741,7 @@ bool KeyValueStore::hasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
-bool KeyValueStore::deleteKey(std::string_view key) {
+bool KeyValueStore::deleteKeyNow(std::string_view key) {
     if (!remove_) return refuse();
     const StatementUse use(remove_.get());
     const int rc = bindText(remove_.get(), 1, key);
@@ -752,10 +752,81 @@ bool KeyValueStore::deleteKey(std::string_view key) {
     return write(remove_.get());
 }
 
-bool KeyValueStore::deleteAll() {
+bool KeyValueStore::deleteAllNow() {
     if (!clear_) return refuse();
     const StatementUse use(clear_.get());
     return write(clear_.get());
+}
+
+bool KeyValueStore::setInt(std::string_view key, int value) {
+    return noteWrite(setIntNow(key, value));
+}
+
+bool KeyValueStore::setFloat(std::string_view key, float value) {
+    return noteWrite(setFloatNow(key, value));
+}
+
+bool KeyValueStore::setString(std::string_view key, std::string_view value) {
+    return noteWrite(setStringNow(key, value));
+}
+
+bool KeyValueStore::deleteKey(std::string_view key) {
+    return noteWrite(deleteKeyNow(key));
+}
+
+bool KeyValueStore::deleteAll() {
+    return noteWrite(deleteAllNow());
+}
+
+bool KeyValueStore::noteWrite(bool ok) {
+    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
+    return ok;
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(&store) {
+    if (store.transactionDepth_++ > 0) return;  // joins the open one
+    store.transactionFailed_ = false;
+    if (!store.db_) {
+        store.transactionFailed_ = true;
+        store.lastError_ = "the store is closed";
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so no other connection can slip in between the
+    // writes and the commit cannot fail for a lock another writer took first.
+    const int rc = execute(store.db_.get(), "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        store.transactionFailed_ = true;
+        store.lastError_ = sqliteText(store.db_.get(), rc);
+    } else {
+        began_ = true;
+    }
+}
+
+bool KeyValueStore::Transaction::commit() {
+    if (!store_) return false;
+    KeyValueStore& store = *store_;
+    store_ = nullptr;
+    if (--store.transactionDepth_ > 0) return !store.transactionFailed_;
+    if (!began_) return false;
+    if (store.transactionFailed_) {
+        execute(store.db_.get(), "ROLLBACK");
+        return false;
+    }
+    const int rc = execute(store.db_.get(), "COMMIT");
+    if (rc == SQLITE_OK) return true;
+    store.lastError_ = sqliteText(store.db_.get(), rc);
+    // A failed COMMIT may leave the transaction open; nothing of it must land later.
+    if (sqlite3_get_autocommit(store.db_.get()) == 0) execute(store.db_.get(), "ROLLBACK");
+    return false;
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    if (!store_) return;
+    KeyValueStore& store = *store_;
+    // Left without commit: everything written in it is undone, also by an outer scope.
+    store.transactionFailed_ = true;
+    if (--store.transactionDepth_ > 0 || !began_) return;
+    execute(store.db_.get(), "ROLLBACK");
 }
 
 }  // namespace engine

@@ -16,8 +16,9 @@ namespace engine {
 ///
 /// Every set, delete and delete-all is its own transaction: when it returns true the change is
 /// committed to disk (WAL journal, synchronous=FULL), so a crash or power loss afterwards cannot
-/// lose it. Each write waits for the disk, so write on events (a level won), not every frame.
-/// Values carry their type; reading a key as another type gives the default.
+/// lose it. Writes that belong together go in one Transaction: all of them land, or none. Each
+/// write waits for the disk, so write on events (a level won), not every frame. Values carry their
+/// type; reading a key as another type gives the default.
 ///
 /// Not thread-safe: one thread at a time uses a given store. Several stores (also in several
 /// processes) may share a file. Move-only; a moved-from store answers defaults and refuses writes.
@@ -43,6 +44,26 @@ public:
     /// A store that lives in memory only (":memory:"), set up exactly as a file store is.
     static KeyValueStore openInMemory();
 
+    /// Groups the writes made while it is open into one transaction that lands whole or not at
+    /// all, whatever kills the process in between. commit() makes them durable; leaving the
+    /// scope without it, or any write in it failing, undoes them all. A scope opened inside
+    /// another joins it: only the outermost commits. The store must not be moved while one is
+    /// open.
+    class Transaction {
+    public:
+        explicit Transaction(KeyValueStore& store);
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        ~Transaction();
+        /// True once every write in it is committed (for a joined scope: none has failed so
+        /// far). Only the first call counts.
+        bool commit();
+
+    private:
+        KeyValueStore* store_;
+        bool began_ = false;
+    };
+
     KeyValueStore(KeyValueStore&&) noexcept;
     KeyValueStore& operator=(KeyValueStore&&) noexcept;
     KeyValueStore(const KeyValueStore&) = delete;
@@ -51,7 +72,8 @@ public:
 
     /// The integer stored under `key`, or `defaultValue` when missing or not an integer.
     int getInt(std::string_view key, int defaultValue = 0) const;
-    /// Stores an integer (replacing any value of any type); true once committed.
+    /// Stores an integer (replacing any value of any type); true once committed (within a
+    /// Transaction: once written, to be committed with it).
     bool setInt(std::string_view key, int value);
 
     /// The float stored under `key`, or `defaultValue` when missing or not a float.
@@ -114,6 +136,13 @@ private:
     bool lookUp(std::string_view key, int type) const;
     bool write(sqlite3_stmt* statement);
     bool refuse();
+    /// Marks an open transaction failed when `ok` is false; returns `ok`.
+    bool noteWrite(bool ok);
+    bool setIntNow(std::string_view key, int value);
+    bool setFloatNow(std::string_view key, float value);
+    bool setStringNow(std::string_view key, std::string_view value);
+    bool deleteKeyNow(std::string_view key);
+    bool deleteAllNow();
 
     // Declared first so it is closed after the statements are finalized.
     Database db_;
@@ -124,6 +153,8 @@ private:
     Statement clear_;
     std::filesystem::path file_;
     mutable std::string lastError_;
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;
 };
 
 }  // namespace engine

@@ -20,8 +20,8 @@ class Input;
 /// Keyboard: WASD and the arrows move, E uses, H hides, Shift sprints (the HUD buttons bound to
 /// those keys). Controller: left stick moves (as WASD), right stick looks, A uses (E), B hides
 /// (H), left shoulder, left trigger or left stick press sprint (Shift), Start is Escape and Back
-/// the back key. Escape and the back key pause: the window takes those presses (isPause) before
-/// they reach the mapper.
+/// the back key. Escape and the back key are the game's pause keys (isPause tells a press of
+/// them, for the window to let go of what was held first).
 class SdlInputMapper {
 public:
     explicit SdlInputMapper(engine::Input& input) : input_(input) {}

@@ -21,6 +21,7 @@
 #include "core/LevelData.h"
 #include "engine/anim/AnimationData.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Registry.h"
@@ -517,6 +518,61 @@ TEST_F(Content, PlayerWalksInThroughTheEntranceToEveryStop) {
             }
         }
         EXPECT_TRUE(throughDoor) << "the way in does not pass " << c.door;
+        world.destroy(player);
+        world.destroy(*level);
+        world.step();
+    }
+}
+
+// The house's door sounds take turns: walking in through the entrance silences the night at
+// the doorstep and arms the way out; walking out again silences the house and re-arms the
+// doorstep for the next time in.
+TEST_F(Content, DoorstepAndWayOutTakeTurnsThroughTheEntrance) {
+    constexpr float kDt = 1.0f / 60, kSpeed = 3, kFall = 9.8f;
+    for (const EntranceCase& c : kEntrances) {
+        SCOPED_TRACE(c.path);
+        const auto [level, data, door] = enter(c.path, c.door);
+        ASSERT_TRUE(door);
+        SceneObject* doorstep = level->findChild("Sounds/Doorstep");
+        SceneObject* wayOut = level->findChild("Sounds/WayOut");
+        SceneObject* indoor = level->findChild("Sounds/Indoor");
+        ASSERT_TRUE(doorstep && wayOut && indoor);
+        SceneObject& player = world.createObject("Walker");
+        player.setTag(Constant::TAG::PLAYER);
+        auto& mover = player.addComponent<CharacterMover>();
+        mover.radius = 0.3f;
+        mover.height = 1.8f;
+        mover.center = {0, 0.9f, 0};
+        const Vec3 d = door->transform().position();
+        player.transform().setPosition({d.x, data->PlayerStartPosition->position().y, d.z - 2});
+        world.step();
+        // A shut entrance is opened as the player's Open button would.
+        if (const SceneObject* doorway = door->findChild("Doorway"))
+            if (auto* manual = doorway->getComponent<DoorManual>()) {
+                manual->OpenDoorByPlayer();
+                world.runFrames(120);
+            }
+        auto walkTo = [&](float z) {
+            for (int f = 0; f < 300 && std::abs(player.transform().position().z - z) > 0.05f; ++f) {
+                const float dz = z - player.transform().position().z;
+                mover.move({0, -kFall * kDt, std::clamp(dz, -kSpeed * kDt, kSpeed * kDt)});
+                world.step();
+            }
+            ASSERT_NEAR(player.transform().position().z, z, 0.1f);
+        };
+        walkTo(d.z + 2);
+        EXPECT_FALSE(doorstep->activeSelf());
+        EXPECT_TRUE(wayOut->activeSelf());
+        auto* ambience = indoor->getComponent<AudioSource>();
+        ASSERT_TRUE(ambience);
+        EXPECT_TRUE(ambience->isPlaying()) << "the house's ambience plays indoors";
+        walkTo(d.z - 2);
+        EXPECT_FALSE(wayOut->activeSelf());
+        EXPECT_TRUE(doorstep->activeSelf());
+        EXPECT_FALSE(ambience->isPlaying());
+        walkTo(d.z + 2);
+        EXPECT_FALSE(doorstep->activeSelf()) << "the doorstep works again the next time in";
+        EXPECT_TRUE(wayOut->activeSelf());
         world.destroy(player);
         world.destroy(*level);
         world.step();

@@ -99,6 +99,48 @@ TEST(DesktopApp, WindowUnderXvfbMatchesTheOffscreenLayout) {
     EXPECT_LE(differing, 3) << "cells of " << kCells * kCells << " that differ";
 }
 
+// The game's own scene change happens in the window as offscreen: a bot pauses level 1 and goes
+// Home, and the window's last frame shows the menu the offscreen run shows.
+TEST(DesktopApp, WindowFollowsTheGamesSceneChange) {
+    if (run("command -v xvfb-run >/dev/null 2>&1") != 0) SKIP_OR_FAIL("xvfb-run is not installed");
+    const TempDir temp;
+    const auto& dir = temp.path();
+    const std::string tiptoe = TIPTOE_BINARY;
+    const std::string common = " --level 1 --seed 1 --size 640x360 --frames 620 --script " +
+                               std::string(TIPTOE_SOURCE_DIR) + "/content/scripts/level1_pause.txt";
+    const auto window = dir / "window.png", offscreen = dir / "offscreen.png";
+    ASSERT_EQ(run("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 "
+                  "1280x720x24' " +
+                  tiptoe + common + " --data-dir " + (dir / "w").string() + " --screenshot " +
+                  window.string() + " > " + (dir / "window.log").string() + " 2>&1"),
+              0)
+        << readText(dir / "window.log");
+    EXPECT_NE(readText(dir / "window.log").find("game: scene Menu"), std::string::npos)
+        << readText(dir / "window.log");
+    ASSERT_EQ(run(tiptoe + " --headless" + common + " --data-dir " + (dir / "o").string() +
+                  " --screenshot " + offscreen.string() + " > /dev/null 2>&1"),
+              0);
+    const Image a = load(window), b = load(offscreen);
+    ASSERT_EQ(a.width, 640);
+    ASSERT_EQ(b.width, a.width);
+    ASSERT_EQ(b.height, a.height);
+    constexpr int kCells = 12;
+    int differing = 0;
+    for (int cy = 0; cy < kCells; ++cy)
+        for (int cx = 0; cx < kCells; ++cx) {
+            const auto ca = cell(a, cx, cy, kCells), cb = cell(b, cx, cy, kCells);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(ca[static_cast<size_t>(c)] - cb[static_cast<size_t>(c)]) > 0.06) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_LE(differing, 3) << "cells of " << kCells * kCells << " that differ";
+    // The menu is no gameplay view: its middle is the Play button's colour, not the house.
+    const auto middle = cell(a, 6, 8, kCells);
+    EXPECT_GT(middle[0], 0.5) << "the Play button under the title";
+}
+
 TEST(DesktopApp, SaysHowToRunWithoutADisplay) {
     const TempDir temp;
     const auto& dir = temp.path();

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/GamePause.h"
 #include "frontend/platform/SdlInputMapper.h"
 #include "player/Controller3DExample.h"
 #include "support/GameWorld.h"
@@ -109,5 +110,50 @@ TEST(KeyboardPlay, KeysAndControllerButtonsPressTheHudButtons) {
         if (std::string(c.button) == "HideButton") {
             EXPECT_TRUE(AlertComponent::hidePlayer) << "the hide button's binding ran";
         }
+    }
+}
+
+// Escape, the back key and a controller's Start and Back open the shipped pause panel the way
+// the window hands them over, and the same again resumes; the window's pause follows the panel.
+TEST(KeyboardPlay, PauseKeysOpenAndCloseThePausePanel) {
+    struct Case {
+        const char* what;
+        SDL_Event down, up;
+    };
+    const Case cases[] = {
+        {"Escape", keyEvent(true, SDL_SCANCODE_ESCAPE), keyEvent(false, SDL_SCANCODE_ESCAPE)},
+        {"the back key", keyEvent(true, SDL_SCANCODE_AC_BACK),
+         keyEvent(false, SDL_SCANCODE_AC_BACK)},
+        {"Start", padEvent(true, SDL_CONTROLLER_BUTTON_START),
+         padEvent(false, SDL_CONTROLLER_BUTTON_START)},
+        {"Back", padEvent(true, SDL_CONTROLLER_BUTTON_BACK),
+         padEvent(false, SDL_CONTROLLER_BUTTON_BACK)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedHud hud;
+        ASSERT_EQ(hud.error, "");
+        GamePause pause(hud.world);
+        engine::SceneObject* skip = hud.world.find("SkipButton");
+        ASSERT_TRUE(skip);
+        skip->getComponent<engine::Button>()->click();
+        hud.world.runFrames(2);
+        ASSERT_TRUE(pause.playing());
+
+        EXPECT_TRUE(SdlInputMapper::isPause(c.down));
+        hud.press(c.down);
+        hud.press(c.up);
+        EXPECT_TRUE(hud.world.find("PauseScreen")) << "the pause panel is up";
+        EXPECT_EQ(hud.world.time().timeScale(), 0);
+        EXPECT_TRUE(pause.follow());
+        EXPECT_TRUE(pause.paused());
+        EXPECT_FALSE(pause.playing()) << "the pointer is let go";
+
+        hud.press(c.down);
+        hud.press(c.up);
+        EXPECT_FALSE(hud.world.find("PauseScreen"));
+        EXPECT_EQ(hud.world.time().timeScale(), 1);
+        EXPECT_FALSE(pause.paused());
+        EXPECT_TRUE(pause.playing()) << "and captured again";
     }
 }

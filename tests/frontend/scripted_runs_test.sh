@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Scripted headless runs: each must print the neighbour's state changes in the expected order.
-# The demo-house (level 2) chase scripts are timed on the survival episode's patrol (a seeded
-# random walk between the waypoints), so they run with --survival; the door tutorial runs and
-# level 1's prank play the levels normally.
+# Scripted headless runs: each must print the neighbour's and the game's state changes in the
+# expected order. The demo-house (level 2) chase scripts are timed on the survival episode's
+# patrol (a seeded random walk between the waypoints), so they run with --survival; the door
+# tutorial runs, level 1's prank and the result and pause panels play the levels normally.
 # Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
 set -u
 tiptoe="$1"
@@ -105,13 +105,18 @@ rm -rf "$tutorial_data"
 # Level 2's whole prank in normal play with a fresh data folder, unseen: the rats taken in the
 # garden, the door tutorial at the bedroom door (time stops until Open is tapped), the rats left
 # by his bed, out again; from his sofa he goes to bed, yells at the rats and the level is won.
-# A second run on the same folder plays the same way without the tutorial.
+# The level-complete panel stores locking index 2 (level 2 won at index 1) and current level 3,
+# and Next types level 3's description and loads the gameplay scene for level 3, which the game
+# does not ship: the spawner sends the player to the menu. A second run on the same folder plays
+# the same way without the tutorial (winning level 2 again at locking index 2 raises it to 3),
+# and a run without --level starts the stored level 3, which goes to the menu at once.
 win_data="$(mktemp -d)"
 win_run() {
     "$tiptoe" --headless --level 2 --seed 1 --data-dir "$win_data" \
         --script "$scripts/level2_win.txt" 2>&1
 }
-unseen="$stuck|sees the player|alert, chasing"
+unseen="$stuck|sees the player|alert, chasing|level 3: Level"
+typed="hud: typed the next level's description \"Neighbor is sleeping in other bed room\."
 out="$(win_run)"
 if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton" \
     "player: collected RatBox" "bot: at the bedroom door" "game: time stopped" \
@@ -119,18 +124,22 @@ if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton
     "game: time runs again" "game: stored door tutorial state 2" "bot: tap InteractButton" \
     "player: placed PlacedRats" "bot: out in the garden" "neighbour: heading to waypoint 3 (Bed)" \
     "neighbour: yells at the prank (Level2/Props/PlacedRats/LevelEnd)" \
-    "hud: level complete panel shown" "game: level won" &&
+    "hud: level complete panel shown" "game: stored level locking index 2, current level 3" \
+    "game: level won" "bot: tap Next" "$typed" \
+    "error: LevelSpawner: no template for level 3, back to the menu" \
+    "game: scene GamePlay level 3 (replay request 0, stored level 3)" "game: scene Menu" &&
     ! grep -q -E "$unseen" <<<"$out"; then
-    echo "ok - level 2: the rats taken and left by his bed, unseen, and the level won"
+    echo "ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
 else
-    echo "not ok - level 2: the rats taken and left by his bed, unseen, and the level won"
-    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
+    echo "not ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
+    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):|LevelSpawner" <<<"$out" | tail -n 30
     fail=1
 fi
 out="$(win_run)"
 if in_order "$out" "game: stored door tutorial state 2" "player: collected RatBox" \
     "hud: open button shown" "bot: tap DoorOpenButton" "player: placed PlacedRats" \
-    "hud: level complete panel shown" "game: level won" &&
+    "hud: level complete panel shown" "game: stored level locking index 3, current level 3" \
+    "game: level won" &&
     ! grep -q -E "$unseen|door tutorial shown|time stopped|tutorial state [01]" <<<"$out"; then
     echo "ok - level 2 again on the same data: the same win without the door tutorial"
 else
@@ -138,7 +147,78 @@ else
     grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
     fail=1
 fi
-rm -rf "$win_data"
+wait_script="$(mktemp)"
+echo "wait 0.5" >"$wait_script"
+out="$("$tiptoe" --headless --seed 1 --data-dir "$win_data" --script "$wait_script" 2>&1)"
+if [ $? -eq 0 ] &&
+    in_order "$out" "level 3: stored, but the game has no such level: back to the menu" \
+        "game: scene Menu"; then
+    echo "ok - a game started on the stored level 3 goes to the menu"
+else
+    echo "not ok - a game started on the stored level 3 goes to the menu"
+    tail -n 5 <<<"$out"
+    fail=1
+fi
+rm -rf "$win_data" "$wait_script"
+
+# Normal play on level 1, with the panels: the same checks, on the normal episode.
+run_level1() {  # name, script, forbidden pattern, patterns...
+    local name="$1" script="$2" forbidden="$3"
+    shift 3
+    local out rc
+    rm -rf "$data"/*
+    out="$("$tiptoe" --headless --level 1 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
+    rc=$?
+    grep -E "^t=[0-9.]+ (neighbour|player|game|bot):" <<<"$out"
+    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$forbidden" <<<"$out"; then
+        echo "ok - $name"
+    else
+        echo "not ok - $name (exit $rc)"
+        tail -n 5 <<<"$out"
+        fail=1
+    fi
+    last="$out"
+}
+
+# Caught, the level-failed panel after its delay, Retry: the same level again, built from the
+# stored level with no replay request, and played on by the same bot: caught again, Home.
+run_level1 "caught, then Retry plays level 1 again, Home goes to the menu" level1_caught_retry.txt \
+    "no active button|gave up walking|no joystick|replay request [1-9]" \
+    "neighbour: caught the player" "game: level lost, caught" "bot: tap Retry" \
+    "game: scene GamePlay level 1 (replay request 0, stored level 1)" \
+    "bot: the same level again" "bot: tap SkipButton" "bot: walk to (0.0, -6.5)" \
+    "neighbour: caught the player" "game: level lost, caught" "bot: tap Home" "game: scene Menu"
+
+# The gift prank won: the level-complete panel's Retry replays level 1 through a replay request
+# although level 2 is stored; the menu's Play afterwards starts level 2, no request left over.
+run_level1 "won, Retry replays the level once, then the stored next level" level1_win.txt \
+    "no active button|gave up walking|caught the player" \
+    "player: collected GiftBox" "player: placed PlacedGift" "game: level won" "bot: tap Retry" \
+    "game: scene GamePlay level 1 (replay request 1, stored level 2)" "bot: tap Home" \
+    "game: scene Menu" "bot: tap Play" \
+    "game: scene GamePlay level 2 (replay request 0, stored level 2)"
+
+# The pause panel: time stops, and the player's eye and the neighbour stand still over a wait;
+# after Resume he walks on. Escape pauses and resumes too, and Home from the panel reaches the
+# menu although the game was paused.
+run_level1 "the pause panel holds the game, Escape too, Home reaches the menu" level1_pause.txt \
+    "no active button|gave up walking|caught the player" \
+    "bot: tap PauseButton" "game: time stopped" "bot: eye at" "bot: neighbour at" \
+    "bot: tap Resume" "game: time runs again" "bot: key Escape" "game: time stopped" \
+    "bot: key Escape" "game: time runs again" "bot: tap PauseButton" "game: time stopped" \
+    "bot: tap Home" "game: time runs again" "game: scene Menu"
+# The poses: the two taken while paused are the same, the one after Resume has him elsewhere.
+paused="$(sed -n '/bot: tap PauseButton/,/bot: tap Resume/p' <<<"$last" | grep -E "bot: (eye|neighbour) at" | sed 's/^t=[0-9.]* //')"
+after="$(sed -n '/bot: tap Resume/,/bot: key Escape/p' <<<"$last" | grep -E "bot: neighbour at" | sed 's/^t=[0-9.]* //')"
+if [ "$(wc -l <<<"$paused")" -eq 4 ] && [ "$(sort -u <<<"$paused" | wc -l)" -eq 2 ] &&
+    [ -n "$after" ] && ! grep -qxF "$after" <<<"$paused"; then
+    echo "ok - nothing moves while paused, he walks on after Resume"
+else
+    echo "not ok - nothing moves while paused, he walks on after Resume"
+    echo "$paused"
+    echo "after: $after"
+    fail=1
+fi
 
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
 # his walking his own footsteps, being seen the sting, his closing in the chase music, hiding

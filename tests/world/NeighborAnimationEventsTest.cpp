@@ -122,8 +122,8 @@ TEST(NeighborAnimationEvents, SkinSlowMotionAndTheHit) {
     Rig rig;
     SceneObject& skin = rig.prop(rig.events.NeighborMat, "Skin", true);
     auto& mesh = skin.addComponent<MeshRenderer>();
-    rig.events.SleepTextureMat = std::make_shared<Material>(Color(0, 0, 1, 1));
-    rig.events.rashesTextureMat = std::make_shared<Material>(Color(1, 0, 0, 1));
+    rig.events.SleepTextureMat = std::make_shared<Material>(Color{0, 0, 1, 1});
+    rig.events.rashesTextureMat = std::make_shared<Material>(Color{1, 0, 0, 1});
     SceneObject& hudObject = rig.world.createObject("HUD");
     hudObject.setTag(Constant::TAG::HUD);
     HUD& hud = hudObject.addComponent<HUD>();

@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "engine/data/EnumNames.h"
 #include "engine/data/TextQuote.h"
+#include "engine/ui/Key.h"
 
 std::optional<BotScript> BotScript::parse(std::string_view text, std::string& error) {
     BotScript script;
@@ -35,6 +37,12 @@ std::optional<BotScript> BotScript::parse(std::string_view text, std::string& er
             c.kind = Kind::Look;
             if (!(words >> c.x >> c.z >> c.seconds) || c.seconds <= 0)
                 return fail("look takes the drag in pixels across and up, and seconds");
+        } else if (verb == "key") {
+            c.kind = Kind::Key;
+            if (!(words >> c.text)) return fail("key takes the name of a key");
+            engine::Key key{};
+            if (!engine::enumFromName(c.text, key) || key == engine::Key::Count)
+                return fail("no key named '" + engine::TextQuote::of(c.text) + "'");
         } else if (verb == "pose") {
             c.kind = Kind::Pose;
         } else if (verb == "say") {

@@ -12,12 +12,15 @@
 ///   run X Z         the same while holding the sprint button; a sprint runs straight where
 ///                   the camera looks, whatever the stick says, so aim the view first
 ///   tap NAME        tap the on-screen button whose object is named NAME
+///   key NAME        press and let go of the key NAME (Escape, Back, E, H, ...), as the window
+///                   hands a key press to the game
 ///   look DX DY S    drag a finger on the look area by (DX, DY) pixels over S seconds
-///   pose            print where the player's eye (the main camera) is and its heading
+///   pose            print where the player's eye (the main camera) is and its heading, and
+///                   where the neighbour stands
 ///   say TEXT        print TEXT with the time
 class BotScript {
 public:
-    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Pose };
+    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Pose, Key };
     struct Command {
         Kind kind;
         float x = 0, z = 0, seconds = 0;

@@ -9,7 +9,9 @@
 #include "ai/NeighbourController.h"
 #include "ai/RedirectToMe.h"
 #include "ai/WayPointMovement.h"
+#include "app/LevelComplete.h"
 #include "core/Constant.h"
+#include "core/LevelSpawner.h"
 #include "core/PreferenceManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -18,6 +20,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "player/AssistantText.h"
 #include "player/HUD.h"
 #include "world/Interactable.h"
 #include "world/ToolPlacer.h"
@@ -147,20 +152,57 @@ void NeighbourWatch::watchRedirections() {
 
 void NeighbourWatch::watchResults() {
     auto* hud = world().findObjectOfType<HUD>();
-    const bool shown = hud && hud->LevelWinScreen && hud->LevelWinScreen->activeInHierarchy();
-    if (shown == winPanel_) return;
-    winPanel_ = shown;
-    if (!shown) return;
-    say("hud: level complete panel shown");
-    // The panel saves the won level's progress as it opens.
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "game: stored level locking index %d, current level %d",
-                  PreferenceManager::getLevelLockingIndex(world()),
-                  PreferenceManager::getCurrentLevel(world()));
-    say(buf);
+    engine::SceneObject* panel = hud ? hud->LevelWinScreen : nullptr;
+    const bool shown = panel && panel->activeInHierarchy();
+    if (shown != winPanel_) {
+        winPanel_ = shown;
+        if (shown) {
+            say("hud: level complete panel shown");
+            // The panel saves the won level's progress as it opens.
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "game: stored level locking index %d, current level %d",
+                          PreferenceManager::getLevelLockingIndex(world()),
+                          PreferenceManager::getCurrentLevel(world()));
+            say(buf);
+        }
+    }
+    // Next types the next level's description before the gameplay scene loads again.
+    auto* complete = panel ? panel->getComponent<LevelComplete>() : nullptr;
+    if (typed_ || !complete || !complete->DescText) return;
+    const std::string* next = AssistantText::levelDescription(Constant::CurrLevel + 1);
+    if (!next || complete->DescText->text != *next) return;
+    typed_ = true;
+    say("hud: typed the next level's description \"" + *next + "\"");
+}
+
+void NeighbourWatch::followScene() {
+    auto& scenes = world().system<engine::SceneManager>();
+    if (scenes.sceneLoads() == sceneLoads_) return;
+    sceneLoads_ = scenes.sceneLoads();
+    // Everything watched belonged to the old scene.
+    seen_ = alert_ = found_ = hidden_ = slow_ = ended_ = alertShown_ = stopped_ = false;
+    doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = winPanel_ = typed_ = false;
+    patrolOn_ = true;
+    heading_ = settledAt_ = -2;
+    doorTutorialState_ = -1;
+    caughtAt_ = onSpotSince_ = -1;
+    nearestSinceCatch_ = 0;
+    toolDone_.clear();
+    yellVoice_.clear();
+    redirect_.clear();
+    std::string line = "game: scene " + scenes.currentSceneName();
+    // The replay request is the one the old scene left for this load (the spawner has used it
+    // by now); the stored level is what a load without one builds.
+    if (world().findObjectOfType<LevelSpawner>())
+        line += " level " + std::to_string(LevelSpawner::currentLevel) + " (replay request " +
+                std::to_string(replayRequest_) + ", stored level " +
+                std::to_string(PreferenceManager::getCurrentLevel(world())) + ")";
+    say(line);
 }
 
 void NeighbourWatch::lateUpdate() {
+    followScene();
+    replayRequest_ = Constant::ReplayLevel;
     watchDoors();
     watchTools();
     watchYells();

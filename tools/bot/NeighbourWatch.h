@@ -21,7 +21,10 @@ class HUD;
 /// overlay coming and going. At a catch it reports how far he stands from the player's eye and how
 /// near the camera his body comes, at the catch and through the attack that follows. The
 /// level-complete panel showing, with the progress the store holds then (locking index and
-/// current level).
+/// current level), and the next level's description once Next has typed it whole. Each scene
+/// the game loads is reported with its level, the replay request that led there and the stored
+/// level ("game: scene GamePlay level 3 (replay request 0, stored level 3)"), and the watch
+/// starts afresh on it.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -34,6 +37,8 @@ private:
     void watchYells();
     void watchRedirections();
     void watchResults();
+    /// Reports a scene loaded since the last frame and forgets what was watched in the old one.
+    void followScene();
     // The nearest depth in front of the main camera of his body's render bounds that lie in its
     // view, or a negative value when none does.
     float nearestBodyDepth(const engine::SceneObject& neighbour) const;
@@ -54,6 +59,7 @@ private:
     int doorTutorialState_ = -1;
     bool hitShown_ = false;
     bool winPanel_ = false;
+    bool typed_ = false;
     // Game time of the catch while its aftermath is watched, else negative.
     double caughtAt_ = -1;
     // The nearest his body's bounds came to the camera since the catch.
@@ -67,4 +73,6 @@ private:
     std::map<const void*, uint64_t> yellVoice_;
     // Each redirection target's state last seen: 0 off, 1 calling him, 2 reached.
     std::map<const void*, int> redirect_;
+    int sceneLoads_ = 0;
+    int replayRequest_ = 0;
 };

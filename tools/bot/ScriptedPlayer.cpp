@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Constant.h"
 #include "engine/core/World.h"
+#include "engine/data/EnumNames.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -32,11 +35,29 @@ engine::SceneObject* ScriptedPlayer::findButton(const std::string& name) const {
     return world().find(name);
 }
 
+void ScriptedPlayer::followScene() {
+    const int loads = world().system<engine::SceneManager>().sceneLoads();
+    if (loads == sceneLoads_) return;
+    sceneLoads_ = loads;
+    engine::Input& input = engine::Input::of(world());
+    releaseFingers();
+    if (tapDown_) input.touchUp(kTap, tapAt_);
+    tapDown_ = false;
+    if (keyDown_ >= 0) input.keyUp(static_cast<engine::Key>(keyDown_));
+    keyDown_ = -1;
+    player = world().findWithTag(Constant::TAG::PLAYER);
+}
+
 void ScriptedPlayer::update() {
+    followScene();
     engine::Input& input = engine::Input::of(world());
     if (tapDown_) {
         input.touchUp(kTap, tapAt_);
         tapDown_ = false;
+    }
+    if (keyDown_ >= 0) {
+        input.keyUp(static_cast<engine::Key>(keyDown_));
+        keyDown_ = -1;
     }
     const auto& commands = script_.commands();
     while (true) {
@@ -75,6 +96,14 @@ bool ScriptedPlayer::begin(const BotScript::Command& c) {
             say("bot: tap " + c.text);
             return false;
         }
+        case Kind::Key: {
+            engine::Key key{};
+            engine::enumFromName(c.text, key);
+            engine::Input::of(world()).keyDown(key);
+            keyDown_ = static_cast<int>(key);
+            say("bot: key " + c.text);
+            return false;
+        }
         case Kind::Walk:
         case Kind::Run: {
             char buf[64];
@@ -102,6 +131,12 @@ bool ScriptedPlayer::begin(const BotScript::Command& c) {
             std::snprintf(buf, sizeof buf, "bot: eye at (%.2f, %.2f, %.2f) looking %.1f", p.x, p.y,
                           p.z, yaw);
             say(buf);
+            if (engine::SceneObject* him = world().findWithTag(Constant::TAG::ENEMY)) {
+                const engine::Vec3 n = him->transform().position();
+                std::snprintf(buf, sizeof buf, "bot: neighbour at (%.2f, %.2f, %.2f)", n.x, n.y,
+                              n.z);
+                say(buf);
+            }
             return false;
         }
         case Kind::Look: {

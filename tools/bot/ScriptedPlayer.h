@@ -12,7 +12,9 @@ class Joystick;
 /// Plays a BotScript the way a person would: fingers on the screen. The movement joystick is
 /// dragged toward the target (relative to the main camera, as the player's movement reads it)
 /// and buttons are pressed by touching their rectangles. Times are real (unscaled) seconds, as a
-/// person's are, so slow motion does not slow the script down.
+/// person's are, so slow motion does not slow the script down. Keys are pressed as the window
+/// hands them to the game. When the game loads a scene the bot lets go of everything and plays
+/// on with the new scene's player (the object tagged "Player"); its own object survives loads.
 class ScriptedPlayer : public engine::Component {
 public:
     engine::SceneObject* player = nullptr;
@@ -28,6 +30,8 @@ private:
     bool begin(const BotScript::Command& c);
     bool step(const BotScript::Command& c);
     void releaseFingers();
+    /// After a scene change: every finger and key up, the new scene's player found.
+    void followScene();
     engine::SceneObject* findButton(const std::string& name) const;
     void say(const std::string& text) const;
 
@@ -38,6 +42,8 @@ private:
     bool stickDown_ = false;
     bool sprintDown_ = false;
     bool tapDown_ = false;
+    int keyDown_ = -1;
+    int sceneLoads_ = 0;
     bool lookDown_ = false;
     engine::Vec2 lookFrom_{0};
     engine::Vec2 lookAt_{0};

@@ -298,6 +298,82 @@ TEST(KeyValueStore, EachChangeIsCommittedWhenItReturns) {
     EXPECT_EQ(store.getInt("coins"), 7);
 }
 
+// Runs `sql` on its own connection to `file`; true when it succeeded.
+bool executeOn(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// A transaction's writes land together when it commits, and not at all when the scope is left
+// without commit or one of its writes fails; a scope inside another joins it.
+TEST(KeyValueStore, TransactionsLandWholeOrNotAtAll) {
+    enum class End { commit, leave, failedWrite, innerCommitOuterLeaves, nestedCommit };
+    struct Case {
+        const char* name;
+        End end;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"committed", End::commit, true},
+        {"scope left without commit", End::leave, false},
+        {"one write failed", End::failedWrite, false},
+        {"inner committed, outer left", End::innerCommitOuterLeaves, false},
+        {"inner and outer committed", End::nestedCommit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "progress.db";
+        auto store = KeyValueStore::open(file, nullptr);
+        ASSERT_TRUE(store.persistent());
+        ASSERT_TRUE(store.setInt("Level", 1));
+        // A write the file itself refuses, as a full disk or a damaged page would.
+        ASSERT_TRUE(executeOn(file,
+                              "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'bad' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        bool committed = false;
+        {
+            KeyValueStore::Transaction outer(store);
+            EXPECT_TRUE(store.setInt("Level", 4));
+            EXPECT_TRUE(store.setInt("LevelLocked", 4));
+            EXPECT_EQ(queryOne(file, "SELECT count(*) FROM entries"), "1")
+                << "another connection sees nothing before the commit";
+            if (c.end == End::failedWrite) {
+                EXPECT_FALSE(store.setInt("bad", 1));
+            }
+            if (c.end == End::innerCommitOuterLeaves || c.end == End::nestedCommit) {
+                KeyValueStore::Transaction inner(store);
+                EXPECT_TRUE(store.setString("name", "Gnome"));
+                EXPECT_TRUE(inner.commit());
+                EXPECT_EQ(queryOne(file, "SELECT count(*) FROM entries"), "1")
+                    << "an inner scope does not commit by itself";
+            }
+            if (c.end != End::leave && c.end != End::innerCommitOuterLeaves)
+                committed = outer.commit();
+        }
+        EXPECT_EQ(committed, c.lands);
+        EXPECT_EQ(store.getInt("Level"), c.lands ? 4 : 1);
+        EXPECT_EQ(store.getInt("LevelLocked", -1), c.lands ? 4 : -1);
+        EXPECT_EQ(queryOne(file, "SELECT value FROM entries WHERE key = 'LevelLocked'"),
+                  c.lands ? "4" : "");
+        // The store is out of the transaction again: the next write commits on its own.
+        ASSERT_TRUE(store.setInt("after", 2));
+        EXPECT_EQ(queryOne(file, "SELECT value FROM entries WHERE key = 'after'"), "2");
+    }
+}
+
+TEST(KeyValueStore, ATransactionOnAClosedStoreCommitsNothing) {
+    auto store = KeyValueStore::openInMemory();
+    auto moved = std::move(store);
+    KeyValueStore::Transaction t(store);
+    EXPECT_FALSE(store.setInt("Level", 3));
+    EXPECT_FALSE(t.commit());
+    EXPECT_EQ(moved.getInt("Level", -1), -1);
+}
+
 TEST(KeyValueStore, LeavesFilesThatAreNotOursUntouched) {
     struct Case {
         const char* name;

@@ -6,11 +6,11 @@ TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
     std::string error;
     auto script = BotScript::parse(
         "# approach\nwait 1.5\nwalk 2 -3   # into the hall\nrun -4.5 6\ntap HideButton\nsay hello "
-        "there\nlook 300 -20 1.5\npose\n\n",
+        "there\nlook 300 -20 1.5\npose\nkey Escape\n\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 7u);
+    ASSERT_EQ(c.size(), 8u);
     EXPECT_EQ(c[0].kind, BotScript::Kind::Wait);
     EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
     EXPECT_EQ(c[1].kind, BotScript::Kind::Walk);
@@ -25,6 +25,8 @@ TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
     EXPECT_FLOAT_EQ(c[5].z, -20);
     EXPECT_FLOAT_EQ(c[5].seconds, 1.5f);
     EXPECT_EQ(c[6].kind, BotScript::Kind::Pose);
+    EXPECT_EQ(c[7].kind, BotScript::Kind::Key);
+    EXPECT_EQ(c[7].text, "Escape");
 }
 
 TEST(BotScript, BadLinesNameTheLine) {
@@ -37,6 +39,10 @@ TEST(BotScript, BadLinesNameTheLine) {
         {"tap", "line 1: tap takes the name of a button"},
         {"look 10 0", "line 1: look takes the drag in pixels across and up, and seconds"},
         {"pose now", "line 1: unexpected 'now'"},
+        {"key", "line 1: key takes the name of a key"},
+        {"key Esc", "line 1: no key named 'Esc'"},
+        {"key None", "line 1: no key named 'None'"},
+        {"key Escape now", "line 1: unexpected 'now'"},
         // Bytes of a binary file are quoted escaped, and cut short.
         {"\x7f"
          "ELF\x02\x01\x01",

@@ -1,0 +1,3 @@
+#include "app/ResetTimeScale.h"
+
+void ResetTimeScale::describe(engine::Description<ResetTimeScale>&) {}
