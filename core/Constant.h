@@ -44,12 +44,14 @@ public:
         static inline const std::string BG_SOUND = "BGSound";
         /// A level's own overlay canvas; the pause panel hides its first child.
         static inline const std::string LVL_CANVAS = "LvlCanvas";
+        /// The neighbour's body, whose prank events switch his face's skin.
+        static inline const std::string ALERT = "Alert";
 
         /// Every tag above; content may use no other.
         static inline const std::array ALL = {
             &PLAYER,      &ENEMY,      &POOL_HANDLER, &HUD,        &WAY_POINT,    &CineCam,
             &COLLECTABLE, &DOOR,       &HIDE_COl,     &PLAYER_CAM, &DESTRUCTABLE, &HINT,
-            &MANAGER,     &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND,   &LVL_CANVAS};
+            &MANAGER,     &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND,   &LVL_CANVAS,   &ALERT};
     };
 
     struct SCENE {

@@ -2,6 +2,8 @@
 
 #include "engine/data/Registry.h"
 #include "world/AutoDoorOpen.h"
+#include "world/BookShiver.h"
+#include "world/ChangeObject.h"
 #include "world/ChangeOutlineScript.h"
 #include "world/CollectAbleObjects.h"
 #include "world/DestroyIt.h"
@@ -9,6 +11,7 @@
 #include "world/DisableTorch.h"
 #include "world/DoorManual.h"
 #include "world/EnableAnimator.h"
+#include "world/EnableCinematicCam.h"
 #include "world/EnableObjectAnimator.h"
 #include "world/EnableThings.h"
 #include "world/EnableTorch.h"
@@ -33,6 +36,7 @@
 #include "world/ToolPlacerTutorial.h"
 #include "world/TutorialZone.h"
 #include "world/UnlockDoor.h"
+#include "world/WaterOnFire.h"
 #include "world/unlockDoor4.h"
 
 void registerWorldComponents(engine::Registry& registry) {
@@ -69,4 +73,8 @@ void registerWorldComponents(engine::Registry& registry) {
     registry.add<TestScript>("TestScript");
     registry.add<MagicObjectScript>("MagicObjectScript");
     registry.add<EnableObjectAnimator>("EnableObjectAnimator");
+    registry.add<WaterOnFire>("WaterOnFire");
+    registry.add<BookShiver>("BookShiver");
+    registry.add<ChangeObject>("ChangeObject");
+    registry.add<EnableCinematicCam>("EnableCinematicCam");
 }

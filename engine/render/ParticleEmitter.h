@@ -21,6 +21,7 @@ public:
     float lifetime() const { return lifetime_; }
     /// Size of a new particle in world units, 0 or more.
     float startSize() const { return startSize_; }
+    void setStartSize(float size) { startSize_ = size < 0 ? 0 : size; }
     const Color& color() const { return color_; }
     void setColor(const Color& color) { color_ = color; }
 

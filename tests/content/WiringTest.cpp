@@ -54,7 +54,8 @@ const std::set<std::string> kOptional = {
     "LookToTarget.target",             // an end camera is handed the neighbour as it is switched on
     "EnableObjectAnimator.Book",       // no shipped level has the speaking book yet
     "EnableObjectAnimator.AudioClip",  // a book may say nothing
-    // The props of his prank reactions: the scene's neighbour serves levels without them.
+    // The copy on his body knows only his face and its skins; the scene's neighbour names every
+    // prop (ShippedPrankReactionsTest checks each is set).
     "NeighborAnimationEvents.*",
 };
 

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "ai/Enemy_States.h"
 #include "engine/data/EnumNames.h"
 #include "engine/data/TextQuote.h"
 #include "engine/ui/Key.h"
@@ -45,6 +46,11 @@ std::optional<BotScript> BotScript::parse(std::string_view text, std::string& er
                 return fail("no key named '" + engine::TextQuote::of(c.text) + "'");
         } else if (verb == "pose") {
             c.kind = Kind::Pose;
+        } else if (verb == "react") {
+            c.kind = Kind::React;
+            Enemy_States state;
+            if (!(words >> c.text) || !engine::enumFromName(c.text, state))
+                return fail("react takes the name of one of the neighbour's animation states");
         } else if (verb == "say") {
             c.kind = Kind::Say;
             std::getline(words >> std::ws, c.text);

@@ -18,9 +18,12 @@
 ///   pose            print where the player's eye (the main camera) is and its heading, and
 ///                   where the neighbour stands
 ///   say TEXT        print TEXT with the time
+///   react STATE     for a capture: the neighbour stops where he is, stops looking out for the
+///                   player, turns to face him and plays the animation state STATE (an
+///                   Enemy_States name, such as PickGiftBox)
 class BotScript {
 public:
-    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Pose, Key };
+    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Pose, Key, React };
     struct Command {
         Kind kind;
         float x = 0, z = 0, seconds = 0;

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ai/AlertComponent.h"
+#include "ai/EnemyAnimationController.h"
+#include "ai/WayPointMovement.h"
 #include "core/Constant.h"
 #include "engine/core/World.h"
 #include "engine/data/EnumNames.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Input.h"
@@ -33,6 +37,31 @@ void ScriptedPlayer::say(const std::string& text) const {
 
 engine::SceneObject* ScriptedPlayer::findButton(const std::string& name) const {
     return world().find(name);
+}
+
+void ScriptedPlayer::react(const std::string& stateName) {
+    engine::SceneObject* him = world().findWithTag(Constant::TAG::ENEMY);
+    auto* animation = him ? him->getComponent<EnemyAnimationController>() : nullptr;
+    Enemy_States state;
+    if (!animation || !engine::enumFromName(stateName, state)) {
+        say("bot: no neighbour to react");
+        return;
+    }
+    // Held where he stands, so only the reaction moves him.
+    if (auto* patrol = him->getComponent<WayPointMovement>()) {
+        patrol->stopAllRoutines();
+        patrol->cancelInvoke();
+        patrol->setEnabled(false);
+    }
+    if (auto* scan = him->getComponent<AlertComponent>()) scan->StopLookingForTarget();
+    if (auto* agent = him->getComponent<engine::NavAgent>()) agent->resetPath();
+    if (player) {
+        const engine::Vec3 to = player->transform().position() - him->transform().position();
+        const float yaw = std::atan2(to.x, to.z) * 180 / 3.14159265f;
+        him->transform().setEulerAngles({0, yaw, 0});
+    }
+    animation->ChangeAnimationState(state);
+    say("bot: he reacts with " + stateName);
 }
 
 void ScriptedPlayer::followScene() {
@@ -153,6 +182,9 @@ bool ScriptedPlayer::begin(const BotScript::Command& c) {
             say(buf);
             return true;
         }
+        case Kind::React:
+            react(c.text);
+            return false;
         case Kind::Wait:
             return true;
     }

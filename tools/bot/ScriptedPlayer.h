@@ -34,6 +34,7 @@ private:
     void followScene();
     engine::SceneObject* findButton(const std::string& name) const;
     void say(const std::string& text) const;
+    void react(const std::string& stateName);
 
     BotScript script_;
     size_t next_ = 0;

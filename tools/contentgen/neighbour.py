@@ -17,9 +17,13 @@ the one before it. The states are named after the Enemy_States values and select
 parameter "Anim"; the "Attack" trigger plays the one-shot attack.
 """
 
-from contentgen.scene import capsule_collider, obj, part, sphere_collider
+from contentgen.scene import box_collider, capsule_collider, obj, part, sphere_collider
 
 HIPS_HEIGHT = 0.95
+# The face whose material the skin events switch, and the three looks.
+SKIN_MESH = "Hips/Body/Head/Skull"
+SKINS = {"SleepTextureMat": "materials/skin_asleep.json", "AwakeTextureMat": "materials/skin.json",
+         "rashesTextureMat": "materials/skin_rashes.json"}
 JOINTS = [
     "Hips", "Hips/Body", "Hips/Body/Head",
     "Hips/Body/ArmL", "Hips/Body/ArmL/ElbowL", "Hips/Body/ArmR", "Hips/Body/ArmR/ElbowR",
@@ -31,6 +35,9 @@ SHORT = {path.split("/")[-1]: path for path in JOINTS}
 # furniture: on a seat (the sofa's front edge is SEAT_BACK - 0.25 m ahead of the hips), lying on a
 # bed (its foot 0.45 m behind him) and sitting in a bathtub (its foot 0.45 m behind him).
 SEAT_BACK = 0.75
+# Where he sets the gift down to open it: 0.7 m before him on a dining table's top (level 1's
+# gift stands there on its table when he reaches his mark).
+GIFT_SET_DOWN = (0, 0.755, 0.7)
 BED_BACK = 1.4
 TUB_BACK = 1.7
 
@@ -57,7 +64,8 @@ def _arm(side, x):
     s = side
     hand = obj("Hand" + s, position=(0, -0.32, 0), tag="EnemyHand" if s == "R" else None,
                components=[sphere_collider(0.09, trigger=True)] if s == "R" else None,
-               children=[part("Fist" + s, "Sphere", (0, 0, 0), (0.11, 0.11, 0.11), "skin")])
+               children=[part("Fist" + s, "Sphere", (0, 0, 0), (0.11, 0.11, 0.11), "skin")]
+               + HAND_PROPS[s]())
     elbow = obj("Elbow" + s, position=(0, -0.31, 0), children=[
         part("Forearm" + s, "Capsule", (0, -0.15, 0), (0.1, 0.32, 0.1), "skin"), hand])
     return obj("Arm" + s, position=(x, 0.58, 0), children=[
@@ -73,26 +81,128 @@ def _leg(side, x):
         part("Thigh" + s, "Capsule", (0, -0.22, 0), (0.17, 0.48, 0.17), "trousers"), knee])
 
 
+
+# --- the props he holds ------------------------------------------------------------------------
+# Hidden until the events of his reactions show them. In a hand's frame -y runs on along the
+# forearm, so a held thing sits just past the fist. What he holds in both hands, and what he
+# sets down before him, hangs from the torso or the body's root.
+
+def _prop(name, children, position=(0, 0, 0), rotation=None, components=None):
+    return obj(name, position=position, rotation=rotation, active=False, children=children,
+               components=components)
+
+
+def _gun(name, shot):
+    comps = [{"type": "AudioSource", "clip": "sounds/door_close.wav", "spatialBlend": 1}] \
+        if shot else None
+    return _prop(name, [part("Grip", "Box", (0, -0.04, 0.0), (0.05, 0.1, 0.04), "black"),
+                        part("Barrel", "Box", (0, -0.14, 0.05), (0.045, 0.22, 0.05), "steel")],
+                 components=comps)
+
+
+def _right_hand_props():
+    return [
+        _prop("MatchStick", [obj("Flame", active=False, children=[
+                  part("FlameGlow", "Sphere", (0, 0, 0), (0.07, 0.1, 0.07), "flame")],
+                  position=(0, -0.16, 0)),
+              part("Stick", "Box", (0, -0.1, 0), (0.012, 0.12, 0.012), "wood_light")],
+              components=[box_collider((0.03, 0.14, 0.03), (0, -0.1, 0), nav_blocking=False)]),
+        _prop("CrabR", [part("Shell", "Sphere", (0, -0.1, 0), (0.2, 0.1, 0.16), "crab"),
+                        part("ClawR", "Box", (0.1, -0.05, 0), (0.06, 0.08, 0.04), "crab"),
+                        part("ClawL", "Box", (-0.1, -0.05, 0), (0.06, 0.08, 0.04), "crab")]),
+        _gun("GunR", shot=True),
+        _prop("Shampoo", [part("Bottle", "Capsule", (0, -0.1, 0), (0.08, 0.22, 0.08), "shampoo")]),
+        _prop("RPurpleDye", [part("Bottle", "Cylinder", (0, -0.1, 0), (0.08, 0.18, 0.08), "dye")]),
+    ]
+
+
+def _left_hand_props():
+    return [
+        _prop("MatchBox", [part("Box", "Box", (0, -0.06, 0), (0.1, 0.03, 0.06), "gift_lid")]),
+        _prop("CrabL", [part("Shell", "Sphere", (0, -0.1, 0), (0.2, 0.1, 0.16), "crab"),
+                        part("ClawR", "Box", (0.1, -0.05, 0), (0.06, 0.08, 0.04), "crab"),
+                        part("ClawL", "Box", (-0.1, -0.05, 0), (0.06, 0.08, 0.04), "crab")]),
+        _gun("GunL", shot=False),
+        _prop("LPurpleDye", [part("Bottle", "Cylinder", (0, -0.1, 0), (0.08, 0.18, 0.08), "dye")]),
+    ]
+
+
+HAND_PROPS = {"R": _right_hand_props, "L": _left_hand_props}
+
+
+def _torso_props():
+    """Held before his chest in both arms (the lifting poses put his hands there)."""
+    return [
+        _prop("GiftLifted", [part("Box", "Box", (0, 0, 0), (0.36, 0.3, 0.36), "gift"),
+                             part("Ribbon", "Box", (0, 0.155, 0), (0.38, 0.02, 0.08), "gift_lid")],
+              position=(0, 0.42, 0.5)),
+        _prop("Plant", [part("Pot", "Cylinder", (0, 0, 0), (0.3, 0.26, 0.3), "terracotta"),
+                        part("Cactus", "Capsule", (0, 0.3, 0), (0.12, 0.4, 0.12), "plant")],
+              position=(0, 0.36, 0.48),
+              components=[box_collider((0.3, 0.26, 0.3), nav_blocking=False)]),
+        _prop("Powder", [part("Cloud%d" % i, "Sphere", c, (0.3, 0.25, 0.3), "white")
+                         for i, c in enumerate([(0, 0.9, 0.15), (0.15, 0.7, 0.2),
+                                                (-0.15, 0.6, 0.2), (0, 0.4, 0.25)])]),
+    ]
+
+
+def _head_props():
+    return [
+        # His face after the shot: soot over the front of the head.
+        _prop("BlackFace", [part("Soot", "Box", (0, 0.14, 0.135), (0.24, 0.2, 0.04), "black")]),
+        # Circling round his head while he is dazed.
+        _prop("Stars", [part("Star%d" % i, "Sphere", (0.22 * c, 0.42, 0.22 * s_), (0.07,) * 3,
+                             "star") for i, (c, s_) in enumerate(
+                                 [(1, 0), (0, 1), (-1, 0), (0, -1), (0.7, 0.7)])],
+              components=[{"type": "Rotate", "rotateAngle": [0, 180, 0], "speed": 1}]),
+    ]
+
+
+def _ground_props():
+    """Set down before him on the table he took it from: the gift standing ready to open, its
+    lid, the glove on its spring."""
+    # The glove springs up to where his face is as he bends over the box.
+    glove = _prop("Glove", [part("Spring", "Cylinder", (0, 0.55, -0.08), (0.06, 0.32, 0.06), "steel",
+                                 rotation=(-20, 0, 0)),
+                            part("Fist", "Sphere", (0, 0.74, -0.17), (0.28, 0.24, 0.26), "glove")])
+    return [_prop("GiftToOpen", [
+        obj("Lid", children=[part("Cover", "Box", (0, 0.42, 0), (0.42, 0.06, 0.42), "gift_lid")]),
+        part("Box", "Box", (0, 0.2, 0), (0.4, 0.4, 0.4), "gift"),
+        _prop("OpenLid", [part("Cover", "Box", (0, 0, 0), (0.42, 0.06, 0.42), "gift_lid")],
+              position=(0.3, 0.55, 0.05), rotation=(0, 0, -65)),
+        glove,
+    ], position=GIFT_SET_DOWN)]
+
+
+def _voices():
+    return [obj("FallLine", components=[
+                {"type": "AudioSource", "clip": "sounds/scream.wav", "spatialBlend": 1}]),
+            obj("ShotLine", components=[
+                {"type": "AudioSource", "clip": "sounds/scream.wav", "spatialBlend": 1}])]
+
+
 def prefab():
     head = obj("Head", position=(0, 0.66, 0), children=[
         part("Skull", "Sphere", (0, 0.15, 0), (0.28, 0.3, 0.28), "skin"),
         part("Hair", "Box", (0, 0.27, -0.02), (0.26, 0.08, 0.26), "hair"),
         part("Nose", "Box", (0, 0.13, 0.15), (0.05, 0.07, 0.06), "skin"),
         part("Brows", "Box", (0, 0.2, 0.13), (0.2, 0.03, 0.03), "hair"),
-    ])
+    ] + _head_props())
     body = obj("Body", children=[
         part("Torso", "Capsule", (0, 0.32, 0), (0.46, 0.72, 0.3), "shirt"),
         part("Belly", "Sphere", (0, 0.22, 0.06), (0.4, 0.36, 0.3), "shirt"),
         head, _arm("L", -0.29), _arm("R", 0.29),
-    ])
+    ] + _torso_props())
     hips = obj("Hips", position=(0, HIPS_HEIGHT, 0), children=[
         part("Pelvis", "Box", (0, 0.02, 0), (0.4, 0.2, 0.26), "trousers"),
         body, _leg("L", -0.12), _leg("R", 0.12),
     ])
-    return obj("NeighbourBody", components=[
+    # Tagged "Alert": every change of his animation state wakes the face's skin through it.
+    return obj("NeighbourBody", tag="Alert", components=[
         {"type": "Animator", "data": "anim/neighbour.json"},
         capsule_collider(0.3, 1.9, center=(0, 0.95, 0)),
-    ], children=[hips])
+        dict({"type": "NeighborAnimationEvents", "NeighborMat": SKIN_MESH}, **SKINS),
+    ], children=[hips] + _ground_props() + _voices())
 
 
 # --- poses -----------------------------------------------------------------------------------
@@ -310,18 +420,19 @@ def reactions(stand, hands_up, bend, lifted, face, dig_a, dig_b):
     falling = pose(hips=(0, 0.6, -0.55), Hips=(-50, 0, 0), Head=(-20, 0, 0), **hands_up)
 
     # Lifting the gift and opening it: the glove punches him in slow motion and he falls back.
+    # Bent over the table top, hands on the box (the gift stands 0.7 m before him).
     over_box = dict(Body=(38, 0, 0), Head=(-10, 0, 0), KneeL=(30, 0, 0), KneeR=(30, 0, 0),
                     LegL=(-25, 0, 0), LegR=(-25, 0, 0),
-                    **mirror_arms(ArmL=(-70, 12, 0), ElbowL=(-15, 0, 0)))
+                    **mirror_arms(ArmL=(-35, 12, 0), ElbowL=(-15, 0, 0)))
     lid_off = dict(over_box, **mirror_arms(ArmL=(-110, 0, -30), ElbowL=(-20, 0, 0)))
     r["gift_open"] = (6.4, False, [
         (0.0, stand),
-        (0.7, pose(hips=crouch, **bend)),
-        (1.0, pose(hips=crouch, **bend)),
+        (0.7, pose(hips=crouch, **over_box)),
+        (1.0, pose(hips=crouch, **over_box)),
         (1.7, pose(Head=(20, 0, 0), **lifted)),
         (2.3, pose(Head=(15, 18, 12), **lifted)),
         (2.6, pose(Head=(15, -18, -12), **lifted)),
-        (3.0, pose(hips=crouch, **bend)),
+        (3.0, pose(hips=crouch, **over_box)),
         (3.4, pose(hips=crouch, **over_box)),
         (3.6, pose(hips=crouch, **lid_off)),
         (3.8, pose(hips=crouch, **lid_off)),
@@ -362,10 +473,10 @@ def reactions(stand, hands_up, bend, lifted, face, dig_a, dig_b):
                           + [(3.6, slump), (5.0, slump)], [(3.6, "ShowStars")])
 
     # Hair remover in the shampoo: he lathers his head, feels it bare, then clutches it.
-    lather_a = pose(Head=(10, 0, 0), ArmR=(-150, 0, 20), ElbowR=(-70, 0, 0),
-                    ArmL=(-150, 0, -20), ElbowL=(-70, 0, 0))
-    lather_b = pose(Head=(14, 0, 0), ArmR=(-140, 0, 35), ElbowR=(-90, 0, 0),
-                    ArmL=(-140, 0, -35), ElbowL=(-90, 0, 0))
+    lather_a = pose(Head=(10, 0, 0), ArmR=(-150, 0, 25), ElbowR=(-120, 0, 0),
+                    ArmL=(-150, 0, -25), ElbowL=(-120, 0, 0))
+    lather_b = pose(Head=(14, 0, 0), ArmR=(-140, 0, 40), ElbowR=(-135, 0, 0),
+                    ArmL=(-140, 0, -40), ElbowL=(-135, 0, 0))
     bottle = pose(Head=(10, 0, 0), ArmR=(-60, -20, 0), ElbowR=(-70, 0, 0), ArmL=(0, 0, -6))
     aghast = pose(hips=(0, 0.9, 0), Body=(-10, 0, 0), Head=(-20, 0, 0),
                   **mirror_arms(ArmL=(-160, 0, -40), ElbowL=(-110, 0, 0)))

@@ -6,11 +6,11 @@ TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
     std::string error;
     auto script = BotScript::parse(
         "# approach\nwait 1.5\nwalk 2 -3   # into the hall\nrun -4.5 6\ntap HideButton\nsay hello "
-        "there\nlook 300 -20 1.5\npose\nkey Escape\n\n",
+        "there\nlook 300 -20 1.5\npose\nkey Escape\nreact PickGiftBox\n\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 8u);
+    ASSERT_EQ(c.size(), 9u);
     EXPECT_EQ(c[0].kind, BotScript::Kind::Wait);
     EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
     EXPECT_EQ(c[1].kind, BotScript::Kind::Walk);
@@ -27,6 +27,8 @@ TEST(BotScript, ReadsEveryCommandAndSkipsComments) {
     EXPECT_EQ(c[6].kind, BotScript::Kind::Pose);
     EXPECT_EQ(c[7].kind, BotScript::Kind::Key);
     EXPECT_EQ(c[7].text, "Escape");
+    EXPECT_EQ(c[8].kind, BotScript::Kind::React);
+    EXPECT_EQ(c[8].text, "PickGiftBox");
 }
 
 TEST(BotScript, BadLinesNameTheLine) {
@@ -43,6 +45,8 @@ TEST(BotScript, BadLinesNameTheLine) {
         {"key Esc", "line 1: no key named 'Esc'"},
         {"key None", "line 1: no key named 'None'"},
         {"key Escape now", "line 1: unexpected 'now'"},
+        {"react Dance", "line 1: react takes the name of one of the neighbour's animation states"},
+        {"react", "line 1: react takes the name of one of the neighbour's animation states"},
         // Bytes of a binary file are quoted escaped, and cut short.
         {"\x7f"
          "ELF\x02\x01\x01",
