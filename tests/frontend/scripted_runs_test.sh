@@ -133,14 +133,21 @@ rm -rf "$tutorial_data"
 
 # Level 2's whole prank in normal play with a fresh data folder, unseen: the rats taken in the
 # garden, the door tutorial at the bedroom door (time stops until Open is tapped), the rats left
-# by his bed, out again; from his sofa he goes to bed, yells at the rats and the level is won.
-# A second run on the same folder plays the same way without the tutorial.
+# by his bed, out again. The rats run to both sides of his bed and stop there; from his sofa he
+# goes to bed, lies down asleep, his hand among the rats wakes him, he walks to his mark by the
+# bed, hops at them and screams under the end camera, and the level is won.
+# The level-complete panel stores locking index 2 (level 2 won at index 1) and current level 3,
+# and Next types level 3's description and loads the gameplay scene for level 3, which the game
+# does not ship: the spawner sends the player to the menu. A second run on the same folder plays
+# the same way without the tutorial (winning level 2 again at locking index 2 raises it to 3),
+# and a run without --level starts the stored level 3, which goes to the menu at once.
 win_data="$(mktemp -d)"
 win_run() {
     "$tiptoe" --headless --level 2 --seed 1 --data-dir "$win_data" \
         --script "$scripts/level2_win.txt" 2>&1
 }
-unseen="$stuck|sees the player|alert, chasing"
+unseen="$stuck|sees the player|alert, chasing|level 3: Level"
+typed="hud: typed the next level's description \"Neighbor is sleeping in other bed room\."
 out="$(win_run)"
 grep -E "^t=[0-9.]+ (neighbour|player|game|hud: level complete)" <<<"$out"
 if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton" \
@@ -155,19 +162,23 @@ if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton
     "neighbour: reached .*WakeHim/CallHim, on his mark .* reaction RatReaction" \
     "game: end camera on (Level2/Props/PlacedRats/EndCamera)" \
     "neighbour: yells at the prank (Level2/Props/PlacedRats/WakeHim/CallHim/Scream)" \
-    "hud: level complete panel shown" "game: level won" &&
+    "hud: level complete panel shown" "game: stored level locking index 2, current level 3" \
+    "game: level won" "bot: tap Next" "$typed" \
+    "error: LevelSpawner: no template for level 3, back to the menu" \
+    "game: scene GamePlay level 3 (replay request 0, stored level 3)" "game: scene Menu" &&
     [ "$(grep -c -E "game: Rat[0-3] stops at" <<<"$out")" -eq 4 ] &&
     ! grep -q -E "$unseen" <<<"$out"; then
-    echo "ok - level 2: the rats taken and left by his bed, unseen, and the level won"
+    echo "ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
 else
-    echo "not ok - level 2: the rats taken and left by his bed, unseen, and the level won"
-    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
+    echo "not ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
+    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):|LevelSpawner" <<<"$out" | tail -n 30
     fail=1
 fi
 out="$(win_run)"
 if in_order "$out" "game: stored door tutorial state 2" "player: collected RatBox" \
     "hud: open button shown" "bot: tap DoorOpenButton" "player: placed PlacedRats" \
-    "hud: level complete panel shown" "game: level won" &&
+    "hud: level complete panel shown" "game: stored level locking index 3, current level 3" \
+    "game: level won" &&
     ! grep -q -E "$unseen|door tutorial shown|time stopped|tutorial state [01]" <<<"$out"; then
     echo "ok - level 2 again on the same data: the same win without the door tutorial"
 else
@@ -175,7 +186,19 @@ else
     grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
     fail=1
 fi
-rm -rf "$win_data"
+wait_script="$(mktemp)"
+echo "wait 0.5" >"$wait_script"
+out="$("$tiptoe" --headless --seed 1 --data-dir "$win_data" --script "$wait_script" 2>&1)"
+if [ $? -eq 0 ] &&
+    in_order "$out" "level 3: stored, but the game has no such level: back to the menu" \
+        "game: scene Menu"; then
+    echo "ok - a game started on the stored level 3 goes to the menu"
+else
+    echo "not ok - a game started on the stored level 3 goes to the menu"
+    tail -n 5 <<<"$out"
+    fail=1
+fi
+rm -rf "$win_data" "$wait_script"
 
 # Normal play on level 1, with the panels: the same checks, on the normal episode.
 run_level1() {  # name, script, forbidden pattern, patterns...

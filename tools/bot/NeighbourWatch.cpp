@@ -10,6 +10,7 @@
 #include "ai/RedirectRats.h"
 #include "ai/RedirectToMe.h"
 #include "ai/WayPointMovement.h"
+#include "app/LevelComplete.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
 #include "core/PreferenceManager.h"
@@ -23,6 +24,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "player/AssistantText.h"
 #include "player/HUD.h"
 #include "world/Interactable.h"
 #include "world/NeighborAnimationEvents.h"
@@ -250,7 +253,7 @@ void NeighbourWatch::followScene() {
     sceneLoads_ = scenes.sceneLoads();
     // Everything watched belonged to the old scene.
     seen_ = alert_ = found_ = hidden_ = slow_ = ended_ = alertShown_ = stopped_ = false;
-    doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = winPanel_ = false;
+    doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = winPanel_ = typed_ = false;
     patrolOn_ = true;
     heading_ = settledAt_ = -2;
     doorTutorialState_ = -1;
@@ -275,17 +278,27 @@ void NeighbourWatch::followScene() {
 
 void NeighbourWatch::watchResults() {
     auto* hud = world().findObjectOfType<HUD>();
-    const bool shown = hud && hud->LevelWinScreen && hud->LevelWinScreen->activeInHierarchy();
-    if (shown == winPanel_) return;
-    winPanel_ = shown;
-    if (!shown) return;
-    say("hud: level complete panel shown");
-    // The panel saves the won level's progress as it opens.
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "game: stored level locking index %d, current level %d",
-                  PreferenceManager::getLevelLockingIndex(world()),
-                  PreferenceManager::getCurrentLevel(world()));
-    say(buf);
+    engine::SceneObject* panel = hud ? hud->LevelWinScreen : nullptr;
+    const bool shown = panel && panel->activeInHierarchy();
+    if (shown != winPanel_) {
+        winPanel_ = shown;
+        if (shown) {
+            say("hud: level complete panel shown");
+            // The panel saves the won level's progress as it opens.
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "game: stored level locking index %d, current level %d",
+                          PreferenceManager::getLevelLockingIndex(world()),
+                          PreferenceManager::getCurrentLevel(world()));
+            say(buf);
+        }
+    }
+    // Next types the next level's description before the gameplay scene loads again.
+    auto* complete = panel ? panel->getComponent<LevelComplete>() : nullptr;
+    if (typed_ || !complete || !complete->DescText) return;
+    const std::string* next = AssistantText::levelDescription(Constant::CurrLevel + 1);
+    if (!next || complete->DescText->text != *next) return;
+    typed_ = true;
+    say("hud: typed the next level's description \"" + *next + "\"");
 }
 
 void NeighbourWatch::lateUpdate() {

@@ -27,7 +27,8 @@ class Animator;
 /// the game loads is reported with its level, the replay request that led there and the stored
 /// level ("game: scene GamePlay level 3 (replay request 0, stored level 3)"), and the watch
 /// starts afresh on it. The level-complete panel showing, with the progress the store holds
-/// then (locking index and current level).
+/// then (locking index and current level), and the next level's description once Next has
+/// typed it whole.
 ///
 /// Each of his animation events is reported with what it switched among his prank props, his
 /// face's skin and the time scale ("neighbour: event EnableGiftBox → GiftLifted shown,
@@ -77,6 +78,7 @@ private:
     int doorTutorialState_ = -1;
     bool hitShown_ = false;
     bool winPanel_ = false;
+    bool typed_ = false;
     // Game time of the catch while its aftermath is watched, else negative.
     double caughtAt_ = -1;
     // The nearest his body's bounds came to the camera since the catch.
