@@ -417,6 +417,8 @@ RATS_TO = ((5.6, -1.1), (4.3, 1.25))
 RATS_MARK = (2.8, -0.9, 90)
 # Over the mattress, where his hands come to rest once he lies down, clear of where he stands.
 WAKE_AT, WAKE_SIZE = (4.55, 0.7, 0.0), (1.3, 0.5, 1.8)
+# Seconds he sleeps on among the rats before they wake him.
+RATS_SLEEP_ON = 2.5
 
 
 def level2_rats():
@@ -437,7 +439,7 @@ def level2_rats():
 def placed_rats():
     """The box tipped open by the bed, off until the placer switches it on. A second later its
     four rats run to the two spots by the bed and stop there. When he lies down to sleep his
-    hand comes to rest among them, which wakes him: he gets up, walks to his mark by the foot of
+    hand comes to rest among them, which wakes him a moment later: he gets up, walks to his mark by the foot of
     the bed, hops from foot to foot with his hands high (his rat reaction) and screams, and the
     level is won; a camera in the far corner, past the head of the bed, watches him from his
     arrival."""
@@ -454,7 +456,23 @@ def placed_rats():
     stops = [obj("RatStop%d" % i, position=here(*at), components=[
         box_collider((0.7, 0.5, 0.7), (0, 0.25, 0), trigger=True),
         {"type": "RatAnimController"}]) for i, at in enumerate(RATS_TO)]
+    bx, bz, byaw = back_to(L2["Bed"], 0.45)
+    # First he sleeps on among them for a moment: the volume round where he lies from takes him
+    # (already in it) at once, sets him exactly on his bed's spot still asleep, and switches the
+    # call to his mark on a little later.
+    stir = obj("Stir", position=here(bx, bz), active=False, components=[
+        box_collider((1.6, 2.0, 1.6), (0, 1.0, 0), trigger=True),
+        {"type": "RedirectToMe", "changeEnemyPosition": False,
+         "enemyPositionAndRotationOnStart": None,
+         "navAgentSpeedToReach": 0, "animationToReach": "IDLE",
+         "navAgentSpeedOnReach": 0, "animationOnReach": "Sleeping",
+         "enemyPositionAndRotationOnReach": "Route/Bed",
+         "shouldLevelComplete": False, "levelCompleteDelay": 0, "endCinematicCamera": None,
+         "soundsToPlay": [], "soundsToPlayDelay": [],
+         "target": path + "WakeHim/CallHim", "targetEnableDelay": RATS_SLEEP_ON,
+         "ObjectToHide": None, "objectHideDelay": 0}])
     wake = obj("WakeHim", tag="RatsWake", children=[
+        stir,
         obj("CallHim", position=here(mx, mz), active=False, components=[
             box_collider((0.8, 2.0, 0.8), (0, 1.0, 0), trigger=True),
             {"type": "RedirectToMe", "changeEnemyPosition": False,
@@ -473,7 +491,7 @@ def placed_rats():
                      "spatialBlend": 1}]),
             ])])
     # His hand (the collider tagged "EnemyHand") reaching the mattress switches on the first
-    # child of the object tagged "RatsWake", the call to his mark, and this volume goes off.
+    # child of the object tagged "RatsWake", his last moment of sleep, and this volume goes off.
     hand_volume = obj("Mattress", position=here(WAKE_AT[0], WAKE_AT[2], WAKE_AT[1]), components=[
         box_collider(WAKE_SIZE, trigger=True),
         {"type": "EnableObjectOnNeighbor", "Tag": "RatsWake", "DisableParent": False,

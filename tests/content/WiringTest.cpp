@@ -52,6 +52,7 @@ const std::set<std::string> kOptional = {
     "RedirectToMe.enemyPositionAndRotationOnStart",  // read only with changeEnemyPosition
     "RedirectToMe.target",                           // nothing to show after his arrival
     "RedirectToMe.ObjectToHide",                     // nothing to hide after his arrival
+    "RedirectToMe.endCinematicCamera",               // a call that ends nothing shows nothing
     "EnableObjectOnNeighbor.DisableObject",          // nothing more goes when his hand arrives
     "LookToTarget.target",             // an end camera is handed the neighbour as it is switched on
     "EnableObjectAnimator.Book",       // no shipped level has the speaking book yet

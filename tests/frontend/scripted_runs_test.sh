@@ -134,8 +134,9 @@ rm -rf "$tutorial_data"
 # Level 2's whole prank in normal play with a fresh data folder, unseen: the rats taken in the
 # garden, the door tutorial at the bedroom door (time stops until Open is tapped), the rats left
 # by his bed, out again. The rats run to both sides of his bed and stop there; from his sofa he
-# goes to bed, lies down asleep, his hand among the rats wakes him, he walks to his mark by the
-# bed, hops at them and screams under the end camera, and the level is won.
+# goes to bed and lies down asleep; his hand among the rats holds him asleep on his bed's spot a
+# moment, then wakes him: he walks to his mark by the bed, hops at them and screams under the
+# end camera, and the level is won.
 # The level-complete panel stores locking index 2 (level 2 won at index 1) and current level 3,
 # and Next types level 3's description and loads the gameplay scene for level 3, which the game
 # does not ship: the spawner sends the player to the menu. A second run on the same folder plays
@@ -157,6 +158,7 @@ if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton
     "player: placed PlacedRats" "game: Rat0 runs from" "game: Rat1 runs from" \
     "bot: out in the garden" "neighbour: heading to waypoint 3 (Bed)" \
     "neighbour: event ChangeTextureToSleep → skin materials/skin_asleep.json$" \
+    "neighbour: reached .*WakeHim/Stir, on his mark .* reaction Sleeping" \
     "neighbour: called off his route to Level2/Props/PlacedRats/WakeHim/CallHim" \
     "neighbour: skin materials/skin.json$" \
     "neighbour: reached .*WakeHim/CallHim, on his mark .* reaction RatReaction" \

@@ -1,6 +1,6 @@
 // Level 2's rat prank as shipped: the rats left by his bed run to its two sides and stop there;
-// once he lies down to sleep his hand among them wakes him, he walks to his mark by the bed,
-// plays his rat reaction with his face awake, and the level is won.
+// once he lies down to sleep his hand among them wakes him a moment later, he walks to his mark
+// by the bed, plays his rat reaction with his face awake, and the level is won.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,9 +67,11 @@ TEST(ShippedRatPrank, TheRatsRunToTheBedAndWakingAmongThemHeReactsAndTheLevelIsW
     // Out in the garden, where he never sees the player.
     spawner->Player->transform().setPosition({0, 0, -8});
     auto* run = world.findObjectOfType<RedirectRats>(true);
-    auto* call = world.findObjectOfType<RedirectToMe>(true);
+    SceneObject* wake = placed ? placed->findChild("WakeHim") : nullptr;
+    auto* stir = wake ? wake->findChild("Stir")->getComponent<RedirectToMe>() : nullptr;
+    auto* call = wake ? wake->findChild("CallHim")->getComponent<RedirectToMe>() : nullptr;
     auto* hud = world.findObjectOfType<HUD>();
-    ASSERT_TRUE(him && placed && bed && run && call && hud);
+    ASSERT_TRUE(him && placed && bed && run && stir && call && hud);
     ASSERT_EQ(run->Rats.size(), 4u);
     ASSERT_TRUE(run->Des1 && run->Des2);
     auto* body = him->findChild("NeighbourBody")->getComponent<Animator>();
@@ -97,20 +99,29 @@ TEST(ShippedRatPrank, TheRatsRunToTheBedAndWakingAmongThemHeReactsAndTheLevelIsW
     }
     EXPECT_FALSE(call->object().activeSelf());
 
-    // Laid in bed from its waypoint: his hand among the rats wakes him and calls him off.
+    // Laid in bed from its waypoint: his hand among the rats; he sleeps on a moment, set on his
+    // bed's spot, then wakes and is called to his mark by the rats.
     auto* agent = him->getComponent<NavAgent>();
     agent->setEnabled(false);
-    him->transform().setPosition(bed->transform().position());
+    him->transform().setPosition(bed->transform().position() + Vec3(0.2f, 0, 0.1f));
     him->transform().setEulerAngles(bed->transform().eulerAngles());
     agent->setEnabled(true);
     him->getComponent<EnemyAnimationController>()->ChangeAnimationState(Enemy_States::Sleeping);
+    const Material* awake = face->AwakeTextureMat.get();
+    auto skin = [&] { return face->NeighborMat->getComponent<MeshRenderer>()->material(); };
     runFor(world, 1.0f);
+    EXPECT_TRUE(stir->object().activeInHierarchy());
+    EXPECT_FALSE(stir->waiting());
+    EXPECT_LT(flatDistance(him->transform().position(), bed->transform().position()), 0.01f);
+    EXPECT_EQ(body->getInteger("Anim"), static_cast<int>(Enemy_States::Sleeping));
+    EXPECT_EQ(skin(), face->SleepTextureMat.get());
+    EXPECT_FALSE(call->object().activeInHierarchy());
+    runFor(world, stir->targetEnableDelay);
     EXPECT_TRUE(call->object().activeInHierarchy());
-    runFor(world, 3.0f);
+    runFor(world, 2.0f);
     EXPECT_FALSE(call->waiting());
     EXPECT_EQ(body->getInteger("Anim"), static_cast<int>(Enemy_States::RatReaction));
-    EXPECT_EQ(face->NeighborMat->getComponent<MeshRenderer>()->material(),
-              face->AwakeTextureMat.get());
+    EXPECT_EQ(skin(), awake);
     EXPECT_FALSE(hud->isLevelWon);
     runFor(world, call->levelCompleteDelay + 0.1f);
     EXPECT_TRUE(hud->isLevelWon);
