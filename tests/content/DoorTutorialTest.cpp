@@ -4,62 +4,32 @@
 // places on the screen, open the door and close it again, and so does the door key.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "core/Constant.h"
-#include "core/LevelSpawner.h"
 #include "core/PreferenceManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/ui/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "player/HUD.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 #include "world/DoorManual.h"
 
 using namespace engine;
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) / "content";
-
-struct LevelTwo {
-    GameWorld world;
+struct LevelTwo : ShippedGame {
     LevelSpawner* spawner = nullptr;
     HUD* hud = nullptr;
 
-    LevelTwo() {
-        world.assets().setRoot(kContent);
-        world.system<UiSystem>().setScreenSize({1280, 720});
-        Constant::ReplayLevel = 2;
-        Constant::survivalMode = false;
-        const SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        EXPECT_TRUE(built.ok()) << built.error;
-        if (!built.ok()) return;
-        loader.adopt(std::move(built));
-        spawner = world.findObjectOfType<LevelSpawner>();
-        hud = world.findObjectOfType<HUD>();
-        world.step();
+    LevelTwo() : ShippedGame(2) {
+        EXPECT_EQ(error, "");
+        spawner = ShippedGame::spawner();
+        hud = ShippedGame::hud();
     }
     void run(float seconds) { world.runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
-
-    // A finger down and up on the centre of the active object named `name`; false when there is
-    // none to tap.
-    bool tap(const std::string& name) {
-        SceneObject* button = world.find(name);
-        auto* rect = button ? button->getComponent<RectTransform>() : nullptr;
-        if (!rect) return false;
-        const Vec2 at = rect->screenRect().center();
-        Input::of(world).touchDown(7, at);
-        world.step();
-        Input::of(world).touchUp(7, at);
-        world.step();
-        return true;
-    }
+    bool tap(const std::string& name) { return tapButton(name); }
     int tutorialState() { return PreferenceManager::getDoortutorialWatchedStatus(world); }
 };
 

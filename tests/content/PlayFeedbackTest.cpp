@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "ai/MoveFace.h"
 #include "ai/NeighbourController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -21,33 +19,25 @@
 #include "player/GameManager.h"
 #include "player/HUD.h"
 #include "player/Sprint.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 
 using namespace engine;
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) / "content";
-
 // The shipped scene on level 1, started, with the assistant skipped so that play runs.
-struct ShippedScene {
-    GameWorld world;
+struct ShippedScene : ShippedGame {
     GameManager* game = nullptr;
     HUD* hud = nullptr;
     SceneObject* camera = nullptr;
 
     ShippedScene() {
-        world.assets().setRoot(kContent);
-        const SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        if (!built.ok()) {
-            ADD_FAILURE() << built.error;
+        if (!error.empty()) {
+            ADD_FAILURE() << error;
             return;
         }
-        loader.adopt(std::move(built));
-        world.step();
         game = world.findObjectOfType<GameManager>();
-        hud = world.findObjectOfType<HUD>();
+        hud = ShippedGame::hud();
         camera = world.findWithTag("MainCamera");
         if (SceneObject* skip = world.find("SkipButton"))
             if (auto* button = skip->getComponent<Button>()) button->click();

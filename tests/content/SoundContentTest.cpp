@@ -14,9 +14,8 @@
 #include "core/Constant.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/data/SceneLoader.h"
 #include "player/HUD.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -133,13 +132,9 @@ TEST(SoundContent, EveryClipNamedExistsAndIsHeard) {
 // Muting the scene (pause and result panels) must leave the effects source playable: it sits on
 // the sound manager's own object, the one the mute switches back on.
 TEST(SoundContent, EffectsPlayWhileTheSceneIsMuted) {
-    GameWorld world;
-    world.assets().setRoot(kContent);
-    engine::SceneLoader loader(world);
-    auto built = loader.buildScene("scenes/GamePlay.json");
-    ASSERT_TRUE(built.ok()) << built.error;
-    loader.adopt(std::move(built));
-    world.step();
+    ShippedGame game;
+    ASSERT_EQ(game.error, "");
+    engine::World& world = game.world;
     auto* hud = world.findObjectOfType<HUD>();
     auto* sounds = world.findObjectOfType<SoundManager>();
     engine::SceneObject* background = world.findWithTag(Constant::TAG::BG_SOUND);
@@ -163,13 +158,10 @@ namespace {
 // game had switched off before the pause: the loops of walking, hiding and the alert, and the
 // chase music before any chase.
 TEST(SoundContent, ResumeBringsBackOnlyWhatThePauseSilenced) {
-    GameWorld world;
-    world.assets().setRoot(kContent);
-    engine::SceneLoader loader(world);
-    auto built = loader.buildScene("scenes/GamePlay.json");
-    ASSERT_TRUE(built.ok()) << built.error;
-    loader.adopt(std::move(built));
-    world.runFrames(3);
+    ShippedGame game;
+    ASSERT_EQ(game.error, "");
+    engine::World& world = game.world;
+    world.runFrames(2);
     auto* hud = world.findObjectOfType<HUD>();
     ASSERT_TRUE(hud && hud->PauseScreen);
 
@@ -186,11 +178,7 @@ TEST(SoundContent, ResumeBringsBackOnlyWhatThePauseSilenced) {
     };
     std::vector<engine::AudioSource*> offSources;
     for (const Off& o : off) {
-        const std::string path = o.path;
-        const size_t slash = path.find('/');
-        engine::SceneObject* object = world.find(path.substr(0, slash));
-        if (object && slash != std::string::npos)
-            object = object->findChild(path.substr(slash + 1));
+        engine::SceneObject* object = game.find(o.path);
         ASSERT_TRUE(object) << o.path;
         auto* source = object->getComponent<engine::AudioSource>();
         ASSERT_TRUE(source) << o.path;

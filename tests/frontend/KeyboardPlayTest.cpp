@@ -1,20 +1,16 @@
 // Keys and a controller play the shipped gameplay HUD the way fingers on its buttons do.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "ai/AlertComponent.h"
 #include "core/Constant.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
-#include "engine/ui/UiComponents.h"
 #include "frontend/GamePause.h"
 #include "frontend/platform/SdlInputMapper.h"
 #include "player/Controller3DExample.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
@@ -32,24 +28,12 @@ SDL_Event padEvent(bool down, Uint8 button) {
     return e;
 }
 
-struct ShippedHud {
-    GameWorld world;
+struct ShippedHud : ShippedGame {
     SdlInputMapper mapper{engine::Input::of(world)};
     Controller3DExample* movement = nullptr;
-    std::string error;
 
-    ShippedHud() {
-        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
-        engine::registerUiComponents(world.registry());
-        Constant::ReplayLevel = 2;
-        const engine::SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        if (!built.ok()) {
-            error = built.error;
-            return;
-        }
-        loader.adopt(std::move(built));
-        world.step();
+    ShippedHud() : ShippedGame(2) {
+        if (!error.empty()) return;
         if (engine::SceneObject* player = world.find("Player"))
             movement = player->getComponent<Controller3DExample>();
     }

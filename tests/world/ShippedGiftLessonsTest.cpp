@@ -4,79 +4,35 @@
 // on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "core/Constant.h"
-#include "core/LevelData.h"
-#include "core/LevelSpawner.h"
-#include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "player/Controller3DExample.h"
-#include "player/HUD.h"
 #include "player/HintManager.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 
 using namespace engine;
 
 namespace {
 
-struct ShippedLevel1 {
-    GameWorld world;
-    LevelSpawner* spawner = nullptr;
+struct ShippedLevel1 : ShippedGame {
     SceneObject* props = nullptr;
     SceneObject* useButton = nullptr;
-    std::string error;
+    LevelSpawner* spawner = nullptr;
 
     ShippedLevel1() {
-        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
-        Constant::ReplayLevel = 1;
-        Constant::survivalMode = false;
-        const SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        if (!built.ok()) {
-            error = built.error;
-            return;
-        }
-        loader.adopt(std::move(built));
-        world.step();
-        spawner = world.findObjectOfType<LevelSpawner>();
-        if (!spawner || !spawner->builtLevel()) {
-            error = "level 1 was not built";
-            return;
-        }
-        props = spawner->builtLevel()->object().findChild("Props");
-        if (auto* hud = world.findObjectOfType<HUD>()) useButton = hud->interactionBtn;
+        if (!error.empty()) return;
+        spawner = ShippedGame::spawner();
+        props = inLevel("Props");
+        if (auto* h = hud()) useButton = h->interactionBtn;
         // The lessons are about the tools: the neighbour stays out of it.
-        if (SceneObject* him = world.find("Neighbour")) him->setActive(false);
+        if (SceneObject* him = neighbour()) him->setActive(false);
         tap("HUD/Assistant/Panel/SkipButton");
     }
 
     SceneObject* prop(const char* name) const { return props ? props->findChild(name) : nullptr; }
 
-    // A finger down and up on the centre of the object's rectangle on screen.
-    void tap(const std::string& path) {
-        const size_t slash = path.find('/');
-        SceneObject* root = world.find(path.substr(0, slash));
-        SceneObject* o = root ? root->findChild(path.substr(slash + 1)) : nullptr;
-        ASSERT_TRUE(o) << path;
-        tapAt(*o);
-    }
-    void tapAt(const SceneObject& o) {
-        auto* rect = o.getComponent<RectTransform>();
-        ASSERT_TRUE(rect) << o.path();
-        const Vec2 at = rect->screenRect().center();
-        Input::of(world).touchDown(7, at);
-        world.step();
-        Input::of(world).touchUp(7, at);
-        world.step();
-    }
+    void tap(const std::string& path) { ASSERT_TRUE(tapButton(path)) << path; }
+    void tapAt(const SceneObject& o) { ASSERT_TRUE(tapButton(o)) << o.path(); }
     void placePlayer(float x, float z) { spawner->Player->transform().setPosition({x, 0, z}); }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i)
-            world.step(1.0f / 60);
-    }
     const std::string& hint() const { return world.findObjectOfType<HintManager>()->shownHint; }
 };
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
 #include "ai/AlertComponent.h"
@@ -13,27 +12,21 @@
 #include "ai/RedirectToMe.h"
 #include "ai/WayPoint.h"
 #include "ai/WayPointMovement.h"
-#include "core/Constant.h"
-#include "core/LevelData.h"
-#include "core/LevelSpawner.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "player/HUD.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = ShippedGame::kDt;
 
 float flat(const Vec3& a, const Vec3& b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -47,61 +40,33 @@ float flatToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
     return glm::length(ap - ab * t);
 }
 
-struct Level1WithNeighbour {
-    GameWorld world;
+struct Level1WithNeighbour : ShippedGame {
     LevelSpawner* spawner = nullptr;
     LevelData* level = nullptr;
     SceneObject* him = nullptr;
     SceneObject* target = nullptr;
     SceneObject* prank = nullptr;
     HUD* hud = nullptr;
-    std::string error;
 
     Level1WithNeighbour() {
-        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
-        Constant::ReplayLevel = 1;
-        Constant::survivalMode = false;
-        const SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        if (!built.ok()) {
-            error = built.error;
+        if (!error.empty()) return;
+        spawner = ShippedGame::spawner();
+        level = ShippedGame::level();
+        him = neighbour();
+        hud = ShippedGame::hud();
+        target = inLevel("Props/GiftTarget");
+        prank = inLevel("Props/PlacedGift");
+        if (!him || !hud || !target || !prank) {
+            error = "the neighbour, the HUD, GiftTarget or PlacedGift is missing";
             return;
         }
-        loader.adopt(std::move(built));
-        world.step();
-        spawner = world.findObjectOfType<LevelSpawner>();
-        level = spawner ? spawner->builtLevel() : nullptr;
-        SceneObject* props = level ? level->object().findChild("Props") : nullptr;
-        him = world.find("Neighbour");
-        hud = world.findObjectOfType<HUD>();
-        target = props ? props->findChild("GiftTarget") : nullptr;
-        prank = props ? props->findChild("PlacedGift") : nullptr;
-        if (!props || !him || !hud || !target || !prank) {
-            error = "level 1, the neighbour, the HUD, GiftTarget or PlacedGift is missing";
-            return;
-        }
-        SceneObject* hudRoot = world.find("HUD");
-        if (SceneObject* skip =
-                hudRoot ? hudRoot->findChild("Assistant/Panel/SkipButton") : nullptr)
-            tapAt(*skip);
+        skipAssistant();
         // Out in the garden, where he never sees the player.
         placePlayer(0, -10);
     }
 
-    void tapAt(const SceneObject& o) {
-        auto* rect = o.getComponent<RectTransform>();
-        ASSERT_TRUE(rect) << o.path();
-        const Vec2 at = rect->screenRect().center();
-        Input::of(world).touchDown(7, at);
-        world.step(kDt);
-        Input::of(world).touchUp(7, at);
-        world.step(kDt);
-    }
+    void tapAt(const SceneObject& o) { ASSERT_TRUE(tapButton(o)) << o.path(); }
     void placePlayer(float x, float z) { spawner->Player->transform().setPosition({x, 0, z}); }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i)
-            world.step(kDt);
-    }
     // Steps until `done` holds, `each` called every frame; false after `limit` game seconds.
     bool until(
         const std::function<bool()>& done, double limit,

@@ -4,7 +4,6 @@
 // HUD. Every event of every reaction is in the table; a reaction that lost one fails.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -12,48 +11,34 @@
 
 #include "ai/EnemyAnimationController.h"
 #include "ai/WayPointMovement.h"
-#include "core/Constant.h"
 #include "engine/anim/AnimationData.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "player/HUD.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 #include "world/NeighborAnimationEvents.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = ShippedGame::kDt;
 
-struct Shipped {
-    GameWorld world;
+struct Shipped : ShippedGame {
     SceneObject* him = nullptr;
     Animator* body = nullptr;
     NeighborAnimationEvents* events = nullptr;
     HUD* hud = nullptr;
-    std::string error;
 
     Shipped() {
-        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
-        Constant::ReplayLevel = 1;
-        Constant::survivalMode = false;
-        const SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        if (!built.ok()) {
-            error = built.error;
-            return;
-        }
-        loader.adopt(std::move(built));
-        world.step(kDt);
+        if (!error.empty()) return;
         him = world.find("Neighbour");
         SceneObject* bodyObject = him ? him->findChild("NeighbourBody") : nullptr;
         body = bodyObject ? bodyObject->getComponent<Animator>() : nullptr;
         events = him ? him->getComponent<NeighborAnimationEvents>() : nullptr;
-        hud = world.findObjectOfType<HUD>();
+        hud = ShippedGame::hud();
         if (!body || !events || !hud) {
             error = "the neighbour's body, his animation events or the HUD is missing";
             return;

@@ -3,31 +3,25 @@
 // by the bed, plays his rat reaction with his face awake, and the level is won.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ai/EnemyAnimationController.h"
 #include "ai/RedirectRats.h"
 #include "ai/RedirectToMe.h"
 #include "ai/WayPointMovement.h"
-#include "core/Constant.h"
-#include "core/LevelSpawner.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "player/HUD.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 #include "world/NeighborAnimationEvents.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = ShippedGame::kDt;
 
 void runFor(World& world, float seconds) {
     for (float t = 0; t < seconds; t += kDt)
@@ -41,36 +35,21 @@ float flatDistance(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 TEST(ShippedRatPrank, TheRatsRunToTheBedAndWakingAmongThemHeReactsAndTheLevelIsWon) {
-    GameWorld world;
-    world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
-    Constant::ReplayLevel = 2;
-    Constant::survivalMode = false;
-    const SceneLoader loader(world);
-    auto built = loader.buildScene("scenes/GamePlay.json");
-    ASSERT_TRUE(built.ok()) << built.error;
-    loader.adopt(std::move(built));
-    world.step(kDt);
-    auto* spawner = world.findObjectOfType<LevelSpawner>();
-    auto* level = spawner ? spawner->builtLevel() : nullptr;
-    ASSERT_TRUE(level);
-    SceneObject* him = world.find("Neighbour");
-    SceneObject* placed = level->object().findChild("Props/PlacedRats");
-    SceneObject* bed = level->object().findChild("Route/Bed");
-    SceneObject* hudRoot = world.find("HUD");
-    SceneObject* skip = hudRoot ? hudRoot->findChild("Assistant/Panel/SkipButton") : nullptr;
-    ASSERT_TRUE(skip);
-    const Vec2 tap = skip->getComponent<RectTransform>()->screenRect().center();
-    Input::of(world).touchDown(7, tap);
-    world.step(kDt);
-    Input::of(world).touchUp(7, tap);
-    world.step(kDt);
+    ShippedGame game(2);
+    ASSERT_EQ(game.error, "");
+    World& world = game.world;
+    LevelSpawner* spawner = game.spawner();
+    SceneObject* him = game.neighbour();
+    SceneObject* placed = game.inLevel("Props/PlacedRats");
+    SceneObject* bed = game.inLevel("Route/Bed");
+    ASSERT_TRUE(game.skipAssistant());
     // Out in the garden, where he never sees the player.
     spawner->Player->transform().setPosition({0, 0, -8});
     auto* run = world.findObjectOfType<RedirectRats>(true);
     SceneObject* wake = placed ? placed->findChild("WakeHim") : nullptr;
     auto* stir = wake ? wake->findChild("Stir")->getComponent<RedirectToMe>() : nullptr;
     auto* call = wake ? wake->findChild("CallHim")->getComponent<RedirectToMe>() : nullptr;
-    auto* hud = world.findObjectOfType<HUD>();
+    auto* hud = game.hud();
     ASSERT_TRUE(him && placed && bed && run && stir && call && hud);
     ASSERT_EQ(run->Rats.size(), 4u);
     ASSERT_TRUE(run->Des1 && run->Des2);

@@ -3,16 +3,10 @@
 // light from level 9 on and put out.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "core/Constant.h"
-#include "core/LevelData.h"
-#include "core/LevelSpawner.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 #include "world/ChangeOutlineScript.h"
 #include "world/DisableTorch.h"
 #include "world/EnableObjectAnimator.h"
@@ -24,34 +18,16 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = ShippedGame::kDt;
 
-struct ShippedLevel {
-    GameWorld world;
+struct ShippedLevel : ShippedGame {
     LevelSpawner* spawner = nullptr;
     SceneObject* props = nullptr;
-    std::string error;
 
-    explicit ShippedLevel(int level) {
-        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
-        Constant::ReplayLevel = level;
-        Constant::survivalMode = false;
-        const SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        if (!built.ok()) {
-            error = built.error;
-            return;
-        }
-        loader.adopt(std::move(built));
-        world.step(kDt);
-        spawner = world.findObjectOfType<LevelSpawner>();
-        LevelData* data = spawner ? spawner->builtLevel() : nullptr;
-        props = data ? data->object().findChild("Props") : nullptr;
-        if (!props) error = "level " + std::to_string(level) + " has no Props";
-    }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i)
-            world.step(kDt);
+    explicit ShippedLevel(int level) : ShippedGame(level) {
+        spawner = ShippedGame::spawner();
+        props = inLevel("Props");
+        if (!props && error.empty()) error = "level " + std::to_string(level) + " has no Props";
     }
 };
 
