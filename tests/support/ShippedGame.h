@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/Constant.h"
@@ -11,8 +13,9 @@
 #include "player/HUD.h"
 #include "support/GameWorld.h"
 
-/// The shipped gameplay scene with level `level` built and one frame run, as the menu starts it
-/// (story mode). `error` says what did not load; the accessors are null then.
+/// The shipped gameplay scene with level `level` built and one frame run, as the menu starts it:
+/// in story mode, or the survival episode's patrol with `survival`; `seed`, when given, seeds the
+/// world's random numbers before anything is built. `error` says what did not load.
 class ShippedGame {
 public:
     static constexpr float kDt = 1.0f / 60;
@@ -20,10 +23,12 @@ public:
     GameWorld world;
     std::string error;
 
-    explicit ShippedGame(int level = 1) {
+    explicit ShippedGame(int level = 1, bool survival = false,
+                         std::optional<uint32_t> seed = std::nullopt) {
         world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
         Constant::ReplayLevel = level;
-        Constant::survivalMode = false;
+        Constant::survivalMode = survival;
+        if (seed) world.random().seed(*seed);
         const engine::SceneLoader loader(world);
         auto built = loader.buildScene("scenes/GamePlay.json");
         if (!built.ok()) {

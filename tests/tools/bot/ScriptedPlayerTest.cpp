@@ -21,10 +21,9 @@
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Registry.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/store/KeyValueStore.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/NeighbourWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
@@ -42,37 +41,20 @@ std::string readScript(const std::string& name) {
 
 // A seeded gameplay world on one level of the shipped gameplay scene, with a bot playing a
 // script in it and the neighbour's reports collected, as a headless `--script` run has them.
-struct ScriptRun {
-    GameWorld world;
+struct ScriptRun : ShippedGame {
     LevelSpawner* spawner = nullptr;
     ScriptedPlayer* bot = nullptr;
     std::vector<std::string> lines;
-    std::string error;
 
     // `survival`: the survival episode's patrol, as with --survival.
-    ScriptRun(int level, const std::string& scriptText, bool survival) {
+    ScriptRun(int level, const std::string& scriptText, bool survival)
+        : ShippedGame(level, survival, 1) {
+        if (!error.empty()) return;
         auto parsed = BotScript::parse(scriptText, error);
         if (!parsed) return;
-        world.assets().setRoot(kContent);
-        Constant::ReplayLevel = level;
-        Constant::survivalMode = survival;
-
-        world.random().seed(1);
-        const engine::SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        if (!built.ok()) {
-            error = built.error;
-            return;
-        }
-        loader.adopt(std::move(built));
-        spawner = world.findObjectOfType<LevelSpawner>();
-        if (!spawner || !spawner->Player) {
+        spawner = ShippedGame::spawner();
+        if (!spawner->Player) {
             error = "no spawner with a player in the gameplay scene";
-            return;
-        }
-        world.step();
-        if (!spawner->builtLevel()) {
-            error = "level " + std::to_string(level) + " was not built";
             return;
         }
 
