@@ -2,6 +2,9 @@
 
 #include "app/DisableSounds.h"
 #include "app/EnvironmentSoundChange.h"
+#include "app/FootprintsBlinking.h"
+#include "app/FootprintsDisable.h"
+#include "app/HeartBeatEffect.h"
 #include "app/HideLevelComplete.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
@@ -31,4 +34,7 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
     registry.add<StartGame>("StartGame");
+    registry.add<HeartBeatEffect>("HeartBeatEffect");
+    registry.add<FootprintsBlinking>("FootprintsBlinking");
+    registry.add<FootprintsDisable>("FootprintsDisable");
 }
