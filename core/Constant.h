@@ -46,12 +46,15 @@ public:
         static inline const std::string LVL_CANVAS = "LvlCanvas";
         /// The neighbour's body, whose prank events switch his face's skin.
         static inline const std::string ALERT = "Alert";
+        /// The second camera's window, switched off by the end cameras.
+        static inline const std::string SECONDARY_CAM = "SecondaryCam";
 
         /// Every tag above; content may use no other.
-        static inline const std::array ALL = {
-            &PLAYER,      &ENEMY,      &POOL_HANDLER, &HUD,        &WAY_POINT,    &CineCam,
-            &COLLECTABLE, &DOOR,       &HIDE_COl,     &PLAYER_CAM, &DESTRUCTABLE, &HINT,
-            &MANAGER,     &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND,   &LVL_CANVAS,   &ALERT};
+        static inline const std::array ALL = {&PLAYER,     &ENEMY,      &POOL_HANDLER, &HUD,
+                                              &WAY_POINT,  &CineCam,    &COLLECTABLE,  &DOOR,
+                                              &HIDE_COl,   &PLAYER_CAM, &DESTRUCTABLE, &HINT,
+                                              &MANAGER,    &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND,
+                                              &LVL_CANVAS, &ALERT,      &SECONDARY_CAM};
     };
 
     struct SCENE {

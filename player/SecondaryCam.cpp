@@ -15,12 +15,16 @@ constexpr const char* kCountdown = "countdown";
 }  // namespace
 
 void SecondaryCam::onEnable() {
-    if (expand) expand->object().setActive(true);
+    if (expand) {
+        expandLife_ = expand->lifeToken();
+        expand->object().setActive(true);
+    }
     if (levelTime > 0) startRoutine(countdown(), kCountdown);
 }
 
 void SecondaryCam::onDisable() {
-    if (expand) expand->object().setActive(false);
+    // As a scene is torn down the button may go before the window.
+    if (expand && expandLife_ && *expandLife_) expand->object().setActive(false);
 }
 
 void SecondaryCam::resize() {

@@ -49,4 +49,6 @@ public:
 private:
     engine::Routine change(engine::Vec4 target, const char* line);
     engine::Routine countdown();
+
+    std::shared_ptr<bool> expandLife_;
 };
