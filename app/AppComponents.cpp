@@ -3,6 +3,7 @@
 #include "app/DisableSounds.h"
 #include "app/EnvironmentSoundChange.h"
 #include "app/HideLevelComplete.h"
+#include "app/KeyBindingRow.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
 #include "app/PauseKey.h"
@@ -10,6 +11,7 @@
 #include "app/PlayDialogue.h"
 #include "app/RandomSounds.h"
 #include "app/ResetTimeScale.h"
+#include "app/SettingsPanel.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
 #include "app/StartGame.h"
@@ -31,4 +33,6 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
     registry.add<StartGame>("StartGame");
+    registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<KeyBindingRow>("KeyBindingRow");
 }

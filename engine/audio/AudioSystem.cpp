@@ -79,7 +79,7 @@ VoiceId AudioSystem::playClipAtPoint(const std::shared_ptr<const AudioClip>& cli
                                      const Vec3& position, float volume) {
     if (!clip) return 0;
     AudioBackend::Voice v;
-    v.volume = std::clamp(volume, 0.0f, 1.0f);
+    v.volume = std::clamp(volume, 0.0f, 1.0f) * effectsVolume_;
     v.spatialBlend = 1;
     v.position = position;
     return playOneShot(nullptr, clip, v);
@@ -88,6 +88,13 @@ VoiceId AudioSystem::playClipAtPoint(const std::shared_ptr<const AudioClip>& cli
 void AudioSystem::setMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->setMasterVolume(masterVolume_);
+}
+
+void AudioSystem::setGroupVolumes(float music, float effects) {
+    musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+    effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+    for (AudioSource* s : sources_)
+        s->pushSettings();
 }
 
 void AudioSystem::addSource(AudioSource& s) {

@@ -34,6 +34,10 @@ public:
                             float volume = 1);
     void setMasterVolume(float volume);
     float masterVolume() const { return masterVolume_; }
+    /// The music and effects volumes (0..1) scale the sources of their group, playing ones at
+    /// once; sounds played at a point are effects.
+    void setGroupVolumes(float music, float effects);
+    float groupVolume(bool music) const { return music ? musicVolume_ : effectsVolume_; }
     /// The listener in use: the first enabled one, or null.
     AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
 
@@ -58,6 +62,8 @@ private:
     std::vector<AudioListener*> listeners_;
     std::vector<OneShot> oneShots_;
     float masterVolume_ = 1;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
 };
 
 }  // namespace engine
