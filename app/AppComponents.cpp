@@ -15,6 +15,7 @@
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
 #include "app/StartGame.h"
+#include "app/Subtitles.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
 
@@ -35,4 +36,5 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<StartGame>("StartGame");
     registry.add<SettingsPanel>("SettingsPanel");
     registry.add<KeyBindingRow>("KeyBindingRow");
+    registry.add<Subtitles>("Subtitles");
 }

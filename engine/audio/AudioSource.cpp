@@ -107,6 +107,7 @@ void AudioSource::play() {
     }
     voiceId_ = backend.play(clip_, currentVoice());
     sentVersion_ = transform().version();
+    if (voiceId_) system_->started(*clip_, voiceId_);
 }
 
 void AudioSource::stop() {

@@ -118,7 +118,24 @@ VoiceId AudioSystem::playOneShot(AudioSource* owner, const std::shared_ptr<const
                                  const AudioBackend::Voice& voice) {
     const VoiceId id = backend_->play(clip, voice);
     if (id && backend_->isPlaying(id)) oneShots_.push_back({id, owner});
+    if (id) started(*clip, id);
     return id;
+}
+
+uint32_t AudioSystem::addStartListener(StartListener fn) {
+    startListeners_.emplace_back(nextListener_, std::move(fn));
+    return nextListener_++;
+}
+
+void AudioSystem::removeStartListener(uint32_t id) {
+    std::erase_if(startListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void AudioSystem::started(const AudioClip& clip, VoiceId id) {
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = startListeners_;
+    for (const auto& [listenerId, fn] : listeners)
+        fn(clip, id);
 }
 
 void AudioSystem::stopOneShots(const AudioSource& owner) {
