@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/services/SettingsService.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 
 std::string KeyBindingRow::currentKey() const {
@@ -22,26 +21,8 @@ void KeyBindingRow::refresh() {
 }
 
 void KeyBindingRow::Listen() {
-    listening = true;
+    if (panel) panel->listenFor(*this);
     refresh();
-}
-
-void KeyBindingRow::update() {
-    if (!listening) return;
-    const engine::Input& input = engine::Input::of(world());
-    if (input.keyPressed(engine::Key::Escape) || input.keyPressed(engine::Key::Back)) {
-        listening = false;
-        refresh();
-        return;
-    }
-    for (int i = 0; i < static_cast<int>(engine::Key::Count); ++i) {
-        const auto key = static_cast<engine::Key>(i);
-        if (!input.keyPressed(key)) continue;
-        listening = false;
-        if (panel) panel->SetKey(button, engine::enumName(key));
-        refresh();
-        return;
-    }
 }
 
 void KeyBindingRow::describe(engine::Description<KeyBindingRow>& d) {

@@ -10,8 +10,8 @@ class Text;
 class SettingsPanel;
 
 /// One line of the settings panel's key list: shows "<action>: <key>" for the on-screen
-/// buttons named `button` and, once pressed (Listen), takes the next key pressed as their new
-/// key through the panel. Escape or Back ends the wait without a change.
+/// buttons named `button`; pressed (Listen), it asks the panel for the next key pressed as
+/// their new key (Escape or Back ends the wait without a change).
 class KeyBindingRow : public engine::Component {
 public:
     std::string action;
@@ -23,7 +23,6 @@ public:
     SettingsPanel* panel = nullptr;
     bool listening = false;
 
-    void update() override;
     void Listen();
     /// The key shown: the player's choice, else the scene's button's, else defaultKey.
     std::string currentKey() const;

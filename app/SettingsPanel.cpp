@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/services/SettingsService.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -36,7 +37,52 @@ void SettingsPanel::start() {
 }
 
 void SettingsPanel::update() {
-    if (window && window->activeSelf() && closeWith && !closeWith->activeInHierarchy()) Close();
+    if (!isOpen()) return;
+    if (closeWith && !closeWith->activeInHierarchy()) {
+        Close();
+        return;
+    }
+    const engine::Input& input = engine::Input::of(world());
+    if (input.keyPressed(engine::Key::Escape) || input.keyPressed(engine::Key::Back)) {
+        backKeyFrame_ = world().time().frameCount();
+        if (listening_)
+            stopListening();
+        else
+            Close();
+        return;
+    }
+    KeyBindingRow* row = listening_.get();
+    if (!row) return;
+    for (int i = 0; i < static_cast<int>(engine::Key::Count); ++i) {
+        const auto key = static_cast<engine::Key>(i);
+        if (!input.keyPressed(key)) continue;
+        listening_ = nullptr;
+        row->listening = false;
+        SetKey(row->button, engine::enumName(key));
+        return;
+    }
+}
+
+bool SettingsPanel::isOpen() const {
+    return window && window->activeInHierarchy();
+}
+
+bool SettingsPanel::takesBackKey() const {
+    return isOpen() || backKeyFrame_ == world().time().frameCount();
+}
+
+void SettingsPanel::listenFor(KeyBindingRow& row) {
+    stopListening();
+    listening_ = &row;
+    row.listening = true;
+}
+
+void SettingsPanel::stopListening() {
+    if (KeyBindingRow* row = listening_.get()) {
+        row->listening = false;
+        row->refresh();
+    }
+    listening_ = nullptr;
 }
 
 void SettingsPanel::Open() {
@@ -45,8 +91,7 @@ void SettingsPanel::Open() {
 }
 
 void SettingsPanel::Close() {
-    for (KeyBindingRow* row : object().getComponentsInChildren<KeyBindingRow>(true))
-        row->listening = false;
+    stopListening();
     if (window) window->setActive(false);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,7 +15,10 @@ class Toggle;
 /// panel. Its root stays active, so that each scene's start applies the player's settings (the
 /// key bindings reach the scene's buttons); `window` is what Open shows and Close hides. Every
 /// control's change is applied at once and handed to the settings service, which the program
-/// saves to the settings file.
+/// saves to the settings file. While the window is up, Escape or Back closes it (or ends a key
+/// row's wait), and the pause key leaves the pause panel alone.
+class KeyBindingRow;
+
 class SettingsPanel : public engine::Component {
 public:
     engine::SceneObject* window = nullptr;
@@ -43,12 +47,21 @@ public:
     /// Steps the lighting quality to the next choice (auto, pixel, vertex, auto...).
     void NextLighting();
     void SetKey(const std::string& button, const std::string& key);
+    /// The next key pressed becomes `row`'s key.
+    void listenFor(KeyBindingRow& row);
+    bool isOpen() const;
+    /// Open, or closed by Escape or Back this frame: the pause key leaves that press alone.
+    bool takesBackKey() const;
     /// Shows the current settings in every control without changing anything.
     void refresh();
 
     static void describe(engine::Description<SettingsPanel>& d);
 
 private:
+    void stopListening();
     template <class F>
     void edit(F&& change);
+
+    engine::WeakRef<KeyBindingRow> listening_;
+    uint64_t backKeyFrame_ = UINT64_MAX;
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/KeyBindingRow.h"
 #include "app/SettingsPanel.h"
 #include "core/Constant.h"
 #include "engine/audio/AudioSource.h"
@@ -17,6 +18,8 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/services/SettingsService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiComponents.h"
 #include "support/GameWorld.h"
@@ -65,6 +68,12 @@ struct SettingsRun {
     const engine::PlayerSettings& current() {
         return world.system<engine::SettingsService>().settings();
     }
+    void press(engine::Key k) {
+        engine::Input::of(world).keyDown(k);
+        world.step();
+        engine::Input::of(world).keyUp(k);
+        world.step();
+    }
     engine::Key key(const char* button) {
         return world.find(button, true)->getComponent<engine::Button>()->key;
     }
@@ -76,9 +85,15 @@ TEST(SettingsFile, EachSettingIsAppliedAtOnceAndSaved) {
     SettingsRun run(path);
     ASSERT_TRUE(run.error.empty()) << run.error;
     ASSERT_NE(run.panel, nullptr);
-    run.panel->Open();
-    engine::AudioSource* night = run.world.find("BGSound")->getComponent<engine::AudioSource>();
-    auto& backend = run.audio().silentBackend();
+    // Opened as a player does: past the level's description, the pause button, then the pause
+    // panel's Settings button.
+    for (const char* button : {"SkipButton", "PauseButton", "SettingsButton"}) {
+        engine::SceneObject* o = run.world.find(button);
+        ASSERT_NE(o, nullptr) << button;
+        o->getComponent<engine::Button>()->click();
+        run.world.step();
+    }
+    ASSERT_TRUE(run.panel->window->activeInHierarchy());
     struct Case {
         const char* what;
         std::function<void(SettingsPanel&)> change;
@@ -90,7 +105,7 @@ TEST(SettingsFile, EachSettingIsAppliedAtOnceAndSaved) {
          [&] { return run.audio().masterVolume() == 0.3f; },
          [](const Settings& s) { return s.masterVolume == 0.3f; }},
         {"music volume", [](SettingsPanel& p) { p.SetMusicVolume(0.5f); },
-         [&] { return backend.voice(night->voiceId())->volume == 0.3f * 0.5f; },
+         [&] { return run.audio().groupVolume(true) == 0.5f; },
          [](const Settings& s) { return s.musicVolume == 0.5f; }},
         {"effects volume", [](SettingsPanel& p) { p.SetEffectsVolume(0.25f); },
          [&] { return run.audio().groupVolume(false) == 0.25f; },
@@ -111,9 +126,22 @@ TEST(SettingsFile, EachSettingIsAppliedAtOnceAndSaved) {
         {"subtitles chosen off", [](SettingsPanel& p) { p.SetSubtitles(false); },
          [&] { return !run.current().subtitlesShown(); },
          [](const Settings& s) { return s.subtitles == false; }},
-        {"hide key", [](SettingsPanel& p) { p.SetKey("HideButton", "Space"); },
-         [&] { return run.key("HideButton") == engine::Key::Space; },
-         [](const Settings& s) { return s.keys.at("HideButton") == "Space"; }},
+        {"hide key, by its row and a key press",
+         [&](SettingsPanel&) {
+             auto* row = run.world.find("HideKey", true)->getComponent<engine::Button>();
+             row->click();
+             run.press(engine::Key::Escape);  // waits no more, changes nothing
+             row->click();
+             run.press(engine::Key::Space);
+         },
+         [&] {
+             return run.key("HideButton") == engine::Key::Space &&
+                    run.world.find("HideKey", true)->getComponent<KeyBindingRow>()->label->text ==
+                        "Hide: Space";
+         },
+         [](const Settings& s) {
+             return s.keys.size() == 1 && s.keys.at("HideButton") == "Space";
+         }},
     };
     for (const Case& c : cases) {
         c.change(*run.panel);
@@ -121,6 +149,15 @@ TEST(SettingsFile, EachSettingIsAppliedAtOnceAndSaved) {
         EXPECT_TRUE(c.saved(reloaded(path))) << c.what << " is saved:\n" << read(path);
     }
     EXPECT_EQ(run.err.str(), "");
+    // Escape backs out one panel at a time: the settings (a key row's wait ended by it too),
+    // then the pause panel.
+    engine::SceneObject* pause = run.world.find("PauseScreen", true);
+    EXPECT_TRUE(run.panel->isOpen() && pause->activeSelf()) << "a key row's Escape left both up";
+    run.press(engine::Key::Escape);
+    EXPECT_FALSE(run.panel->isOpen());
+    EXPECT_TRUE(pause->activeSelf());
+    run.press(engine::Key::Escape);
+    EXPECT_FALSE(pause->activeSelf());
 
     // A new run with the same file starts as the last one left.
     const engine::PlayerSettings last = run.current();
