@@ -6,6 +6,7 @@
 #include "app/FootprintsDisable.h"
 #include "app/HeartBeatEffect.h"
 #include "app/HideLevelComplete.h"
+#include "app/KeyBindingRow.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
 #include "app/PauseKey.h"
@@ -13,9 +14,11 @@
 #include "app/PlayDialogue.h"
 #include "app/RandomSounds.h"
 #include "app/ResetTimeScale.h"
+#include "app/SettingsPanel.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
 #include "app/StartGame.h"
+#include "app/Subtitles.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
 
@@ -37,4 +40,7 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<HeartBeatEffect>("HeartBeatEffect");
     registry.add<FootprintsBlinking>("FootprintsBlinking");
     registry.add<FootprintsDisable>("FootprintsDisable");
+    registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<KeyBindingRow>("KeyBindingRow");
+    registry.add<Subtitles>("Subtitles");
 }
