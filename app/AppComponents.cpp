@@ -12,7 +12,6 @@
 #include "app/ResetTimeScale.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
-#include "app/StartGame.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
 
@@ -30,5 +29,4 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<HideLevelComplete>("HideLevelComplete");
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
-    registry.add<StartGame>("StartGame");
 }
