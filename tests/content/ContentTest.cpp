@@ -400,13 +400,16 @@ TEST_F(Content, PlayerStartsOnTheYardFacingTheEntrance) {
 // the leaf. Opened, the walker goes through.
 TEST_F(Content, ShutDoorsStopThePlayerButNotTheNeighboursWay) {
     constexpr float kDt = 1.0f / 60, kSpeed = 3, kFall = 9.8f, kOut = 0.7f;
-    for (const char* path : {"levels/level1.json", "levels/level2.json"}) {
+    // Level 2's main door stands open: only its two inner doors are hinged.
+    const std::pair<const char*, size_t> levels[] = {{"levels/level1.json", 4},
+                                                     {"levels/level2.json", 2}};
+    for (const auto& [path, hinged] : levels) {
         SCOPED_TRACE(path);
         SceneObject* level = instantiate(path);
         ASSERT_TRUE(level);
         world.step();
         const auto doors = level->getComponentsInChildren<DoorManual>();
-        EXPECT_GE(doors.size(), 3u);
+        EXPECT_EQ(doors.size(), hinged);
         for (DoorManual* door : doors) {
             SCOPED_TRACE(door->object().path());
             ASSERT_TRUE(door->doorPivot && door->doorCollider && door->object().parent());
