@@ -236,7 +236,8 @@ run_level1 "won, Retry replays the level once, then the stored next level" level
     "no active button|gave up walking|caught the player" \
     "player: collected GiftBox" "player: placed PlacedGift" "game: level won" "bot: tap Retry" \
     "game: scene GamePlay level 1 (replay request 1, stored level 2)" "bot: tap Home" \
-    "game: scene Menu" "bot: tap Play" "bot: tap Go" \
+    "game: scene Menu" "bot: tap Play" \
+    "menu: EasyEpisode shown, levels 1 won, 2 next, 3 locked" "bot: tap Go" \
     "game: scene GamePlay level 2 (replay request 0, stored level 2)"
 
 # The pause panel: time stops, and the player's eye and the neighbour stand still over a wait;
