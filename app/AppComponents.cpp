@@ -3,6 +3,7 @@
 #include "app/DisableSounds.h"
 #include "app/EnvironmentSoundChange.h"
 #include "app/HideLevelComplete.h"
+#include "app/KeyBindingRow.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
 #include "app/PauseKey.h"
@@ -10,8 +11,10 @@
 #include "app/PlayDialogue.h"
 #include "app/RandomSounds.h"
 #include "app/ResetTimeScale.h"
+#include "app/SettingsPanel.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
+#include "app/Subtitles.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
 
@@ -29,4 +32,7 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<HideLevelComplete>("HideLevelComplete");
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
+    registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<KeyBindingRow>("KeyBindingRow");
+    registry.add<Subtitles>("Subtitles");
 }

@@ -12,6 +12,7 @@
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
 #include "frontend/ScriptedRun.h"
+#include "frontend/platform/SettingsFile.h"
 #include "player/HintManager.h"
 
 namespace {
@@ -46,6 +47,9 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     engine::World world(engine_);
     world.log().echoTo(options_.logEcho(err));
     world.random().seed(options_.seed);
+    // Headless runs are the same every time: the player's settings only with --settings.
+    SettingsFile settings(options_.settingsFile ? *options_.settingsFile : "", err);
+    settings.attach(world);
 
     std::string error;
     engine::SceneLoader loader(world);
