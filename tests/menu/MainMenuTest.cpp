@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AppServices.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -292,4 +293,13 @@ TEST(Splash, ErasesTheProgressWhenAskedAndLoadsTheMenu) {
         EXPECT_EQ(rig.world.system<SceneManager>().currentSceneName(), "Menu");
         EXPECT_TRUE(rig.world.find("LoadedMenu"));
     }
+}
+
+TEST(MainMenu, TheBackKeyHeldInTheMenuQuits) {
+    MenuRig rig;
+    rig.world.step();
+    EXPECT_FALSE(rig.world.system<AppServices>().quitRequested());
+    Input::of(rig.world).keyDown(Key::Escape);
+    rig.world.step();
+    EXPECT_TRUE(rig.world.system<AppServices>().quitRequested());
 }
