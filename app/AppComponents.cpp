@@ -17,7 +17,6 @@
 #include "app/SettingsPanel.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
-#include "app/StartGame.h"
 #include "app/Subtitles.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
@@ -36,7 +35,6 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<HideLevelComplete>("HideLevelComplete");
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
-    registry.add<StartGame>("StartGame");
     registry.add<HeartBeatEffect>("HeartBeatEffect");
     registry.add<FootprintsBlinking>("FootprintsBlinking");
     registry.add<FootprintsDisable>("FootprintsDisable");
