@@ -2,7 +2,11 @@
 
 #include "app/DisableSounds.h"
 #include "app/EnvironmentSoundChange.h"
+#include "app/FootprintsBlinking.h"
+#include "app/FootprintsDisable.h"
+#include "app/HeartBeatEffect.h"
 #include "app/HideLevelComplete.h"
+#include "app/KeyBindingRow.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
 #include "app/PauseKey.h"
@@ -10,9 +14,10 @@
 #include "app/PlayDialogue.h"
 #include "app/RandomSounds.h"
 #include "app/ResetTimeScale.h"
+#include "app/SettingsPanel.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
-#include "app/StartGame.h"
+#include "app/Subtitles.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
 
@@ -30,5 +35,10 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<HideLevelComplete>("HideLevelComplete");
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
-    registry.add<StartGame>("StartGame");
+    registry.add<HeartBeatEffect>("HeartBeatEffect");
+    registry.add<FootprintsBlinking>("FootprintsBlinking");
+    registry.add<FootprintsDisable>("FootprintsDisable");
+    registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<KeyBindingRow>("KeyBindingRow");
+    registry.add<Subtitles>("Subtitles");
 }

@@ -46,25 +46,29 @@ public:
         static inline const std::string LVL_CANVAS = "LvlCanvas";
         /// The neighbour's body, whose prank events switch his face's skin.
         static inline const std::string ALERT = "Alert";
+        /// The second camera's window, switched off by the end cameras.
+        static inline const std::string SECONDARY_CAM = "SecondaryCam";
         /// The prank rats, which the rat stopping volumes stop.
         static inline const std::string RAT = "rat";
         /// Level 2's call to his mark by the rats, switched on when his hand finds them in bed.
         static inline const std::string RATS_WAKE = "RatsWake";
 
         /// Every tag above; content may use no other.
-        static inline const std::array ALL = {&PLAYER,     &ENEMY,      &POOL_HANDLER, &HUD,
-                                              &WAY_POINT,  &CineCam,    &COLLECTABLE,  &DOOR,
-                                              &HIDE_COl,   &PLAYER_CAM, &DESTRUCTABLE, &HINT,
-                                              &MANAGER,    &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND,
-                                              &LVL_CANVAS, &ALERT,      &RAT,          &RATS_WAKE};
+        static inline const std::array ALL = {
+            &PLAYER,      &ENEMY,      &POOL_HANDLER, &HUD,        &WAY_POINT,    &CineCam,
+            &COLLECTABLE, &DOOR,       &HIDE_COl,     &PLAYER_CAM, &DESTRUCTABLE, &HINT,
+            &MANAGER,     &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND,   &LVL_CANVAS,   &ALERT,
+            &RAT,         &RATS_WAKE,  &SECONDARY_CAM};
     };
 
     struct SCENE {
         static inline const std::string MAIN_MENU = "Menu";
         static inline const std::string GAME_PLAY = "GamePlay";
+        /// The program's first scene; it loads the menu.
+        static inline const std::string SPLASH = "Splash";
 
         /// Every scene name above.
-        static inline const std::array ALL = {&MAIN_MENU, &GAME_PLAY};
+        static inline const std::array ALL = {&MAIN_MENU, &GAME_PLAY, &SPLASH};
     };
 
     /// Writes "event Is:: <eventName>" to the world's log, unless this is the store build.

@@ -25,6 +25,9 @@ class WindowLoop {
 public:
     WindowLoop(const Options& options, SDL_Window* window, GameSession& session,
                const Settings& settings, bool fullscreen);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
 
     /// Runs until the window is closed or the screenshot is saved; the exit code.
     int run(std::ostream& out, std::ostream& err);
@@ -60,4 +63,5 @@ private:
     bool captured_ = false;
     bool minimised_ = false;
     int status_ = 0;
+    uint32_t fullscreenListener_ = 0;
 };

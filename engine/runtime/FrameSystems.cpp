@@ -9,6 +9,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/NotificationService.h"
+#include "engine/services/SettingsService.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -21,6 +22,7 @@ SystemList frameSystems() {
         .add<AppServices>()
         .add<AdService>()
         .add<NotificationService>()
+        .add<SettingsService>()
         .add<PhysicsSystem>()
         .add<NavigationSystem>()
         .add<AnimationSystem>()
