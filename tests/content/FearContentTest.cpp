@@ -3,61 +3,34 @@
 // and grows at its button.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/FootprintsBlinking.h"
 #include "app/HeartBeatEffect.h"
 #include "core/Constant.h"
-#include "core/LevelSpawner.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "player/SecondaryCam.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 
 using namespace engine;
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) / "content";
-
-struct Level {
-    GameWorld world;
+struct Level : ShippedGame {
     LevelSpawner* spawner = nullptr;
     SceneObject* root = nullptr;
 
-    explicit Level(int n) {
-        world.assets().setRoot(kContent);
-        world.system<UiSystem>().setScreenSize({1280, 720});
-        Constant::ReplayLevel = n;
-        Constant::survivalMode = false;
-        const SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        EXPECT_TRUE(built.ok()) << built.error;
-        if (!built.ok()) return;
-        loader.adopt(std::move(built));
-        spawner = world.findObjectOfType<LevelSpawner>();
-        world.step();
-        if (spawner && spawner->builtLevel()) root = &spawner->builtLevel()->object();
+    explicit Level(int n) : ShippedGame(n) {
+        EXPECT_EQ(error, "");
+        spawner = ShippedGame::spawner();
+        if (LevelData* data = level()) root = &data->object();
         tap("SkipButton");
     }
     void run(float seconds) { world.runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
-    bool tap(const std::string& name) {
-        SceneObject* button = world.find(name);
-        auto* rect = button ? button->getComponent<RectTransform>() : nullptr;
-        if (!rect) return false;
-        const Vec2 at = rect->screenRect().center();
-        Input::of(world).touchDown(7, at);
-        world.step();
-        Input::of(world).touchUp(7, at);
-        world.step();
-        return true;
-    }
+    bool tap(const std::string& name) { return tapButton(name); }
     SceneObject* trail(const std::string& name) const {
         return root ? root->findChild("Props/Trails/" + name) : nullptr;
     }

@@ -15,34 +15,19 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/services/SettingsService.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
-#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
 const std::filesystem::path kSource = TIPTOE_SOURCE_DIR;
 
-struct ShippedHud {
-    GameWorld world;
+struct ShippedHud : ShippedGame {
     Subtitles* subtitles = nullptr;
-    std::string error;
 
     ShippedHud() {
-        world.assets().setRoot(kSource / "content");
-        engine::registerUiComponents(world.registry());
-        Constant::ReplayLevel = 1;
-        const engine::SceneLoader loader(world);
-        auto built = loader.buildScene("scenes/GamePlay.json");
-        if (!built.ok()) {
-            error = built.error;
-            return;
-        }
-        loader.adopt(std::move(built));
-        world.step();
-        subtitles = world.findObjectOfType<Subtitles>();
+        if (error.empty()) subtitles = world.findObjectOfType<Subtitles>();
     }
 };
 
