@@ -5,6 +5,8 @@
 #include "app/HideLevelComplete.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
+#include "app/LocalNotification.h"
+#include "app/LogEvent.h"
 #include "app/PauseKey.h"
 #include "app/PauseScreen.h"
 #include "app/PlayDialogue.h"
@@ -31,4 +33,6 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
     registry.add<StartGame>("StartGame");
+    registry.add<LocalNotification>("LocalNotification");
+    registry.add<LogEvent>("LogEvent");
 }

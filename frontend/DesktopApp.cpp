@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AppServices.h"
+#include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/WindowLoop.h"
@@ -120,6 +121,8 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         return 1;
     }
     engine::World& world = session.world();
+    // Analytics to the data folder, reminders to the desktop; leaving the loop is leaving.
+    GameServices services(world, options_, settings, true, err);
     // A bot script plays in the window too, through the same input the window feeds.
     if (options_.script) {
         auto* spawner = world.findObjectOfType<LevelSpawner>();
@@ -138,8 +141,9 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     // Links the game opens go to the desktop's browser.
     PosixUrlOpener browser;
     world.system<engine::AppServices>().setUrlOpener(&browser);
-    const int status =
-        WindowLoop(options_, sdl.window, session, settings, fullscreen).run(out, err);
+    WindowLoop loop(options_, sdl.window, session, settings, fullscreen);
+    loop.setServices(&services);
+    const int status = loop.run(out, err);
     world.system<engine::AppServices>().setUrlOpener(nullptr);
     world.system<engine::AudioSystem>().setBackend(nullptr);
     world.system<engine::RenderSystem>().setBackend(nullptr);

@@ -2,15 +2,19 @@
 
 #include <cstdio>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
+#include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
 #include "frontend/ScriptedRun.h"
+#include "frontend/platform/Settings.h"
 #include "player/HintManager.h"
 
 namespace {
@@ -28,6 +32,12 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     engine::World world(engine_);
     world.log().echoTo(options_.logEcho(err));
     world.random().seed(options_.seed);
+    std::vector<std::string> warnings;
+    const Settings settings = Settings::load(Settings::defaultFile(), warnings);
+    for (const auto& w : warnings)
+        err << "warning: " << w << "\n";
+    // Analytics to the data folder, reminders logged; the run's end is the player leaving.
+    GameServices services(world, options_, settings, false, err);
 
     std::string error;
     engine::SceneLoader loader(world);

@@ -12,6 +12,7 @@
 namespace engine {
 class World;
 }
+class GameServices;
 class GameSession;
 struct Options;
 struct Settings;
@@ -26,6 +27,8 @@ public:
     WindowLoop(const Options& options, SDL_Window* window, GameSession& session,
                const Settings& settings, bool fullscreen);
 
+    /// Reminders that fall due are shown from the loop, even while minimised.
+    void setServices(GameServices* services) { services_ = services; }
     /// Runs until the window is closed or the screenshot is saved; the exit code.
     int run(std::ostream& out, std::ostream& err);
 
@@ -48,6 +51,7 @@ private:
     const Options& options_;
     SDL_Window* window_;
     GameSession& session_;
+    GameServices* services_ = nullptr;
     engine::World& world_;
     SdlInputMapper input_;
     VirtualLookFinger lookFinger_;

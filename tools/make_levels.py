@@ -324,10 +324,12 @@ def placed_gift():
                     {"type": "AudioSource", "clip": "sounds/scream.wav", "playOnEnable": False,
                      "spatialBlend": 1}]),
             ]),
-        # Up in the corner over the counter, looking down the table at his mark.
+        # Up in the corner over the counter, looking down the table at his mark; it comes on as
+        # he reaches the gift, which is the moment the design event marks.
         obj("EndCamera", position=(7.2 - x, 2.2 - y, -0.9 - z), active=False, components=[
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.05, "farClip": 60, "depth": 1},
-            {"type": "LookToTarget"}]),
+            {"type": "LookToTarget"},
+            {"type": "LogEvent", "OnActive": True, "ObjectId": 1, "EventMsg": "Found"}]),
     ])
 
 

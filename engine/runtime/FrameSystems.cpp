@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdService.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/NotificationService.h"
 #include "engine/tween/TweenSystem.h"
@@ -21,6 +22,7 @@ SystemList frameSystems() {
         .add<AppServices>()
         .add<AdService>()
         .add<NotificationService>()
+        .add<AnalyticsService>()
         .add<PhysicsSystem>()
         .add<NavigationSystem>()
         .add<AnimationSystem>()

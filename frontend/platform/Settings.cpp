@@ -55,6 +55,8 @@ Settings Settings::parse(const std::string& text, const std::string& name,
             flag(s.vsync);
         else if (key == "fullscreen")
             flag(s.fullscreen);
+        else if (key == "analytics")
+            flag(s.analytics);
         else if (key == "mouseSensitivity")
             number(s.mouseSensitivity, 0.001f, 10.0f);
         else if (key == "renderScale")

@@ -9,7 +9,7 @@
 /// The player's desktop settings, read from $XDG_CONFIG_HOME/tiptoe/settings.json (or
 /// ~/.config/tiptoe/settings.json). Every key is optional:
 ///   { "mouseLook": true, "mouseSensitivity": 0.15, "masterVolume": 0.8, "vsync": true,
-///     "fullscreen": false, "renderScale": 1, "lighting": "auto" }
+///     "fullscreen": false, "renderScale": 1, "lighting": "auto", "analytics": true }
 struct Settings {
     /// Capture the mouse while playing and turn the view with it (else drag on the look area).
     bool mouseLook = true;
@@ -22,6 +22,8 @@ struct Settings {
     float renderScale = 1;
     /// "pixel", "vertex", or "auto" (per vertex on a software rasteriser).
     LightingMode lighting = LightingMode::Auto;
+    /// Keep the game's analytics events in a file in the data folder (never sent anywhere).
+    bool analytics = true;
 
     /// The default settings file, or empty when no home or config folder is known.
     static std::filesystem::path defaultFile();

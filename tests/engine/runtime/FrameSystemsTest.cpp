@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdService.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/NotificationService.h"
 #include "engine/tween/TweenSystem.h"
@@ -26,12 +27,12 @@ TEST(FrameSystems, EverySystemIsListedOnceInFrameOrder) {
     // Input first (physics takes the taps the UI left), rendering after everything that moves
     // things, scene changes last.
     const std::vector<std::type_index> order = {
-        typeid(UiSystem),        typeid(AppServices),
-        typeid(AdService),       typeid(NotificationService),
-        typeid(PhysicsSystem),   typeid(NavigationSystem),
-        typeid(AnimationSystem), typeid(TweenSystem),
-        typeid(AudioSystem),     typeid(RenderSystem),
-        typeid(SceneManager)};
+        typeid(UiSystem),         typeid(AppServices),
+        typeid(AdService),        typeid(NotificationService),
+        typeid(AnalyticsService), typeid(PhysicsSystem),
+        typeid(NavigationSystem), typeid(AnimationSystem),
+        typeid(TweenSystem),      typeid(AudioSystem),
+        typeid(RenderSystem),     typeid(SceneManager)};
     const SystemList list = frameSystems();
     std::vector<std::type_index> listed;
     for (const SystemList::Entry& e : list.entries())
