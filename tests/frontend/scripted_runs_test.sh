@@ -176,4 +176,38 @@ else
     grep -E "sound:|sees the player|play ignored" <<<"$out" | head -n 20
     fail=1
 fi
+# The design events of level 1's prank, unseen, in the analytics file of the data folder, in the
+# order they were sent; with analytics turned off in the settings, no file at all.
+analytics_run() {  # <data folder> <settings text>
+    mkdir -p "$1/config/tiptoe"
+    printf '%s' "$2" >"$1/config/tiptoe/settings.json"
+    XDG_CONFIG_HOME="$1/config" "$tiptoe" --headless --level 1 --seed 1 --data-dir "$1" \
+        --script "$scripts/level1_collect_place.txt" >/dev/null 2>&1
+}
+on_data="$(mktemp -d)" off_data="$(mktemp -d)"
+trap 'rm -rf "$data" "$tutorial_data" "$on_data" "$off_data"' EXIT
+analytics_run "$on_data" '{}'
+events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$on_data/analytics.jsonl" 2>/dev/null)"
+expected="Level1:Tutorial:Collection:Start
+Level1:Tool1:Collected
+Level1:Tutorial:Collection:End
+Level1:Tutorial:Placing:Start
+Level1:Tutorial:Placing:End
+Level1:Tool1:Placed
+Level1:Tool1:Found"
+if [ "$events" = "$expected" ]; then
+    echo "ok - the analytics file lists level 1's design events in order"
+else
+    echo "not ok - the analytics file lists level 1's design events in order"
+    echo "$events"
+    fail=1
+fi
+analytics_run "$off_data" '{ "analytics": false }'
+if [ -f "$off_data/progress.db" ] && [ ! -e "$off_data/analytics.jsonl" ]; then
+    echo "ok - no analytics file with analytics turned off"
+else
+    echo "not ok - no analytics file with analytics turned off"
+    ls "$off_data"
+    fail=1
+fi
 exit $fail
