@@ -1,5 +1,6 @@
 #include "ai/RatAnimController.h"
 
+#include "core/Constant.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
@@ -7,7 +8,7 @@
 
 void RatAnimController::onTriggerEnter(engine::Collider& other) {
     engine::SceneObject& rat = other.object();
-    if (!rat.compareTag("rat")) return;
+    if (!rat.compareTag(Constant::TAG::RAT)) return;
     if (auto* animator = rat.getComponent<engine::Animator>()) animator->setInteger("State", 0);
     // The animation stops, so must his agent: the rat stays where it is.
     if (auto* agent = rat.getComponent<engine::NavAgent>()) agent->resetPath();

@@ -4,6 +4,7 @@
 #include "core/Constant.h"
 #include "core/PreferenceManager.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "player/HintManager.h"
 
 void LevelSpawner::awake() {
@@ -24,7 +25,11 @@ void LevelSpawner::start() {
 void LevelSpawner::CreateLevel() {
     if (currentLevel < 1 || currentLevel > static_cast<int>(level.size()) ||
         !level[currentLevel - 1]) {
-        world().log().error("LevelSpawner: no template for level " + std::to_string(currentLevel));
+        // Progress can name a level the game does not ship yet (the one after the last). An
+        // empty house is no place to leave the player: back to the menu.
+        world().log().error("LevelSpawner: no template for level " + std::to_string(currentLevel) +
+                            ", back to the menu");
+        world().system<engine::SceneManager>().loadScene(Constant::SCENE::MAIN_MENU);
         return;
     }
     engine::SceneObject& copy = level[currentLevel - 1]->instantiate(world());

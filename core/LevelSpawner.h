@@ -11,7 +11,8 @@ class HintManager;
 
 /// Builds the current level in the gameplay scene: picks the level number when it wakes (before
 /// any start of the scene), then at its start copies the level's template, puts the neighbour
-/// and the player on their marks, hands the route to the patrol and shows the first hint.
+/// and the player on their marks, hands the route to the patrol and shows the first hint. A level
+/// number without a template builds nothing and loads the menu scene.
 class LevelSpawner : public engine::Component {
 public:
     /// Entry n - 1 is the template of level n; its root carries a LevelData.

@@ -44,9 +44,11 @@ bool GameSession::start(std::string& error) {
     loader.adopt(std::move(built));
     // Starts build the level (the spawner) before the first frame is drawn.
     w.flushStarts();
-    // A level that cannot be built is refused here, before anything is drawn or written.
+    // A level asked for on the command line that cannot be built is refused here, before
+    // anything is drawn or written; a stored one the game does not ship goes back to the menu
+    // (the spawner's doing), as it would in play.
     if (const auto* spawner = w.findObjectOfType<LevelSpawner>();
-        spawner && !spawner->builtLevel()) {
+        spawner && !spawner->builtLevel() && options_.level) {
         error = "no level was built for level " + std::to_string(LevelSpawner::currentLevel);
         return false;
     }

@@ -21,7 +21,8 @@ public:
     /// episode unless --survival, and the level of --level.
     static void resetStatics(const Options& options);
 
-    /// Loads the gameplay scene; false with the loader's message in `error`.
+    /// Loads the gameplay scene; false with the loader's message in `error`, or when the level
+    /// of --level cannot be built.
     bool start(std::string& error);
     engine::World& world() { return *world_; }
     /// Tells the render and UI systems the drawable size in pixels.

@@ -53,41 +53,53 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
         err << "the gameplay scene has no LevelSpawner\n";
         return 1;
     }
-    world.step();
+    // Starts build the level. A level asked for on the command line that cannot be built is
+    // refused before the first frame ends (the spawner's way back to the menu would take the
+    // scene away); a stored one the game does not ship goes back to the menu, as in play.
+    world.flushStarts();
     LevelData* level = spawner->builtLevel();
-    if (!level) {
+    if (!level && options_.level) {
         err << "no level was built for level " << LevelSpawner::currentLevel << "\n";
         return 1;
     }
-    out << "level " << LevelSpawner::currentLevel << ": " << level->object().name()
-        << (Constant::survivalMode ? " (survival)" : " (normal)") << "\n";
-    if (spawner->Neighbor) {
-        const auto& t = spawner->Neighbor->transform();
-        out << "neighbour at " << describe(t.position()) << " facing " << t.eulerAngles().y
-            << " deg\n";
+    int stepped = 0;
+    if (level) {
+        world.step();
+        stepped = 1;
+        out << "level " << LevelSpawner::currentLevel << ": " << level->object().name()
+            << (Constant::survivalMode ? " (survival)" : " (normal)") << "\n";
+        if (spawner->Neighbor) {
+            const auto& t = spawner->Neighbor->transform();
+            out << "neighbour at " << describe(t.position()) << " facing " << t.eulerAngles().y
+                << " deg\n";
+        }
+        if (spawner->Player)
+            out << "player at " << describe(spawner->Player->transform().position()) << "\n";
+        out << "route:";
+        for (WayPoint* wp : level->levelWayPoints)
+            out << " " << (wp ? wp->object().name() : "(none)");
+        out << (level->LoopMovement ? " (loops)" : "") << "\n";
+        if (spawner->hintManager) out << "hint: " << spawner->hintManager->shownHint << "\n";
+    } else {
+        out << "level " << LevelSpawner::currentLevel
+            << ": stored, but the game has no such level: back to the menu\n";
     }
-    if (spawner->Player)
-        out << "player at " << describe(spawner->Player->transform().position()) << "\n";
-    out << "route:";
-    for (WayPoint* wp : level->levelWayPoints)
-        out << " " << (wp ? wp->object().name() : "(none)");
-    out << (level->LoopMovement ? " (loops)" : "") << "\n";
-    if (spawner->hintManager) out << "hint: " << spawner->hintManager->shownHint << "\n";
     if (options_.script) return ScriptedRun(options_).run(world, *spawner, out, err);
 
     if (options_.printSounds) {
         PlayedSounds sounds;
-        sounds.report(world, out);
-        for (int frame = 1; frame < options_.frames; ++frame) {
+        if (stepped) sounds.report(world, out);
+        for (int frame = stepped; frame < options_.frames; ++frame) {
             world.step();
             sounds.report(world, out);
         }
     } else {
-        world.runFrames(options_.frames - 1);
+        world.runFrames(options_.frames - stepped);
     }
     out << "ran " << options_.frames << " frames (" << world.time().time() << " s of game time)\n";
-    if (spawner->Neighbor)
-        if (auto* patrol = spawner->Neighbor->getComponent<WayPointMovement>())
+    // Found again: a scene change takes the first scene's spawner away.
+    if (auto* now = world.findObjectOfType<LevelSpawner>(); now && now->Neighbor)
+        if (auto* patrol = now->Neighbor->getComponent<WayPointMovement>())
             out << "neighbour's next waypoint: " << patrol->nextLocation << "\n";
     return 0;
 }

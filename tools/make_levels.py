@@ -8,6 +8,7 @@ Output (content-relative):
     levels/level1.json        the five-room house of level 1
     levels/level2.json        the three-room house of level 2
     prefabs/neighbour_body.json, anim/neighbour.json
+    anim/rat.json             the rats of level 2
     materials/*.json
 
 Everything is made from the plans below: rooms are rectangles on the floor (x right, z
@@ -23,6 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import interactables as tools, jsonout, neighbour  # noqa: E402
+from contentgen import rats as ratsmod  # noqa: E402
 from contentgen.furniture import Piece  # noqa: E402
 from contentgen.house import Door, Plan, Room, Window, build  # noqa: E402
 from contentgen.materials import material_files  # noqa: E402
@@ -333,15 +335,6 @@ def placed_gift():
     ])
 
 
-def prank_object(kind, name, at, level_end):
-    """The set-up prank, off until the placer switches it on, with the volume that ends the
-    level when the neighbour walks into it."""
-    x, y, z = at
-    o = Piece(kind, name, x, z, y=y, solid=False, extra={"children": [level_end]}).to_object()
-    o["active"] = False
-    return o
-
-
 # --- level 2 -------------------------------------------------------------------------------------
 #
 #   z
@@ -350,6 +343,9 @@ def prank_object(kind, name, at, level_end):
 #     | Kitchen | Living  | Bedroom |
 #  -3 +---------+----E----+---------+
 #    -6        -2         2         6  x        E entrance, d doors
+#
+# The level's description has his main door open: the entrance is a bare doorway, and the
+# player meets the door tutorial at the bedroom door, the first hinged door on his way.
 
 LEVEL2_PLAN = Plan(
     rooms=[
@@ -358,7 +354,7 @@ LEVEL2_PLAN = Plan(
         Room("Bedroom", 2.0, -3.0, 6.0, 3.0, "floor_carpet", 0.8),
     ],
     doors=[
-        Door("Entrance", "z", -3.0, 0.0, 1.1, +1),
+        Door("Entrance", "z", -3.0, 0.0, 1.1, +1, leaf=False),
         Door("KitchenDoor", "x", -2.0, 1.8, 0.9, -1),
         Door("BedroomDoor", "x", 2.0, 1.8, 0.9, +1),
     ],
@@ -415,10 +411,19 @@ def level2():
 # on the side away from where he gets in. The target comes on once the box is taken.
 RATS_AT = (-4.8, -6.0)
 RATS_TARGET = (4.8, 0.0, -1.45)
+# Where the rats run a second after the box is left: up beside the head of his bed, and round
+# its foot to the far side. Each spot's volume stops the rats that reach it.
+RATS_TO = ((5.6, -1.1), (4.3, 1.25))
+# Where he stands to face the rats by the foot of the bed once they have woken him, off the
+# spot he lies down from so that he walks into the volume.
+RATS_MARK = (2.8, -0.9, 90)
+# Over the mattress, where his hands come to rest once he lies down, clear of where he stands.
+WAKE_AT, WAKE_SIZE = (4.55, 0.7, 0.0), (1.3, 0.5, 1.8)
+# Seconds he sleeps on among the rats before they wake him.
+RATS_SLEEP_ON = 2.5
 
 
 def level2_rats():
-    bed = back_to(L2["Bed"], 0.45)
     x, _, z = RATS_TARGET
     return [
         tools.marker("RatMarker", (RATS_AT[0], 0.8, RATS_AT[1])),
@@ -429,9 +434,82 @@ def level2_rats():
             tools.placer("ToolPlacer", 1, "Props/BedTarget", "Props/PlacedRats", 1.0,
                          marker_path="Props/BedTarget/Marker")),
             children=[tools.marker("Marker", (0, 0.8, 0))]),
-        prank_object("rat_box_open", "PlacedRats", RATS_TARGET,
-                     tools.level_end_volume("LevelEnd", "Props/PlacedRats/LevelEnd", (bed[0] - x, 0, bed[1] - z))),
+        placed_rats(),
     ]
+
+
+def placed_rats():
+    """The box tipped open by the bed, off until the placer switches it on. A second later its
+    four rats run to the two spots by the bed and stop there. When he lies down to sleep his
+    hand comes to rest among them, which wakes him a moment later: he gets up, walks to his mark by the foot of
+    the bed, hops from foot to foot with his hands high (his rat reaction) and screams, and the
+    level is won; a camera in the far corner, past the head of the bed, watches him from his
+    arrival."""
+    x, y, z = RATS_TARGET
+    path = "Props/PlacedRats/"
+    rats = ["Rat%d" % i for i in range(4)]
+    # The even ones, which run up to the head of the bed, start on the side of its foot.
+    spots = [(-0.3, 0.2, 80), (0.3, 0.25, -20), (-0.1, 0.45, 100), (0.15, -0.3, 200)]
+    mx, mz, yaw = RATS_MARK
+
+    def here(at_x, at_z, at_y=0.0):
+        return (round(at_x - x, 3), round(at_y - y, 3), round(at_z - z, 3))
+
+    stops = [obj("RatStop%d" % i, position=here(*at), components=[
+        box_collider((0.7, 0.5, 0.7), (0, 0.25, 0), trigger=True),
+        {"type": "RatAnimController"}]) for i, at in enumerate(RATS_TO)]
+    bx, bz, byaw = back_to(L2["Bed"], 0.45)
+    # First he sleeps on among them for a moment: the volume round where he lies from takes him
+    # (already in it) at once, sets him exactly on his bed's spot still asleep, and switches the
+    # call to his mark on a little later.
+    stir = obj("Stir", position=here(bx, bz), active=False, components=[
+        box_collider((1.6, 2.0, 1.6), (0, 1.0, 0), trigger=True),
+        {"type": "RedirectToMe", "changeEnemyPosition": False,
+         "enemyPositionAndRotationOnStart": None,
+         "navAgentSpeedToReach": 0, "animationToReach": "IDLE",
+         "navAgentSpeedOnReach": 0, "animationOnReach": "Sleeping",
+         "enemyPositionAndRotationOnReach": "Route/Bed",
+         "shouldLevelComplete": False, "levelCompleteDelay": 0, "endCinematicCamera": None,
+         "soundsToPlay": [], "soundsToPlayDelay": [],
+         "target": path + "WakeHim/CallHim", "targetEnableDelay": RATS_SLEEP_ON,
+         "ObjectToHide": None, "objectHideDelay": 0}])
+    wake = obj("WakeHim", tag="RatsWake", children=[
+        stir,
+        obj("CallHim", position=here(mx, mz), active=False, components=[
+            box_collider((0.8, 2.0, 0.8), (0, 1.0, 0), trigger=True),
+            {"type": "RedirectToMe", "changeEnemyPosition": False,
+             "enemyPositionAndRotationOnStart": None,
+             "navAgentSpeedToReach": 1.2, "animationToReach": "Walk",
+             "navAgentSpeedOnReach": 0, "animationOnReach": "RatReaction",
+             "enemyPositionAndRotationOnReach": path + "WakeHim/CallHim/Mark",
+             "shouldLevelComplete": True, "levelCompleteDelay": 4.0,
+             "endCinematicCamera": path + "EndCamera",
+             "soundsToPlay": [path + "WakeHim/CallHim/Scream"], "soundsToPlayDelay": [0.4],
+             "target": None, "targetEnableDelay": 0, "ObjectToHide": None, "objectHideDelay": 0}],
+            children=[
+                obj("Mark", rotation=(0, yaw, 0)),
+                obj("Scream", position=(0, 1.6, 0), components=[
+                    {"type": "AudioSource", "clip": "sounds/scream.wav", "playOnEnable": False,
+                     "spatialBlend": 1}]),
+            ])])
+    # His hand (the collider tagged "EnemyHand") reaching the mattress switches on the first
+    # child of the object tagged "RatsWake", his last moment of sleep, and this volume goes off.
+    hand_volume = obj("Mattress", position=here(WAKE_AT[0], WAKE_AT[2], WAKE_AT[1]), components=[
+        box_collider(WAKE_SIZE, trigger=True),
+        {"type": "EnableObjectOnNeighbor", "Tag": "RatsWake", "DisableParent": False,
+         "DisableObject": None}])
+    camera = obj("EndCamera", position=here(5.6, -2.7, 1.7), active=False, components=[
+        {"type": "Camera", "fieldOfView": 60, "nearClip": 0.05, "farClip": 60, "depth": 1},
+        {"type": "LookToTarget"}])
+    children = [ratsmod.rat(name, (sx, 0, sz), ry) for name, (sx, sz, ry) in zip(rats, spots)]
+    children.append(obj("RunToBed", components=[
+        {"type": "RedirectRats", "Rats": [path + r for r in rats],
+         "Des1": path + "RatStop0", "Des2": path + "RatStop1"}]))
+    children += stops + [hand_volume, wake, camera]
+    o = Piece("rat_box_open", "PlacedRats", x, z, y=y, solid=False,
+              extra={"children": children}).to_object()
+    o["active"] = False
+    return o
 
 
 # --- output --------------------------------------------------------------------------------------
@@ -442,6 +520,7 @@ def outputs():
         "levels/level2.json": level2(),
         "prefabs/neighbour_body.json": neighbour.prefab(),
         "anim/neighbour.json": neighbour.animation(),
+        "anim/rat.json": ratsmod.animation(),
     }
     files.update(material_files())
     return {path: jsonout.dumps(body) for path, body in files.items()}

@@ -375,6 +375,7 @@ void Animator::fire(const AnimationData::ClipEvent& event) {
         world().log().error("Animator on '" + object().path() + "': no component of '" +
                             receiver.path() + "' has '" + event.op + "' for an event of " +
                             data_->assetPath());
+    if (eventFired) eventFired(event);
 }
 
 void Animator::sample() {

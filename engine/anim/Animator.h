@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ public:
 
     /// The object whose components receive the clip's events; null means this object.
     SceneObject* eventReceiver = nullptr;
+    /// Told of each clip event once the receiver's components have handled it: for a tool that
+    /// reports what a clip did (a bot run's timeline). Not saved or loaded.
+    std::function<void(const AnimationData::ClipEvent&)> eventFired;
 
     const std::shared_ptr<const AnimationData>& data() const { return data_; }
     /// New data: parameters take its defaults, child paths are resolved again and the animator

@@ -236,14 +236,15 @@ TEST_F(Content, GameplayHudElementsCoverTheirPlannedAreas) {
         {"HUD/HUDITems/LookArea", {{640, 0}, {1280, 720}}},
         {"HUD/HUDITems/Joystick", {{60, 60}, {300, 300}}},
         {"HUD/HUDITems/SprintButton", {{1060, 100}, {1180, 220}}},
-        // The fill covers the bar exactly, so a full fill is a full bar.
-        {"HUD/HUDITems/StaminaBar", {{490, 672}, {790, 688}}},
-        {"HUD/HUDITems/StaminaBar/Fill", {{490, 672}, {790, 688}}},
+        // Just below the hint bar. The fill covers the bar exactly, so a full fill is a full bar.
+        {"HUD/HUDITems/StaminaBar", {{490, 588}, {790, 604}}},
+        {"HUD/HUDITems/StaminaBar/Fill", {{490, 588}, {790, 604}}},
         {"HUD/LevelWinScreen", {{0, 0}, {1280, 720}}},
         {"HUD/LevelFailScreen", {{0, 0}, {1280, 720}}},
         {"HUD/PauseScreen", {{0, 0}, {1280, 720}}},
         {"HintManager/Hintbar", {{256, 612}, {1024, 684}}},
-        {"HintManager/Hintbar/HintText", {{256, 612}, {1024, 684}}},
+        // Clear of the hint icon at the bar's left end.
+        {"HintManager/Hintbar/HintText", {{330, 612}, {1018, 684}}},
     };
     for (const Area& a : areas) {
         SCOPED_TRACE(a.path);
@@ -400,13 +401,16 @@ TEST_F(Content, PlayerStartsOnTheYardFacingTheEntrance) {
 // the leaf. Opened, the walker goes through.
 TEST_F(Content, ShutDoorsStopThePlayerButNotTheNeighboursWay) {
     constexpr float kDt = 1.0f / 60, kSpeed = 3, kFall = 9.8f, kOut = 0.7f;
-    for (const char* path : {"levels/level1.json", "levels/level2.json"}) {
+    // Level 2's main door stands open: only its two inner doors are hinged.
+    const std::pair<const char*, size_t> levels[] = {{"levels/level1.json", 4},
+                                                     {"levels/level2.json", 2}};
+    for (const auto& [path, hinged] : levels) {
         SCOPED_TRACE(path);
         SceneObject* level = instantiate(path);
         ASSERT_TRUE(level);
         world.step();
         const auto doors = level->getComponentsInChildren<DoorManual>();
-        EXPECT_GE(doors.size(), 3u);
+        EXPECT_EQ(doors.size(), hinged);
         for (DoorManual* door : doors) {
             SCOPED_TRACE(door->object().path());
             ASSERT_TRUE(door->doorPivot && door->doorCollider && door->object().parent());

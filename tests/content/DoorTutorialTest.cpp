@@ -1,6 +1,7 @@
-// The shipped gameplay scene on the shipped level 2: the player's camera in the entrance door's
-// volume meets the door tutorial, and taps on the HUD's buttons, at their places on the screen,
-// open the door and close it again, and so does the door key.
+// The shipped gameplay scene on the shipped level 2: the entrance is an open doorway (his
+// description has the main door open), and the player's camera in the bedroom door's volume, the
+// first hinged door on his way, meets the door tutorial, and taps on the HUD's buttons, at their
+// places on the screen, open the door and close it again, and so does the door key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,22 +63,25 @@ struct LevelTwo {
     int tutorialState() { return PreferenceManager::getDoortutorialWatchedStatus(world); }
 };
 
-TEST(DoorTutorial, TheShippedEntranceTeachesTheOpenButtonThroughTheHud) {
+TEST(DoorTutorial, TheShippedBedroomDoorTeachesTheOpenButtonThroughTheHud) {
     LevelTwo level;
     ASSERT_TRUE(level.spawner && level.spawner->builtLevel() && level.hud);
     ASSERT_TRUE(level.tap("SkipButton"));
-    SceneObject* entrance = level.world.find("Entrance");
-    ASSERT_TRUE(entrance);
-    auto* door = entrance->getComponentInChildren<DoorManual>();
+    SceneObject* frontDoor = level.world.find("Entrance");
+    ASSERT_TRUE(frontDoor);
+    EXPECT_FALSE(frontDoor->getComponentInChildren<DoorManual>(true)) << "the main door is open";
+    SceneObject* frame = level.world.find("BedroomDoor");
+    ASSERT_TRUE(frame);
+    auto* door = frame->getComponentInChildren<DoorManual>();
     ASSERT_TRUE(door);
     ASSERT_TRUE(level.hud->DoorOpenTutorialPanel && level.hud->doorOpenBtn &&
                 level.hud->doorCloseBtn);
     EXPECT_FALSE(door->isOpen);
     EXPECT_EQ(level.tutorialState(), 0);
 
-    // Just outside the entrance, facing away from it: the view turns to the door.
+    // On the living room's side of the door, facing away from it: the view turns to the door.
     SceneObject& player = *level.spawner->Player;
-    const Vec3 outside = entrance->transform().position() - entrance->transform().forward() * 0.7f;
+    const Vec3 outside = frame->transform().position() - frame->transform().forward() * 0.7f;
     player.transform().setPosition({outside.x, 0, outside.z});
     SceneObject* cam = level.world.findWithTag(Constant::TAG::PLAYER_CAM);
     ASSERT_TRUE(cam);
@@ -88,7 +92,7 @@ TEST(DoorTutorial, TheShippedEntranceTeachesTheOpenButtonThroughTheHud) {
     level.run(1.1f);
     EXPECT_TRUE(level.hud->DoorOpenTutorialPanel->activeSelf());
     EXPECT_EQ(level.world.time().timeScale(), 0.0f);
-    EXPECT_GT(glm::dot(cam->transform().forward(), entrance->transform().forward()), 0.7f)
+    EXPECT_GT(glm::dot(cam->transform().forward(), frame->transform().forward()), 0.7f)
         << "looking at the door";
     level.run(2.0f);
     EXPECT_FALSE(door->isOpen);

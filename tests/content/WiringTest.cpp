@@ -51,6 +51,9 @@ const std::set<std::string> kOptional = {
     "LevelEnd.objectToHide",                         // nothing to hide when he walks in
     "RedirectToMe.enemyPositionAndRotationOnStart",  // read only with changeEnemyPosition
     "RedirectToMe.target",                           // nothing to show after his arrival
+    "RedirectToMe.ObjectToHide",                     // nothing to hide after his arrival
+    "RedirectToMe.endCinematicCamera",               // a call that ends nothing shows nothing
+    "EnableObjectOnNeighbor.DisableObject",          // nothing more goes when his hand arrives
     "LookToTarget.target",             // an end camera is handed the neighbour as it is switched on
     "EnableObjectAnimator.Book",       // no shipped level has the speaking book yet
     "EnableObjectAnimator.AudioClip",  // a book may say nothing
@@ -287,7 +290,7 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
         {"a door's blocker cuts his way", "levels/level2.json",
          [](json& j) {
              json* blocker = &j;
-             for (const char* name : {"House", "Doors", "Entrance", "Blocker"})
+             for (const char* name : {"House", "Doors", "BedroomDoor", "Blocker"})
                  for (auto& ch : (*blocker)["children"])
                      if (ch.value("name", "") == name) {
                          blocker = &ch;
@@ -295,7 +298,7 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
                      }
              component(*blocker, "BoxCollider").erase("navBlocking");
          },
-         "Level2/House/Doors/Entrance/Blocker: a door's collider blocks navigation"},
+         "Level2/House/Doors/BedroomDoor/Blocker: a door's collider blocks navigation"},
         {"Sprint sits on the player", scene,
          [](json& j) {
              json& button = object(j, {"HUD", "HUDITems", "SprintButton"});

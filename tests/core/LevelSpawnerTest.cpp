@@ -7,8 +7,10 @@
 #include "core/LevelSpawner.h"
 #include "core/PreferenceManager.h"
 #include "engine/core/World.h"
+#include "engine/data/ContentDir.h"
 #include "engine/data/Registry.h"
 #include "engine/data/Template.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "player/HintManager.h"
 #include "player/PlayerComponents.h"
@@ -172,16 +174,26 @@ TEST_F(Spawner, HintCountStartsAtZeroWhateverTheLastLevelLeft) {
     EXPECT_EQ(spawner.hintManager->HintText->text, "L1 hint 1");
 }
 
-TEST_F(Spawner, LevelWithoutTemplateBuildsNothing) {
+// Progress can store the level after the last one shipped: nothing is built, and at the end of
+// the frame the menu replaces the empty house.
+TEST_F(Spawner, LevelWithoutTemplateBuildsNothingAndGoesBackToTheMenu) {
     World world(engine);
+    ContentDir content(world.assets());
+    content.write("scenes/Menu.json", R"({ "objects": [ { "name": "MenuRoot" } ] })");
     PreferenceManager::setCurrentLevel(world, 9);
     LevelSpawner& spawner = buildScene(world);
+    SceneObject& neighbour = *spawner.Neighbor;
     const size_t before = world.liveObjects().size();
-    world.step();
+    world.flushStarts();
     EXPECT_EQ(spawner.builtLevel(), nullptr);
     EXPECT_EQ(world.liveObjects().size(), before);
-    EXPECT_FALSE(spawner.Neighbor->activeSelf()) << "the neighbour stays as the scene put him";
+    EXPECT_FALSE(neighbour.activeSelf()) << "the neighbour stays as the scene put him";
     EXPECT_TRUE(world.log().contains("no template for level 9"));
+    EXPECT_EQ(world.find("MenuRoot"), nullptr) << "the menu comes at the frame's end";
+    world.step();
+    EXPECT_EQ(world.system<SceneManager>().currentSceneName(), "Menu");
+    EXPECT_NE(world.find("MenuRoot"), nullptr);
+    EXPECT_EQ(world.find("Spawner"), nullptr) << "the gameplay scene is gone";
 }
 
 TEST_F(Spawner, ObjectsToEnableAreActivatedInOrderWhenTheSpawnerWakes) {

@@ -36,7 +36,7 @@ run() {
     # shellcheck disable=SC2086 # the play options are separate words
     out="$("$tiptoe" --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
-    grep -E "^t=[0-9.]+ (neighbour|player|game|bot: walk ended)" <<<"$out"
+    grep -E "^t=[0-9.]+ (neighbour|player|game|hud: level complete|bot: walk ended)" <<<"$out"
     if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$fails" <<<"$out"; then
         echo "ok - $name"
     else
@@ -63,28 +63,58 @@ also_fail="sees the player" run "level 1: the gift taken and left on his table, 
     "bot: tap InteractButton" "player: placed PlacedGift" \
     "neighbour: called off his route to .*PlacedGift/CallHim" "bot: out in the garden" \
     "neighbour: reached .*PlacedGift/CallHim, on his mark .* reaction PickGiftBox" \
-    "game: end camera on" "neighbour: yells at the prank (.*PlacedGift/CallHim/Scream)" \
+    "game: end camera on" "neighbour: event EnableGiftBox → GiftLifted shown$" \
+    "game: Level1/Props/PlacedGift/Gift hidden" \
+    "neighbour: event EnableGiftBox2 → GiftLifted hidden, GiftToOpen shown$" \
+    "neighbour: event OpenGiftBoxCap → OpenLid shown, Lid hidden$" \
+    "neighbour: event StartSloMo → time scale 0.30$" "game: slow motion" \
+    "neighbour: event EnableGlove → Glove shown$" \
+    "neighbour: yells at the prank (.*PlacedGift/CallHim/Scream)" \
+    "neighbour: event EndSloMo → time scale 1.00$" "game: normal speed" \
+    "neighbour: event HideAll → GiftToOpen hidden, OpenLid hidden, Glove hidden$" \
     "game: level won"
 
-# Normal play on level 2 with a fresh data folder: the first run walks up to the shut entrance,
-# meets the door tutorial (time stops until its Open button is tapped), stores state 2 and walks
-# in; a second run with the same folder gets the ordinary Open button and no tutorial.
+# Caught instead: on level 1 standing in the hall as he leaves his bedroom, on level 2 waiting
+# in the living room with the rats as he comes out of his kitchen; the level is lost, not won.
+caught_run() {  # name, level, script
+    local out rc
+    rm -rf "$data"/*
+    out="$("$tiptoe" --headless --level "$2" --seed 1 --data-dir "$data" --script "$scripts/$3" 2>&1)"
+    rc=$?
+    grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
+    if [ $rc -eq 0 ] && in_order "$out" "neighbour: sees the player" "neighbour: alert, chasing" \
+        "neighbour: caught the player" "game: level lost, caught" &&
+        ! grep -q -E "level won|placed |called off his route" <<<"$out"; then
+        echo "ok - $1"
+    else
+        echo "not ok - $1 (exit $rc)"
+        tail -n 5 <<<"$out"
+        fail=1
+    fi
+}
+caught_run "level 1: seen in the hall and caught" 1 level1_caught.txt
+caught_run "level 2: seen with the rats in the living room and caught" 2 level2_caught.txt
+
+# Normal play on level 2 with a fresh data folder: the first run walks in through the open
+# entrance up to the shut bedroom door, meets the door tutorial (time stops until its Open button
+# is tapped), stores state 2 and walks into the bedroom; a second run with the same folder gets
+# the ordinary Open button and no tutorial.
 tutorial_data="$(mktemp -d)"
 door_run() {
     "$tiptoe" --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
         --script "$scripts/level2_door_tutorial.txt" 2>&1
 }
 stuck="level lost|caught the player|gave up walking|no joystick|no active button"
-inside="bot: eye at \(-?0\.[0-9]+, [0-9.]+, -1\.[0-9]+\)"
+inside="bot: eye at \((2\.[2-9]|[3-5]\.)[0-9]*, [0-9.]+, [0-9.]+\)"
 out="$(door_run)"
-if in_order "$out" "game: stored door tutorial state 0" "bot: walk to (0.0, -3.6)" \
+if in_order "$out" "game: stored door tutorial state 0" "bot: at the bedroom door" \
     "game: time stopped" "hud: door tutorial shown" "game: stored door tutorial state 1" \
     "bot: tap DoorOpenButton" "game: time runs again" "hud: door tutorial closed" \
-    "game: stored door tutorial state 2" "bot: in through the entrance" &&
+    "game: stored door tutorial state 2" "bot: into the bedroom" &&
     grep -q -E "$inside" <<<"$out" && ! grep -q -E "$stuck" <<<"$out"; then
-    echo "ok - level 2's first door teaches the open button once, and the player walks in"
+    echo "ok - level 2's bedroom door teaches the open button once, and the player walks through"
 else
-    echo "not ok - level 2's first door teaches the open button once, and the player walks in"
+    echo "not ok - level 2's bedroom door teaches the open button once, and the player walks through"
     grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
     fail=1
 fi
@@ -100,6 +130,77 @@ else
     fail=1
 fi
 rm -rf "$tutorial_data"
+
+# Level 2's whole prank in normal play with a fresh data folder, unseen: the rats taken in the
+# garden, the door tutorial at the bedroom door (time stops until Open is tapped), the rats left
+# by his bed, out again. The rats run to both sides of his bed and stop there; from his sofa he
+# goes to bed and lies down asleep; his hand among the rats holds him asleep on his bed's spot a
+# moment, then wakes him: he walks to his mark by the bed, hops at them and screams under the
+# end camera, and the level is won.
+# The level-complete panel stores locking index 2 (level 2 won at index 1) and current level 3,
+# and Next types level 3's description and loads the gameplay scene for level 3, which the game
+# does not ship: the spawner sends the player to the menu. A second run on the same folder plays
+# the same way without the tutorial (winning level 2 again at locking index 2 raises it to 3),
+# and a run without --level starts the stored level 3, which goes to the menu at once.
+win_data="$(mktemp -d)"
+win_run() {
+    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$win_data" \
+        --script "$scripts/level2_win.txt" 2>&1
+}
+unseen="$stuck|sees the player|alert, chasing|level 3: Level"
+typed="hud: typed the next level's description \"Neighbor is sleeping in other bed room\."
+out="$(win_run)"
+grep -E "^t=[0-9.]+ (neighbour|player|game|hud: level complete)" <<<"$out"
+if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton" \
+    "player: collected RatBox" "bot: at the bedroom door" "game: time stopped" \
+    "hud: door tutorial shown" "game: stored door tutorial state 1" "bot: tap DoorOpenButton" \
+    "game: time runs again" "game: stored door tutorial state 2" "bot: tap InteractButton" \
+    "player: placed PlacedRats" "game: Rat0 runs from" "game: Rat1 runs from" \
+    "bot: out in the garden" "neighbour: heading to waypoint 3 (Bed)" \
+    "neighbour: event ChangeTextureToSleep → skin materials/skin_asleep.json$" \
+    "neighbour: reached .*WakeHim/Stir, on his mark .* reaction Sleeping" \
+    "neighbour: called off his route to Level2/Props/PlacedRats/WakeHim/CallHim" \
+    "neighbour: skin materials/skin.json$" \
+    "neighbour: reached .*WakeHim/CallHim, on his mark .* reaction RatReaction" \
+    "game: end camera on (Level2/Props/PlacedRats/EndCamera)" \
+    "neighbour: yells at the prank (Level2/Props/PlacedRats/WakeHim/CallHim/Scream)" \
+    "hud: level complete panel shown" "game: stored level locking index 2, current level 3" \
+    "game: level won" "bot: tap Next" "$typed" \
+    "error: LevelSpawner: no template for level 3, back to the menu" \
+    "game: scene GamePlay level 3 (replay request 0, stored level 3)" "game: scene Menu" &&
+    [ "$(grep -c -E "game: Rat[0-3] stops at" <<<"$out")" -eq 4 ] &&
+    ! grep -q -E "$unseen" <<<"$out"; then
+    echo "ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
+else
+    echo "not ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
+    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):|LevelSpawner" <<<"$out" | tail -n 30
+    fail=1
+fi
+out="$(win_run)"
+if in_order "$out" "game: stored door tutorial state 2" "player: collected RatBox" \
+    "hud: open button shown" "bot: tap DoorOpenButton" "player: placed PlacedRats" \
+    "hud: level complete panel shown" "game: stored level locking index 3, current level 3" \
+    "game: level won" &&
+    ! grep -q -E "$unseen|door tutorial shown|time stopped|tutorial state [01]" <<<"$out"; then
+    echo "ok - level 2 again on the same data: the same win without the door tutorial"
+else
+    echo "not ok - level 2 again on the same data: the same win without the door tutorial"
+    grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
+    fail=1
+fi
+wait_script="$(mktemp)"
+echo "wait 0.5" >"$wait_script"
+out="$("$tiptoe" --headless --seed 1 --data-dir "$win_data" --script "$wait_script" 2>&1)"
+if [ $? -eq 0 ] &&
+    in_order "$out" "level 3: stored, but the game has no such level: back to the menu" \
+        "game: scene Menu"; then
+    echo "ok - a game started on the stored level 3 goes to the menu"
+else
+    echo "not ok - a game started on the stored level 3 goes to the menu"
+    tail -n 5 <<<"$out"
+    fail=1
+fi
+rm -rf "$win_data" "$wait_script"
 
 # Normal play on level 1, with the panels: the same checks, on the normal episode.
 run_level1() {  # name, script, forbidden pattern, patterns...

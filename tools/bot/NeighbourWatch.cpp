@@ -7,21 +7,28 @@
 #include "ai/AlertIndicator.h"
 #include "ai/LevelEnd.h"
 #include "ai/NeighbourController.h"
+#include "ai/RedirectRats.h"
 #include "ai/RedirectToMe.h"
 #include "ai/WayPointMovement.h"
+#include "app/LevelComplete.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
 #include "core/PreferenceManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/data/EnumNames.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "player/AssistantText.h"
 #include "player/HUD.h"
 #include "world/Interactable.h"
+#include "world/NeighborAnimationEvents.h"
 #include "world/ToolPlacer.h"
 
 namespace {
@@ -145,6 +152,99 @@ void NeighbourWatch::watchRedirections() {
                 say("game: end camera on (" + call->endCinematicCamera->path() + ")");
         }
     }
+    // The object a redirection hides some time after his arrival (the gift on the table as the
+    // box shows in his hands).
+    for (RedirectToMe* call : world().findObjectsOfType<RedirectToMe>(true)) {
+        if (!call->ObjectToHide) continue;
+        const bool hidden = !call->ObjectToHide->activeSelf();
+        auto [it, fresh] = redirectHid_.emplace(call, hidden);
+        if (fresh || it->second == hidden) continue;
+        it->second = hidden;
+        if (hidden) say("game: " + call->ObjectToHide->path() + " hidden");
+    }
+}
+
+void NeighbourWatch::watchRats() {
+    for (RedirectRats* run : world().findObjectsOfType<RedirectRats>(true))
+        for (engine::SceneObject* rat : run->Rats) {
+            auto* animator = rat ? rat->getComponent<engine::Animator>() : nullptr;
+            if (!animator || !rat->activeInHierarchy()) continue;
+            const bool runs = animator->getInteger("State") == 1;
+            auto [it, fresh] = ratRuns_.emplace(rat, false);
+            if (it->second == runs) continue;
+            it->second = runs;
+            const engine::Vec3 at = rat->transform().position();
+            char buf[120];
+            std::snprintf(buf, sizeof buf, "game: %s %s (%.2f, %.2f)", rat->name().c_str(),
+                          runs ? "runs from" : "stops at", at.x, at.z);
+            say(buf);
+        }
+}
+
+std::string NeighbourWatch::propChanges(bool timeScale) {
+    std::string changes;
+    auto add = [&](const std::string& text) { changes += (changes.empty() ? "" : ", ") + text; };
+    if (props_) {
+        const NeighborAnimationEvents& e = *props_;
+        std::vector<const engine::SceneObject*> props = {
+            e.giftBoxLifted, e.giftBoxToOpen, e.giftBoxCap, e.Glove,      e.matchBox,  e.matchStick,
+            e.crabR,         e.crabL,         e.powder,     e.plant,      e.GunR,      e.GunL,
+            e.BlackFace,     e.Shampo,        e.Stars,      e.LPurpleDye, e.RPurpleDye};
+        // The closed lid and the flame are the first children of theirs.
+        for (const engine::SceneObject* o : {e.giftBoxToOpen, e.matchStick})
+            if (o && o->childCount() > 0) props.push_back(&o->child(0));
+        for (const engine::SceneObject* o : props) {
+            if (!o) continue;
+            const bool shown = o->activeSelf();
+            auto [it, fresh] = propShown_.emplace(o, shown);
+            if (fresh || it->second == shown) continue;
+            it->second = shown;
+            add(o->name() + (shown ? " shown" : " hidden"));
+        }
+        const auto* mesh =
+            e.NeighborMat ? e.NeighborMat->getComponent<engine::MeshRenderer>() : nullptr;
+        const std::string skin =
+            mesh && mesh->material() ? mesh->material()->assetPath() : std::string();
+        if (skin != skin_) {
+            if (!skin_.empty()) add("skin " + skin);
+            skin_ = skin;
+        }
+    }
+    const float scale = world().time().timeScale();
+    if (scale != timeScale_) {
+        timeScale_ = scale;
+        if (!timeScale) return changes;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "time scale %.2f", scale);
+        add(buf);
+    }
+    return changes;
+}
+
+void NeighbourWatch::reportEvent(const std::string& op) {
+    const std::string changes = propChanges(true);
+    say("neighbour: event " + op + " → " + (changes.empty() ? "nothing switched" : changes));
+}
+
+void NeighbourWatch::watchEvents(NeighbourController& controller) {
+    engine::Animator* animator = controller.EnemyAnimator;
+    if (animator && animator != hooked_) {
+        hooked_ = animator;
+        engine::SceneObject& receiver =
+            animator->eventReceiver ? *animator->eventReceiver : animator->object();
+        props_ = receiver.getComponent<NeighborAnimationEvents>();
+        propShown_.clear();
+        skin_.clear();
+        propChanges(false);
+        // Footsteps are not part of the story the timeline tells.
+        animator->eventFired = [this](const engine::AnimationData::ClipEvent& event) {
+            if (event.op != "playFootStepSound") reportEvent(event.op);
+        };
+    }
+    // What changed outside his events (his face waking with a new state) is reported as such;
+    // the time scale has its own lines.
+    const std::string changes = propChanges(false);
+    if (!changes.empty()) say("neighbour: " + changes);
 }
 
 void NeighbourWatch::followScene() {
@@ -153,7 +253,7 @@ void NeighbourWatch::followScene() {
     sceneLoads_ = scenes.sceneLoads();
     // Everything watched belonged to the old scene.
     seen_ = alert_ = found_ = hidden_ = slow_ = ended_ = alertShown_ = stopped_ = false;
-    doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = false;
+    doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = winPanel_ = typed_ = false;
     patrolOn_ = true;
     heading_ = settledAt_ = -2;
     doorTutorialState_ = -1;
@@ -162,6 +262,10 @@ void NeighbourWatch::followScene() {
     toolDone_.clear();
     yellVoice_.clear();
     redirect_.clear();
+    redirectHid_.clear();
+    ratRuns_.clear();
+    hooked_ = nullptr;
+    props_ = nullptr;
     std::string line = "game: scene " + scenes.currentSceneName();
     // The replay request is the one the old scene left for this load (the spawner has used it
     // by now); the stored level is what a load without one builds.
@@ -172,6 +276,31 @@ void NeighbourWatch::followScene() {
     say(line);
 }
 
+void NeighbourWatch::watchResults() {
+    auto* hud = world().findObjectOfType<HUD>();
+    engine::SceneObject* panel = hud ? hud->LevelWinScreen : nullptr;
+    const bool shown = panel && panel->activeInHierarchy();
+    if (shown != winPanel_) {
+        winPanel_ = shown;
+        if (shown) {
+            say("hud: level complete panel shown");
+            // The panel saves the won level's progress as it opens.
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "game: stored level locking index %d, current level %d",
+                          PreferenceManager::getLevelLockingIndex(world()),
+                          PreferenceManager::getCurrentLevel(world()));
+            say(buf);
+        }
+    }
+    // Next types the next level's description before the gameplay scene loads again.
+    auto* complete = panel ? panel->getComponent<LevelComplete>() : nullptr;
+    if (typed_ || !complete || !complete->DescText) return;
+    const std::string* next = AssistantText::levelDescription(Constant::CurrLevel + 1);
+    if (!next || complete->DescText->text != *next) return;
+    typed_ = true;
+    say("hud: typed the next level's description \"" + *next + "\"");
+}
+
 void NeighbourWatch::lateUpdate() {
     followScene();
     replayRequest_ = Constant::ReplayLevel;
@@ -179,8 +308,11 @@ void NeighbourWatch::lateUpdate() {
     watchTools();
     watchYells();
     watchRedirections();
+    watchRats();
+    watchResults();
     auto* controller = world().findObjectOfType<NeighbourController>();
     if (!controller) return;
+    watchEvents(*controller);
     auto* patrol = controller->object().getComponent<WayPointMovement>();
     auto* alert = controller->object().getComponent<AlertComponent>();
 

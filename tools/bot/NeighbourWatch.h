@@ -10,6 +10,10 @@ class NeighbourController;
 class WayPointMovement;
 class AlertComponent;
 class HUD;
+class NeighborAnimationEvents;
+namespace engine {
+class Animator;
+}
 
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
@@ -22,7 +26,15 @@ class HUD;
 /// near the camera his body comes, at the catch and through the attack that follows. Each scene
 /// the game loads is reported with its level, the replay request that led there and the stored
 /// level ("game: scene GamePlay level 3 (replay request 0, stored level 3)"), and the watch
-/// starts afresh on it.
+/// starts afresh on it. The level-complete panel showing, with the progress the store holds
+/// then (locking index and current level), and the next level's description once Next has
+/// typed it whole.
+///
+/// Each of his animation events is reported with what it switched among his prank props, his
+/// face's skin and the time scale ("neighbour: event EnableGiftBox → GiftLifted shown,
+/// GiftToOpen hidden"); his face's skin changing outside an event (waking with a new animation
+/// state) is reported too, as is a redirection's object hidden after his arrival, and each of a
+/// prank's rats setting off and stopping.
 class NeighbourWatch : public engine::Component {
 public:
     std::function<void(const std::string&)> report;
@@ -36,6 +48,16 @@ private:
     void watchRedirections();
     /// Reports a scene loaded since the last frame and forgets what was watched in the old one.
     void followScene();
+    void watchResults();
+    /// The rats a prank sends running: each start and stop, with where.
+    void watchRats();
+    /// Hooks the neighbour's animator so that each event is reported with its changes.
+    void watchEvents(NeighbourController& controller);
+    void reportEvent(const std::string& op);
+    /// The props and skin that his events switch, as they are now, and what changed since the
+    /// last look ("GiftLifted shown"), which becomes the new last look; the time scale's change
+    /// is named only when `timeScale` is set.
+    std::string propChanges(bool timeScale);
     // The nearest depth in front of the main camera of his body's render bounds that lie in its
     // view, or a negative value when none does.
     float nearestBodyDepth(const engine::SceneObject& neighbour) const;
@@ -55,6 +77,8 @@ private:
     bool doorCloseBtn_ = false;
     int doorTutorialState_ = -1;
     bool hitShown_ = false;
+    bool winPanel_ = false;
+    bool typed_ = false;
     // Game time of the catch while its aftermath is watched, else negative.
     double caughtAt_ = -1;
     // The nearest his body's bounds came to the camera since the catch.
@@ -68,6 +92,16 @@ private:
     std::map<const void*, uint64_t> yellVoice_;
     // Each redirection target's state last seen: 0 off, 1 calling him, 2 reached.
     std::map<const void*, int> redirect_;
+    // The animator hooked for his events, and the prop states and skin last looked at.
+    const engine::Animator* hooked_ = nullptr;
+    const NeighborAnimationEvents* props_ = nullptr;
+    std::map<const engine::SceneObject*, bool> propShown_;
+    std::string skin_;
+    float timeScale_ = 1;
+    // Each redirection's object to hide, whether it was last seen hidden.
+    std::map<const void*, bool> redirectHid_;
+    // Whether each prank rat was last seen running.
+    std::map<const void*, bool> ratRuns_;
     int sceneLoads_ = 0;
     int replayRequest_ = 0;
 };

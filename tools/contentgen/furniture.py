@@ -197,11 +197,11 @@ def rat_box():
 
 
 def rat_box_open():
-    """The crate tipped open by the bed, its rats out on the floor."""
-    parts = [("Crate", B, (0, 0.15, 0), (0.5, 0.3, 0.35), "wood_dark")]
-    for i, (x, z) in enumerate(((0.45, 0.1), (-0.4, 0.3), (0.1, 0.5))):
-        parts.append(("Rat%d" % i, S, (x, 0.05, z), (0.18, 0.1, 0.1), "hair"))
-    return parts
+    """The crate tipped on its side by the bed, its lid off: the rats are out."""
+    return [
+        ("Crate", B, (0, 0.175, 0), (0.5, 0.35, 0.3), "wood_dark"),
+        ("Lid", B, (0.2, 0.01, 0.35), (0.52, 0.02, 0.37), "wood_light"),
+    ]
 
 
 # kind name -> (parts maker, solid collider)

@@ -406,8 +406,13 @@ TEST_F(AnimatorTest, EventsReachEveryComponentThatHasTheOperation) {
     Echo& echo = neighbour->addComponent<Echo>();
     echo.setEnabled(false);  // events reach disabled components too, like other events
     animator->setInteger("Anim", 1);
+    // A watcher hears of each event after its receivers have handled it.
+    animator->eventFired = [&](const AnimationData::ClipEvent& e) {
+        journal.lines.push_back("told of " + e.op);
+    };
     world.step();
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"Step left @0", "Echo left"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"Step left @0", "Echo left", "told of Step"}));
 }
 
 // A body under an agent-steered root hands its events to the root's components.
