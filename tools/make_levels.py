@@ -485,7 +485,9 @@ def placed_rats():
              "shouldLevelComplete": True, "levelCompleteDelay": 4.0,
              "endCinematicCamera": path + "EndCamera",
              "soundsToPlay": [path + "WakeHim/CallHim/Scream"], "soundsToPlayDelay": [0.4],
-             "target": None, "targetEnableDelay": 0, "ObjectToHide": None, "objectHideDelay": 0}],
+             "target": None, "targetEnableDelay": 0, "ObjectToHide": None, "objectHideDelay": 0},
+            # On as he wakes among the rats and gets up: the design event of the rats' work.
+            {"type": "LogEvent", "OnActive": True, "ObjectId": 1, "EventMsg": "Woke"}],
             children=[
                 obj("Mark", rotation=(0, yaw, 0)),
                 obj("Scream", position=(0, 1.6, 0), components=[
