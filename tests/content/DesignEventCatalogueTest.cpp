@@ -35,7 +35,8 @@ struct Sent {
 // A name made in a way this does not know is reported, so no new sender slips past.
 std::vector<Sent> sentByCode(std::vector<std::string>& unknown) {
     std::vector<Sent> sent;
-    const std::regex call(R"(LogDesignEvent\(\s*world(?:\(\))?\s*,\s*([^;]*)\);)");
+    // Any first argument (the world, however reached); the declaration names its parameters.
+    const std::regex call(R"(LogDesignEvent\(\s*([^,;]+),\s*([^;]*)\);)");
     const std::regex literal(R"re(^"([^"\\]*)"$)re");
     const std::regex toolEvent(R"re(^toolEvent\([^,]+,\s*"([^"\\]*)"\)$)re");
     for (const char* dir : {"core", "ai", "player", "app", "world", "survival"}) {
@@ -46,7 +47,8 @@ std::vector<Sent> sentByCode(std::vector<std::string>& unknown) {
             const std::string text = read(file);
             const std::string where = std::filesystem::relative(file, kSource).string();
             for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
-                const std::string arg = (*it)[1];
+                if (std::string((*it)[1]).find("World&") != std::string::npos) continue;
+                const std::string arg = (*it)[2];
                 std::smatch m;
                 if (std::regex_match(arg, m, literal))
                     sent.push_back({m[1], where});
