@@ -28,15 +28,15 @@ const std::string kMessage = "Come Back! Its time to make fun of Neighbor";
 struct ShippedGame {
     GameWorld world;
     RecordingNotifications device;
-    ShippedGame() {
+    explicit ShippedGame(const std::string& first = "GamePlay") {
         world.assets().setRoot(kContent);
         Constant::survivalMode = false;
         world.system<NotificationService>().setBackend(&device);
-        load();
+        load(first);
     }
     ~ShippedGame() { world.system<NotificationService>().setBackend(nullptr); }
-    void load() {
-        world.system<SceneManager>().loadScene("GamePlay");
+    void load(const std::string& scene = "GamePlay") {
+        world.system<SceneManager>().loadScene(scene);
         world.step();
         world.step();
     }
@@ -78,6 +78,17 @@ TEST(LocalNotification, LeavingTheShippedGameSchedulesFourRemindersAndComingBack
     // The one that survives and the current scene's own, however many loads: copies in
     // reloaded scenes go with their scene.
     EXPECT_EQ(game.world.findObjectsOfType<LocalNotification>().size(), 2u);
+}
+
+TEST(LocalNotification, TheGameLeftFromTheMenuRemindsToo) {
+    ShippedGame game("Menu");
+    game.leave(true);
+    expectReminders(game.device, "Tiptoe");
+    game.leave(false);
+    game.load("GamePlay");
+    game.load("Menu");
+    game.leave(true);
+    expectReminders(game.device, "Tiptoe");
 }
 
 TEST(LocalNotification, WithoutAConfiguredNameTheRemindersCarryTheDefaultTitle) {
