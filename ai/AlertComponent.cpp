@@ -45,7 +45,9 @@ void AlertComponent::Alert(engine::SceneObject* pTarget) {
 }
 
 void AlertComponent::playFootStepSound() {
-    if (footSteps) footSteps->play();
+    // The result panels switch the scene's sources off while he walks on; his steps stay silent
+    // then instead of asking the switched-off source to play at every stride.
+    if (footSteps && footSteps->isActiveAndEnabled()) footSteps->play();
 }
 
 void AlertComponent::describe(engine::Description<AlertComponent>& d) {

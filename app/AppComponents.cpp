@@ -3,6 +3,7 @@
 #include "app/DisableSounds.h"
 #include "app/EnvironmentSoundChange.h"
 #include "app/HideLevelComplete.h"
+#include "app/KeyBindingRow.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
 #include "app/LocalNotification.h"
@@ -12,9 +13,11 @@
 #include "app/PlayDialogue.h"
 #include "app/RandomSounds.h"
 #include "app/ResetTimeScale.h"
+#include "app/SettingsPanel.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
 #include "app/StartGame.h"
+#include "app/Subtitles.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
 
@@ -35,4 +38,7 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<StartGame>("StartGame");
     registry.add<LocalNotification>("LocalNotification");
     registry.add<LogEvent>("LogEvent");
+    registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<KeyBindingRow>("KeyBindingRow");
+    registry.add<Subtitles>("Subtitles");
 }

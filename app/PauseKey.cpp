@@ -1,6 +1,7 @@
 #include "app/PauseKey.h"
 
 #include "app/PauseScreen.h"
+#include "app/SettingsPanel.h"
 #include "core/Constant.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -10,6 +11,9 @@
 void PauseKey::update() {
     const engine::Input& input = engine::Input::of(world());
     if (!input.keyPressed(engine::Key::Escape) && !input.keyPressed(engine::Key::Back)) return;
+    // The settings panel over the pause panel takes the key itself.
+    for (const SettingsPanel* settings : world().findObjectsOfType<SettingsPanel>())
+        if (settings->takesBackKey()) return;
     HUD* hud = object().getComponent<HUD>();
     if (!hud || !hud->PauseScreen || Constant::LevelWinFailDone) return;
     if (hud->PauseScreen->activeInHierarchy()) {

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AppServices.h"
+#include "engine/services/SettingsService.h"
 #include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/ScriptedRun.h"
@@ -19,6 +20,7 @@
 #include "frontend/audio/OpenAlAudioBackend.h"
 #include "frontend/platform/PosixUrlOpener.h"
 #include "frontend/platform/Settings.h"
+#include "frontend/platform/SettingsFile.h"
 #include "frontend/render/GlRenderer.h"
 
 namespace {
@@ -32,14 +34,6 @@ struct SdlWindow {
         SDL_Quit();
     }
 };
-
-Settings loadSettings(std::ostream& err) {
-    std::vector<std::string> warnings;
-    Settings settings = Settings::load(Settings::defaultFile(), warnings);
-    for (const auto& w : warnings)
-        err << "warning: " << w << "\n";
-    return settings;
-}
 
 /// SDL with a resizable OpenGL 3.3 core window; false with the reason on `err`.
 bool openWindow(SdlWindow& sdl, const Options& options, bool fullscreen, std::ostream& err) {
@@ -107,7 +101,10 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         err << "tiptoe: no display to open a window on; " << noDisplayHelp() << "\n";
         return 1;
     }
-    const Settings settings = loadSettings(err);
+    SettingsFile settingsFile(options_.settingsFile ? std::filesystem::path(*options_.settingsFile)
+                                                    : Settings::defaultFile(),
+                              err);
+    const Settings& settings = settingsFile.settings();
     const bool fullscreen = options_.fullscreen || settings.fullscreen;
     SdlWindow sdl;
     if (!openWindow(sdl, options_, fullscreen, err)) return 1;
@@ -115,6 +112,8 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
 
     GameSession session(engine_, options_);
     session.world().log().echoTo(options_.logEcho(err));
+    // Before the scene starts, so its start finds the player's settings.
+    settingsFile.attach(session.world());
     std::string error;
     if (!session.start(error)) {
         err << error << "\n";
@@ -137,13 +136,22 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         return 1;
     }
     OpenAlAudioBackend audio;
-    startSound(audio, world, settings, err);
+    startSound(audio, world, err);
     // Links the game opens go to the desktop's browser.
     PosixUrlOpener browser;
     world.system<engine::AppServices>().setUrlOpener(&browser);
+    // The panel's lighting choice reaches the renderer at once, unless --lighting fixed it.
+    auto& service = world.system<engine::SettingsService>();
+    const uint32_t lighting = service.addListener([&](const engine::PlayerSettings& s) {
+        if (!options_.lighting)
+            renderer.settings().lighting =
+                lightingModeNamed(s.lighting).value_or(LightingMode::Auto);
+    });
     WindowLoop loop(options_, sdl.window, session, settings, fullscreen);
     loop.setServices(&services);
     const int status = loop.run(out, err);
+    service.removeListener(lighting);
+    settingsFile.detach();
     world.system<engine::AppServices>().setUrlOpener(nullptr);
     world.system<engine::AudioSystem>().setBackend(nullptr);
     world.system<engine::RenderSystem>().setBackend(nullptr);
@@ -159,12 +167,12 @@ bool DesktopApp::startRenderer(GlRenderer& renderer, engine::World& world, const
     return true;
 }
 
-void DesktopApp::startSound(OpenAlAudioBackend& audio, engine::World& world,
-                            const Settings& settings, std::ostream& err) {
+void DesktopApp::startSound(OpenAlAudioBackend& audio, engine::World& world, std::ostream& err) {
     std::string error;
     if (audio.open(error))
         world.system<engine::AudioSystem>().setBackend(&audio);
     else
         err << "warning: no sound (" << error << ")\n";
-    world.system<engine::AudioSystem>().setMasterVolume(settings.masterVolume);
+    // The volumes are the settings file's, applied when it was attached: a new backend takes
+    // the master volume from the audio system.
 }

@@ -35,8 +35,7 @@ private:
     bool startRenderer(GlRenderer& renderer, engine::World& world, const Settings& settings,
                        std::string& error) const;
     /// Plays the world's sound through OpenAL; without a device the game runs silent.
-    static void startSound(OpenAlAudioBackend& audio, engine::World& world,
-                           const Settings& settings, std::ostream& err);
+    static void startSound(OpenAlAudioBackend& audio, engine::World& world, std::ostream& err);
 
     Options options_;
     std::filesystem::path shaders_;

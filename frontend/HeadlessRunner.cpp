@@ -14,7 +14,7 @@
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
 #include "frontend/ScriptedRun.h"
-#include "frontend/platform/Settings.h"
+#include "frontend/platform/SettingsFile.h"
 #include "player/HintManager.h"
 
 namespace {
@@ -32,12 +32,11 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     engine::World world(engine_);
     world.log().echoTo(options_.logEcho(err));
     world.random().seed(options_.seed);
-    std::vector<std::string> warnings;
-    const Settings settings = Settings::load(Settings::defaultFile(), warnings);
-    for (const auto& w : warnings)
-        err << "warning: " << w << "\n";
+    // Headless runs are the same every time: the player's settings only with --settings.
+    SettingsFile settings(options_.settingsFile ? *options_.settingsFile : "", err);
+    settings.attach(world);
     // Analytics to the data folder, reminders logged; the run's end is the player leaving.
-    GameServices services(world, options_, settings, false, err);
+    GameServices services(world, options_, settings.settings(), false, err);
 
     std::string error;
     engine::SceneLoader loader(world);

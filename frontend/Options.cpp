@@ -129,6 +129,8 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
         return in.text(a, "a folder", o.dataDir);
     } else if (a == "--content") {
         return in.text(a, "a folder", o.contentDir);
+    } else if (a == "--settings") {
+        return in.text(a, "a settings file", o.settingsFile);
     } else if (a == "--script") {
         return in.text(a, "a script file", o.script);
     } else {
@@ -153,7 +155,8 @@ const char* Options::usage() {
     return "usage: tiptoe [--headless] [--level N] [--frames N] [--seed S]\n"
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
-           "              [--data-dir DIR] [--content DIR] [--script FILE] [--quiet]\n"
+           "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
+           "              [--quiet]\n"
            "              [--survival] [--print-sounds]\n"
            "  (no option)     open the game in a window\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
@@ -172,6 +175,9 @@ const char* Options::usage() {
            "  --seed S        seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/tiptoe)\n"
            "  --content DIR   the game's content folder\n"
+           "  --settings FILE the player's settings file (default in a window:\n"
+           "                  $XDG_CONFIG_HOME/tiptoe/settings.json; headless runs use the\n"
+           "                  defaults and save nothing without it)\n"
            "  --script FILE   play a bot script on the level and print the\n"
            "                  neighbour's state changes, until the script ends plus 2 s;\n"
            "                  with --bench-render: time the frames while it plays; with\n"

@@ -27,6 +27,8 @@ struct Options {
     std::optional<LightingMode> lighting;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
+    /// The settings file (--settings); a window run uses the default file without it.
+    std::optional<std::string> settingsFile;
     /// A bot script to play headless on the built level (--script).
     std::optional<std::string> script;
     unsigned seed = 1;

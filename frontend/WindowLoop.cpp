@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/services/SettingsService.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
@@ -50,6 +51,15 @@ WindowLoop::WindowLoop(const Options& options, SDL_Window* window, GameSession& 
     drawable_ = drawableSize(window_);
     session_.setScreenSize(drawable_);
     input_.setWindowSize(windowSize(window_), drawable_);
+    // The settings panel's fullscreen switch takes the window there and back at once.
+    fullscreenListener_ = world_.system<engine::SettingsService>().addListener(
+        [this](const engine::PlayerSettings& s) {
+            if (s.fullscreen != fullscreen_) toggleFullscreen();
+        });
+}
+
+WindowLoop::~WindowLoop() {
+    world_.system<engine::SettingsService>().removeListener(fullscreenListener_);
 }
 
 int WindowLoop::run(std::ostream& out, std::ostream& err) {

@@ -26,6 +26,9 @@ class WindowLoop {
 public:
     WindowLoop(const Options& options, SDL_Window* window, GameSession& session,
                const Settings& settings, bool fullscreen);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
 
     /// Reminders that fall due are shown from the loop, even while minimised.
     void setServices(GameServices* services) { services_ = services; }
@@ -64,4 +67,5 @@ private:
     bool captured_ = false;
     bool minimised_ = false;
     int status_ = 0;
+    uint32_t fullscreenListener_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/services/SettingsService.h"
 #include "engine/ui/LookArea.h"
 
 namespace {
@@ -34,8 +35,11 @@ void CameraFollowExample::update() {
     if (!RotateJoystick || !isFingerDown || !_parentTransformCache) return;
     engine::Transform& pivot = *_parentTransformCache;
     const float dt = world().time().deltaTime();
-    const float h = RotateJoystick->horizontal();
-    const float v = RotateJoystick->vertical();
+    // The player's look settings apply from the next frame the finger moves.
+    const engine::PlayerSettings& settings = world().system<engine::SettingsService>().settings();
+    const float h = RotateJoystick->horizontal() * settings.lookSensitivity;
+    const float v =
+        RotateJoystick->vertical() * settings.lookSensitivity * (settings.invertLook ? -1 : 1);
 
     const engine::Quat yaw =
         glm::angleAxis(glm::radians(h * HorizontalRotationSpeed * dt), engine::kUp);

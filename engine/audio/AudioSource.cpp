@@ -14,6 +14,7 @@ void AudioSource::describe(Description<AudioSource>& d) {
     d.field("loop", &AudioSource::loop_);
     d.field("spatialBlend", &AudioSource::spatialBlend_);
     d.field("playOnEnable", &AudioSource::playOnEnable_);
+    d.field("music", &AudioSource::music_);
     d.op("play", &AudioSource::play);
     d.op("stop", &AudioSource::stop);
     d.validate(&AudioSource::check);
@@ -53,6 +54,11 @@ void AudioSource::setVolume(float volume) {
     pushSettings();
 }
 
+void AudioSource::setMusic(bool music) {
+    music_ = music;
+    pushSettings();
+}
+
 void AudioSource::setPitch(float pitch) {
     pitch_ = std::max(0.0f, pitch);
     pushSettings();
@@ -70,7 +76,7 @@ void AudioSource::setSpatialBlend(float blend) {
 
 AudioBackend::Voice AudioSource::currentVoice() const {
     AudioBackend::Voice v;
-    v.volume = volume_;
+    v.volume = volume_ * (system_ ? system_->groupVolume(music_) : 1.0f);
     v.pitch = pitch_;
     v.loop = loop_;
     v.spatialBlend = spatialBlend_;
@@ -101,6 +107,7 @@ void AudioSource::play() {
     }
     voiceId_ = backend.play(clip_, currentVoice());
     sentVersion_ = transform().version();
+    if (voiceId_) system_->started(*clip_, voiceId_);
 }
 
 void AudioSource::stop() {

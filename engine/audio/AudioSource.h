@@ -49,6 +49,9 @@ public:
     void playOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1);
     /// The backend voice of the clip, 0 when none was started.
     VoiceId voiceId() const { return voiceId_; }
+    /// Music is scaled by the system's music volume, everything else by its effects volume.
+    bool music() const { return music_; }
+    void setMusic(bool music);
 
 private:
     friend class AudioSystem;
@@ -64,6 +67,7 @@ private:
     float spatialBlend_ = 0;
     bool loop_ = false;
     bool playOnEnable_ = false;
+    bool music_ = false;
     AudioSystem* system_ = nullptr;
     VoiceId voiceId_ = 0;
     uint32_t sentVersion_ = 0;

@@ -79,7 +79,7 @@ VoiceId AudioSystem::playClipAtPoint(const std::shared_ptr<const AudioClip>& cli
                                      const Vec3& position, float volume) {
     if (!clip) return 0;
     AudioBackend::Voice v;
-    v.volume = std::clamp(volume, 0.0f, 1.0f);
+    v.volume = std::clamp(volume, 0.0f, 1.0f) * effectsVolume_;
     v.spatialBlend = 1;
     v.position = position;
     return playOneShot(nullptr, clip, v);
@@ -88,6 +88,13 @@ VoiceId AudioSystem::playClipAtPoint(const std::shared_ptr<const AudioClip>& cli
 void AudioSystem::setMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->setMasterVolume(masterVolume_);
+}
+
+void AudioSystem::setGroupVolumes(float music, float effects) {
+    musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+    effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+    for (AudioSource* s : sources_)
+        s->pushSettings();
 }
 
 void AudioSystem::addSource(AudioSource& s) {
@@ -111,7 +118,24 @@ VoiceId AudioSystem::playOneShot(AudioSource* owner, const std::shared_ptr<const
                                  const AudioBackend::Voice& voice) {
     const VoiceId id = backend_->play(clip, voice);
     if (id && backend_->isPlaying(id)) oneShots_.push_back({id, owner});
+    if (id) started(*clip, id);
     return id;
+}
+
+uint32_t AudioSystem::addStartListener(StartListener fn) {
+    startListeners_.emplace_back(nextListener_, std::move(fn));
+    return nextListener_++;
+}
+
+void AudioSystem::removeStartListener(uint32_t id) {
+    std::erase_if(startListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void AudioSystem::started(const AudioClip& clip, VoiceId id) {
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = startListeners_;
+    for (const auto& [listenerId, fn] : listeners)
+        fn(clip, id);
 }
 
 void AudioSystem::stopOneShots(const AudioSource& owner) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,16 @@ public:
                             float volume = 1);
     void setMasterVolume(float volume);
     float masterVolume() const { return masterVolume_; }
+    /// The music and effects volumes (0..1) scale the sources of their group, playing ones at
+    /// once; sounds played at a point are effects.
+    void setGroupVolumes(float music, float effects);
+    float groupVolume(bool music) const { return music ? musicVolume_ : effectsVolume_; }
+    /// Told of every clip that starts, by a source or at a point, with its voice (subtitles).
+    using StartListener = std::function<void(const AudioClip&, VoiceId)>;
+    /// Returns an id for removeStartListener.
+    uint32_t addStartListener(StartListener fn);
+    void removeStartListener(uint32_t id);
+
     /// The listener in use: the first enabled one, or null.
     AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
 
@@ -51,6 +63,7 @@ private:
     VoiceId playOneShot(AudioSource* owner, const std::shared_ptr<const AudioClip>& clip,
                         const AudioBackend::Voice& voice);
     void stopOneShots(const AudioSource& owner);
+    void started(const AudioClip& clip, VoiceId id);
 
     SilentAudioBackend silent_;
     AudioBackend* backend_ = &silent_;
@@ -58,6 +71,10 @@ private:
     std::vector<AudioListener*> listeners_;
     std::vector<OneShot> oneShots_;
     float masterVolume_ = 1;
+    std::vector<std::pair<uint32_t, StartListener>> startListeners_;
+    uint32_t nextListener_ = 1;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
 };
 
 }  // namespace engine

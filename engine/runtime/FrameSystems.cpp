@@ -10,6 +10,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/NotificationService.h"
+#include "engine/services/SettingsService.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -23,6 +24,7 @@ SystemList frameSystems() {
         .add<AdService>()
         .add<NotificationService>()
         .add<AnalyticsService>()
+        .add<SettingsService>()
         .add<PhysicsSystem>()
         .add<NavigationSystem>()
         .add<AnimationSystem>()

@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -7,8 +8,23 @@ namespace engine {
 void Toggle::setIsOn(bool on) {
     if (isOn == on) return;
     isOn = on;
+    showCheckmark();
     invokeBindings(onValueChanged, Value(on), world().log());
     changed_(on);
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+    isOn = on;
+    showCheckmark();
+}
+
+void Toggle::showCheckmark() {
+    if (checkmark) checkmark->setActive(isOn);
+}
+
+void Toggle::onEnable() {
+    UiControl::onEnable();
+    showCheckmark();
 }
 
 void Toggle::released(const PointerEvent&, bool over) {
@@ -23,6 +39,7 @@ void Toggle::describe(Description<Toggle>& d) {
     d.base<UiControl>()
         .field("isOn", &Toggle::isOn)
         .field("interactable", &Toggle::interactable)
+        .field("checkmark", &Toggle::checkmark)
         .field("onValueChanged", &Toggle::onValueChanged)
         .validate(&Toggle::check);
 }

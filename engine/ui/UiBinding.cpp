@@ -83,11 +83,15 @@ bool resolveBinding(UiBinding& b, Component& target, ArgKind eventArg, std::stri
 }
 
 void validateBindings(std::vector<UiBinding>& list, ArgKind eventArg, ReadContext& ctx) {
-    for (size_t i = 0; i < list.size(); ++i)
+    for (size_t i = 0; i < list.size(); ++i) {
+        // A copy of a template keeps what the template resolved inside itself: its paths are
+        // the template's, not the placing file's. A binding the placing file sets is new.
+        if (list[i].op && list[i].resolved.get()) continue;
         ctx.resolveObject(list[i].target, [&list, i, eventArg, &ctx](SceneObject& o) {
             std::string error;
             if (i < list.size() && !resolveBinding(list[i], o, eventArg, error)) ctx.error(error);
         });
+    }
 }
 
 void invokeBindings(const std::vector<UiBinding>& list, const Value& eventArg, Log& log) {

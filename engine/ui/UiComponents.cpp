@@ -10,6 +10,7 @@
 #include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiControl.h"
@@ -27,6 +28,7 @@ void registerUiComponents(Registry& registry) {
     registry.add<Toggle>("Toggle");
     registry.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     registry.add<ScrollView>("ScrollView");
+    registry.add<Slider>("Slider");
     registry.add<Joystick>("Joystick");
     registry.add<LookArea>("LookArea");
 }

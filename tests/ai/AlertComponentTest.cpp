@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "NeighbourLevel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/GameWorld.h"
 
@@ -101,3 +103,21 @@ TEST(AlertComponent, HidingFlagIsClearedWhenTheComponentStarts) {
 }
 
 }  // namespace
+
+TEST(AlertComponent, StepsPlayOnlyWhileTheirSourceIsOn) {
+    NeighbourLevel level;
+    SceneObject& steps = level.neighbour->createChild("Steps");
+    auto& source = steps.addComponent<AudioSource>();
+    source.setClip(AudioClip::silence(0.2f));
+    level.alert->footSteps = &source;
+    level.seconds(0.05f);
+
+    level.alert->playFootStepSound();
+    EXPECT_TRUE(source.isPlaying());
+
+    source.stop();
+    source.setEnabled(false);  // as the result panels switch the scene's sources off
+    level.alert->playFootStepSound();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_FALSE(level.world.log().contains("play ignored")) << "a warning at every stride";
+}

@@ -277,12 +277,29 @@ else
     grep -E "sound:|sees the player|play ignored" <<<"$out" | head -n 20
     fail=1
 fi
+# The settings panel from the pause panel: a tap halfway along the master volume slider and
+# one on invert look are saved to the settings file at once; the menu's panel saves subtitles.
+settings="$data/config/settings.json"
+out="$("$tiptoe" --headless --level 1 --seed 1 --data-dir "$data" --settings "$settings" \
+    --script "$scripts/level1_settings.txt" 2>&1)"
+if in_order "$out" "bot: tap PauseButton" "bot: tap SettingsButton" "bot: tap MasterVolume" \
+    "bot: tap InvertLook" "bot: tap SettingsBack" "bot: tap Resume" "game: time runs again" \
+    "game: scene Menu" "bot: tap SettingsButton" "bot: tap Subtitles" &&
+    ! grep -q -E "no active button|warning" <<<"$out" &&
+    grep -q '"masterVolume": 0.5,' "$settings" && grep -q '"invertLook": true,' "$settings" &&
+    grep -q '"subtitles": true' "$settings"; then
+    echo "ok - pause and menu settings: the volume, invert look and subtitles are saved"
+else
+    echo "not ok - pause and menu settings: the volume, invert look and subtitles are saved"
+    tail -n 5 <<<"$out"
+    cat "$settings" 2>/dev/null
+    fail=1
+fi
 # The design events of level 1's prank, unseen, in the analytics file of the data folder, in the
 # order they were sent; with analytics turned off in the settings, no file at all.
 analytics_run() {  # <data folder> <settings text>
-    mkdir -p "$1/config/tiptoe"
-    printf '%s' "$2" >"$1/config/tiptoe/settings.json"
-    XDG_CONFIG_HOME="$1/config" "$tiptoe" --headless --level 1 --seed 1 --data-dir "$1" \
+    printf '%s' "$2" >"$1/settings.json"
+    "$tiptoe" --headless --level 1 --seed 1 --data-dir "$1" --settings "$1/settings.json" \
         --script "$scripts/level1_collect_place.txt" >/dev/null 2>&1
 }
 on_data="$(mktemp -d)" off_data="$(mktemp -d)"

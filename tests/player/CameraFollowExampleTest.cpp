@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/services/SettingsService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
@@ -82,6 +83,8 @@ TEST(CameraFollowExample, DragTurnsTheParentAtTheConfiguredSpeeds) {
         Vec2 axes;
         float yawPerFrame;
         float pitchPerFrame;  // positive looks down
+        float sensitivity = 1;
+        bool invert = false;
     };
     const Case cases[] = {
         {"defaults, right", 100, 1, {1, 0}, 100 * kDt, 0},
@@ -89,9 +92,16 @@ TEST(CameraFollowExample, DragTurnsTheParentAtTheConfiguredSpeeds) {
         {"defaults, half down", 100, 1, {0, -0.5f}, 0, 75 * kDt},
         {"released by a tutorial", 500, 1, {0.5f, 0}, 250 * kDt, 0},
         {"frozen", 0, 0, {1, 1}, 0, 0},
+        {"the player's sensitivity 2", 100, 1, {0.5f, 0.25f}, 100 * kDt, -75 * kDt, 2},
+        {"inverted, up looks down", 100, 1, {0, 0.5f}, 0, 75 * kDt, 1, true},
+        {"inverted and slow", 100, 1, {1, -1}, 50 * kDt, -75 * kDt, 0.5f, true},
     };
     for (const Case& c : cases) {
         LookRig rig;
+        PlayerSettings settings;
+        settings.lookSensitivity = c.sensitivity;
+        settings.invertLook = c.invert;
+        rig.world.system<SettingsService>().change(settings);
         rig.follow.HorizontalRotationSpeed = c.horizontalSpeed;
         rig.follow.VerticalRotationSpeed = c.verticalSpeed;
         rig.touch();

@@ -136,6 +136,25 @@ TEST(AudioSource, SettingsAndPositionReachThePlayingVoice) {
     EXPECT_FLOAT_EQ(rig.source.volume(), 1) << "volume is clamped";
 }
 
+TEST(AudioSource, MusicAndEffectsVolumesScaleTheirGroupAtOnce) {
+    Rig rig;
+    SceneObject& other = rig.world.createObject("radio");
+    AudioSource& music = other.addComponent<AudioSource>();
+    music.setMusic(true);
+    for (AudioSource* s : {&rig.source, &music}) {
+        s->setClip(AudioClip::silence(10));
+        s->setVolume(0.5f);
+        s->play();
+    }
+    auto volume = [&](AudioSource& s) { return rig.backend.voice(s.voiceId())->volume; };
+    auto& audio = rig.world.system<AudioSystem>();
+    audio.setGroupVolumes(0.4f, 0.8f);
+    EXPECT_FLOAT_EQ(volume(music), 0.2f) << "playing music follows the music volume";
+    EXPECT_FLOAT_EQ(volume(rig.source), 0.4f) << "an effect follows the effects volume";
+    const VoiceId atPoint = audio.playClipAtPoint(AudioClip::silence(1), {0, 0, 0}, 0.5f);
+    EXPECT_FLOAT_EQ(rig.backend.voice(atPoint)->volume, 0.4f) << "a sound at a point is an effect";
+}
+
 TEST(AudioSource, OneShotsPlayAlongsideAndStopWithTheSource) {
     Rig rig;
     rig.source.setClip(AudioClip::silence(10));

@@ -31,6 +31,31 @@ TEST(AudioSystem, ClipAtPointIsAPositionalOneShotThatEnds) {
     EXPECT_EQ(audio.playClipAtPoint(nullptr, {0, 0, 0}), 0u);
 }
 
+TEST(AudioSystem, StartListenersHearEveryClipThatStarts) {
+    World world{frameSystems()};
+    auto& audio = world.system<AudioSystem>();
+    AudioSource& source = world.createObject("speaker").addComponent<AudioSource>();
+    std::vector<std::pair<const AudioClip*, VoiceId>> heard;
+    const uint32_t id =
+        audio.addStartListener([&](const AudioClip& c, VoiceId v) { heard.emplace_back(&c, v); });
+    auto line = AudioClip::silence(1), cue = AudioClip::silence(0.5f),
+         mutter = AudioClip::silence(2);
+    source.setClip(line);
+    source.play();
+    source.playOneShot(cue);
+    const VoiceId atPoint = audio.playClipAtPoint(mutter, {0, 0, 0});
+    audio.playClipAtPoint(nullptr, {0, 0, 0});
+    ASSERT_EQ(heard.size(), 3u) << "a source's clip, a one-shot and a clip at a point";
+    EXPECT_EQ(heard[0].first, line.get());
+    EXPECT_EQ(heard[0].second, source.voiceId());
+    EXPECT_EQ(heard[1].first, cue.get());
+    EXPECT_EQ(heard[2].first, mutter.get());
+    EXPECT_EQ(heard[2].second, atPoint);
+    audio.removeStartListener(id);
+    source.play();
+    EXPECT_EQ(heard.size(), 3u) << "removed";
+}
+
 TEST(AudioSystem, ListenerPoseReachesTheBackendEveryFrame) {
     World world{frameSystems()};
     SceneObject& ears = world.createObject("camera");

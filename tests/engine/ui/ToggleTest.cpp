@@ -26,6 +26,8 @@ TEST(Toggle, ClickFlipsItAndNotifiesBindingsThenListeners) {
     std::string error;
     ASSERT_TRUE(resolveBinding(b, sound, ArgKind::Bool, error)) << error;
     toggle.onValueChanged.push_back(b);
+    SceneObject& check = s.element("Check", {100, 100}, {10, 10}, &toggle.object()).object();
+    toggle.checkmark = &check;
     std::vector<std::string> order;
     toggle.valueChanged().add([&](bool on) {
         order.push_back(std::string("code ") + (on ? "on" : "off"));
@@ -34,8 +36,10 @@ TEST(Toggle, ClickFlipsItAndNotifiesBindingsThenListeners) {
 
     s.tap({100, 100});
     EXPECT_TRUE(toggle.isOn);
+    EXPECT_TRUE(check.activeSelf()) << "the checkmark shows while on";
     s.tap({100, 100});
     EXPECT_FALSE(toggle.isOn);
+    EXPECT_FALSE(check.activeSelf());
     EXPECT_EQ(sound.seen, (std::vector<bool>{true, false})) << "the binding gets the new state";
     EXPECT_EQ(order, (std::vector<std::string>{"code on", "code off"}));
 
