@@ -2,6 +2,9 @@
 
 #include "app/DisableSounds.h"
 #include "app/EnvironmentSoundChange.h"
+#include "app/FootprintsBlinking.h"
+#include "app/FootprintsDisable.h"
+#include "app/HeartBeatEffect.h"
 #include "app/HideLevelComplete.h"
 #include "app/KeyBindingRow.h"
 #include "app/LevelComplete.h"
@@ -38,6 +41,9 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<StartGame>("StartGame");
     registry.add<LocalNotification>("LocalNotification");
     registry.add<LogEvent>("LogEvent");
+    registry.add<HeartBeatEffect>("HeartBeatEffect");
+    registry.add<FootprintsBlinking>("FootprintsBlinking");
+    registry.add<FootprintsDisable>("FootprintsDisable");
     registry.add<SettingsPanel>("SettingsPanel");
     registry.add<KeyBindingRow>("KeyBindingRow");
     registry.add<Subtitles>("Subtitles");

@@ -46,17 +46,19 @@ public:
         static inline const std::string LVL_CANVAS = "LvlCanvas";
         /// The neighbour's body, whose prank events switch his face's skin.
         static inline const std::string ALERT = "Alert";
+        /// The second camera's window, switched off by the end cameras.
+        static inline const std::string SECONDARY_CAM = "SecondaryCam";
         /// The prank rats, which the rat stopping volumes stop.
         static inline const std::string RAT = "rat";
         /// Level 2's call to his mark by the rats, switched on when his hand finds them in bed.
         static inline const std::string RATS_WAKE = "RatsWake";
 
         /// Every tag above; content may use no other.
-        static inline const std::array ALL = {&PLAYER,     &ENEMY,      &POOL_HANDLER, &HUD,
-                                              &WAY_POINT,  &CineCam,    &COLLECTABLE,  &DOOR,
-                                              &HIDE_COl,   &PLAYER_CAM, &DESTRUCTABLE, &HINT,
-                                              &MANAGER,    &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND,
-                                              &LVL_CANVAS, &ALERT,      &RAT,          &RATS_WAKE};
+        static inline const std::array ALL = {
+            &PLAYER,      &ENEMY,      &POOL_HANDLER, &HUD,        &WAY_POINT,    &CineCam,
+            &COLLECTABLE, &DOOR,       &HIDE_COl,     &PLAYER_CAM, &DESTRUCTABLE, &HINT,
+            &MANAGER,     &ENEMY_HAND, &MAIN_CAMERA,  &BG_SOUND,   &LVL_CANVAS,   &ALERT,
+            &RAT,         &RATS_WAKE,  &SECONDARY_CAM};
     };
 
     struct SCENE {

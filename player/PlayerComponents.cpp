@@ -13,6 +13,7 @@
 #include "player/HintManager.h"
 #include "player/PlayerCheck.h"
 #include "player/PlayerController.h"
+#include "player/SecondaryCam.h"
 #include "player/SightingAlert.h"
 #include "player/Sprint.h"
 #include "player/UpdateHint.h"
@@ -33,4 +34,5 @@ void registerPlayerComponents(engine::Registry& registry) {
     registry.add<FallReset>("FallReset");
     registry.add<PlayerController>("PlayerController");
     registry.add<CheckPlayerMovement>("CheckPlayerMovement");
+    registry.add<SecondaryCam>("SecondaryCam");
 }

@@ -24,6 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import interactables as tools, jsonout, neighbour  # noqa: E402
+from contentgen.footprints import trail  # noqa: E402
 from contentgen import rats as ratsmod  # noqa: E402
 from contentgen.furniture import Piece  # noqa: E402
 from contentgen.house import Door, Plan, Room, Window, build  # noqa: E402
@@ -260,7 +261,7 @@ def level1():
                         "Take the gift box from the living room table",
                         "Leave it on his kitchen table and get out unseen"],
                  props=props, sounds=house_sounds((-8.0, -6.0, 8.0, 6.0), (0.0, -5.5), (0.0, -2.0)),
-                 pranks=level1_gift(), canvas=tools.level_canvas([
+                 pranks=level1_gift() + [level1_trails()], canvas=tools.level_canvas([
                      tools.lesson("CollectLesson", "Tap Use to pick up the gift"),
                      tools.lesson("PlaceLesson", "Tap Use to leave the gift on his table")]))
 
@@ -289,6 +290,30 @@ def level1_gift():
             children=[tools.marker("Marker", (0, 0.45, 0))]),
         placed_gift(),
     ]
+
+
+def trails(*legs):
+    """The "Trails" group under Props; each leg is (name, points, goal, active): the first is
+    on, each hands over to the next once its goal is gone, and the last has no goal."""
+    out = []
+    for i, (name, points, goal, active) in enumerate(legs):
+        next_path = "Props/Trails/" + legs[i + 1][0] if i + 1 < len(legs) else None
+        out.append(trail(name, "Props/Trails/" + name, points, related=goal,
+                         next_trail=next_path if goal else None, active=active))
+    return obj("Trails", children=out)
+
+
+# The footprints lead from the garden to the front door, through the hall to the gift, from
+# there to his kitchen table, and back out of the front door once the gift is left.
+def level1_trails():
+    gift_side = (-3.3, -2.45)
+    table_side = (5.6, -3.0)
+    return trails(
+        ("ToFrontDoor", [(0.0, -7.6), (0.0, -5.3)], "Sounds/Doorstep", True),
+        ("ToGift", [(0.0, -5.0), (0.0, -3.0), (-2.3, -3.0), gift_side], "Props/GiftBox", False),
+        ("ToTable", [gift_side, (-2.3, -3.0), (0.0, -2.6), (0.0, -2.0), (2.4, -2.0),
+                     (5.4, -2.2), table_side], "Props/GiftTarget/Marker", False),
+        ("WayOut", [table_side, (5.4, -2.2), (2.4, -2.0), (0.0, -2.0), (0.0, -7.6)], None, False))
 
 
 # Where he stands to take the gift: at the far end of the table, facing it across the end.
@@ -404,7 +429,7 @@ def level2():
                         "Sneak in and leave the rats by his bed",
                         "Get out before he wakes up"],
                  props=props, sounds=house_sounds((-6.0, -3.0, 6.0, 3.0), (0.0, -2.5), (0.0, -1.2)),
-                 pranks=level2_rats())
+                 pranks=level2_rats() + [level2_trails()])
 
 
 # The rats wait in the front garden, where he never goes; they go on the floor beside his bed,
@@ -436,6 +461,18 @@ def level2_rats():
             children=[tools.marker("Marker", (0, 0.8, 0))]),
         placed_rats(),
     ]
+
+
+# From the garden to the rats, in through the entrance and round to his bed, and out again.
+def level2_trails():
+    rats_side = (-4.0, -5.6)
+    bed_side = (3.9, -1.4)
+    return trails(
+        ("ToRats", [(0.0, -4.6), rats_side], "Props/RatBox", True),
+        ("ToBed", [rats_side, (0.0, -4.0), (0.0, -2.0), (1.2, -1.2), (1.2, 1.8), (2.8, 1.8),
+                   (3.4, 0.0), bed_side], "Props/BedTarget/Marker", False),
+        ("WayOut", [bed_side, (3.4, 0.0), (2.8, 1.8), (1.2, 1.8), (1.2, -1.2), (0.0, -2.0),
+                    (0.0, -5.0)], None, False))
 
 
 def placed_rats():

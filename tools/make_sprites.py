@@ -84,9 +84,37 @@ def closed_eye(x, y):
     return d <= 0.07 and abs(x - y) <= 1.6
 
 
+def arrows(x, y, outward):
+    # Along the diagonal from bottom left to top right, s is the distance from the middle.
+    s = (x + y) / math.sqrt(2)
+    across = abs(x - y) / math.sqrt(2)
+    if abs(s) > 1.1:
+        return False
+    shaft = across <= 0.06 and 0.15 <= abs(s) <= 0.95
+    # The head sits at the tip: at the corner when growing, next to the middle when shrinking.
+    tip = 1.0 if outward else 0.15
+    back = tip - 0.4 if outward else tip + 0.4
+    lo, hi = min(tip, back), max(tip, back)
+    a = abs(s)
+    head = lo <= a <= hi and across <= 0.3 * abs(a - back) / 0.4
+    return shaft or head
+
+
+def grow(x, y):
+    """Make the window large: arrows out to two corners."""
+    return arrows(x, y, True)
+
+
+def shrink(x, y):
+    """Make the window small: arrows in from two corners."""
+    return arrows(x, y, False)
+
+
 SPRITES = {
     "hide.png": closed_eye,
     "unhide.png": open_eye,
+    "grow.png": grow,
+    "shrink.png": shrink,
 }
 
 

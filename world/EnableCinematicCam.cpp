@@ -10,7 +10,8 @@ void EnableCinematicCam::onTriggerEnter(engine::Collider& other) {
     if (EndCam) EndCam->setActive(true);
     if (engine::SceneObject* o = world().findWithTag(Constant::TAG::HUD))
         if (HUD* hud = o->getComponent<HUD>()) hud->disableCountrols();
-    if (engine::SceneObject* second = world().findWithTag("SecondaryCam")) second->setActive(false);
+    if (engine::SceneObject* second = world().findWithTag(Constant::TAG::SECONDARY_CAM))
+        second->setActive(false);
 }
 
 void EnableCinematicCam::describe(engine::Description<EnableCinematicCam>& d) {

@@ -36,17 +36,16 @@ const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) 
 // Component.field references that may stay unset: optional by design, filled in at run time, or
 // naming a part of the game the scene does not have yet.
 const std::set<std::string> kOptional = {
-    "Animator.eventReceiver",  // its own object unless named
-    "Button.targetGraphic",    // tinting is optional
-    "Image.sprite",            // plain coloured panels and buttons
-    "Joystick.handle",         // the knob is drawn by the control itself
-    "AudioSource.clip",        // one-shot sources are given their clip to play
-    "PlayerCheck.hidePos",     // the hiding place entered hands its point over
-    "HUD.WaitingBG",           // no waiting background: play starts under the assistant's panel
-    "HUD.HideTutorial",        // the hide tutorial's prompt: no shipped level has its zone yet
-    "DoorManual.doorPivot2",   // single-leaf doors
-    "NeighbourController.secondaryCamera",  // the scene has no second camera window yet
-    "ToolPlacer.targetParticle",            // nothing comes after the prank is set up
+    "Animator.eventReceiver",     // its own object unless named
+    "Button.targetGraphic",       // tinting is optional
+    "Image.sprite",               // plain coloured panels and buttons
+    "Joystick.handle",            // the knob is drawn by the control itself
+    "AudioSource.clip",           // one-shot sources are given their clip to play
+    "PlayerCheck.hidePos",        // the hiding place entered hands its point over
+    "HUD.WaitingBG",              // no waiting background: play starts under the assistant's panel
+    "HUD.HideTutorial",           // the hide tutorial's prompt: no shipped level has its zone yet
+    "DoorManual.doorPivot2",      // single-leaf doors
+    "ToolPlacer.targetParticle",  // nothing comes after the prank is set up
     "ToolPlacerTutorial.targetParticle",
     "LevelEnd.objectToHide",                         // nothing to hide when he walks in
     "RedirectToMe.enemyPositionAndRotationOnStart",  // read only with changeEnemyPosition

@@ -45,6 +45,9 @@ MATERIALS = {
     "shampoo": (0.3, 0.78, 0.7),
     "dye": (0.56, 0.18, 0.72),
     "star": (1.0, 0.92, 0.2),
+    # the footprint trails: muddy prints and the bright pair stepping along them
+    "footprint": (0.2, 0.16, 0.12),
+    "footprint_lit": (1.0, 0.95, 0.55),
 }
 
 
