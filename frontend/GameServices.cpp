@@ -14,7 +14,8 @@
 #include "frontend/platform/Settings.h"
 
 GameServices::GameServices(engine::World& world, const Options& options, const Settings& settings,
-                           bool desktop, std::ostream& err)
+                           bool desktop, std::ostream& err,
+                           std::function<void(const std::string&)> report)
     : world_(world) {
     if (desktop) {
         std::string why;
@@ -23,7 +24,11 @@ GameServices::GameServices(engine::World& world, const Options& options, const S
             world_.log().info("desktop notifications: " + why + "; reminders are only logged");
     }
     notifications_ = std::make_unique<DesktopNotifications>(
-        [&world](const std::string& line) { world.log().info(line); }, presenter_.get());
+        [&world, report = std::move(report)](const std::string& line) {
+            world.log().info(line);
+            if (report) report(line);
+        },
+        presenter_.get());
     world_.system<engine::NotificationService>().setBackend(notifications_.get());
 
     if (!settings.analytics) return;

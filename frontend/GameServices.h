@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "frontend/Options.h"
 
@@ -19,8 +21,10 @@ struct Settings;
 /// reminders), then unplugs what it plugged in. Main thread only.
 class GameServices {
 public:
+    /// `report`, when set, also gets each line about the reminders (a bot run's report).
     GameServices(engine::World& world, const Options& options, const Settings& settings,
-                 bool desktop, std::ostream& err);
+                 bool desktop, std::ostream& err,
+                 std::function<void(const std::string&)> report = {});
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;

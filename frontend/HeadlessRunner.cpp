@@ -36,7 +36,15 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     SettingsFile settings(options_.settingsFile ? *options_.settingsFile : "", err);
     settings.attach(world);
     // Analytics to the data folder, reminders logged; the run's end is the player leaving.
-    GameServices services(world, options_, settings.settings(), false, err);
+    // A bot run reports them with the game's other changes.
+    auto report = [&out, &world](const std::string& line) {
+        char at[32];
+        std::snprintf(at, sizeof at, "t=%.2f", world.time().time());
+        out << at << " game: " << line << "\n";
+    };
+    GameServices services(world, options_, settings.settings(), false, err,
+                          options_.script ? std::function<void(const std::string&)>(report)
+                                          : std::function<void(const std::string&)>());
 
     std::string error;
     engine::SceneLoader loader(world);

@@ -239,13 +239,18 @@ run_level1 "won, Retry replays the level once, then the stored next level" level
     "game: scene Menu" "bot: tap Play" \
     "game: scene GamePlay level 2 (replay request 0, stored level 2)"
 
-# The pause panel: time stops, and the player's eye and the neighbour stand still over a wait;
-# after Resume he walks on. Escape pauses and resumes too, and Home from the panel reaches the
+# The pause panel: time stops, the four reminders of a player who left are set, and the
+# player's eye and the neighbour stand still over a wait; after Resume, which cancels the
+# reminders, he walks on. Escape pauses and resumes too, and Home from the panel reaches the
 # menu although the game was paused.
 run_level1 "the pause panel holds the game, Escape too, Home reaches the menu" level1_pause.txt \
     "no active button|gave up walking|caught the player" \
-    "bot: tap PauseButton" "game: time stopped" "bot: eye at" "bot: neighbour at" \
-    "bot: tap Resume" "game: time runs again" "bot: key Escape" "game: time stopped" \
+    "bot: tap PauseButton" "game: time stopped" \
+    "game: reminder [0-9]* scheduled in 86400 s: \"Tiptoe\": \"Come Back! Its time" \
+    "scheduled in 172800 s" "scheduled in 259200 s" "scheduled in 604800 s" \
+    "bot: eye at" "bot: neighbour at" \
+    "bot: tap Resume" "game: time runs again" "game: reminders cancelled (4 pending)" \
+    "bot: key Escape" "game: time stopped" \
     "bot: key Escape" "game: time runs again" "bot: tap PauseButton" "game: time stopped" \
     "bot: tap Home" "game: time runs again" "game: scene Menu"
 # The poses: the two taken while paused are the same, the one after Resume has him elsewhere.
