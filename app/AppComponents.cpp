@@ -19,7 +19,6 @@
 #include "app/SettingsPanel.h"
 #include "app/SoundChange.h"
 #include "app/SoundManager.h"
-#include "app/StartGame.h"
 #include "app/Subtitles.h"
 #include "app/TimeSet.h"
 #include "engine/data/Registry.h"
@@ -38,7 +37,6 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<HideLevelComplete>("HideLevelComplete");
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
-    registry.add<StartGame>("StartGame");
     registry.add<LocalNotification>("LocalNotification");
     registry.add<LogEvent>("LogEvent");
     registry.add<HeartBeatEffect>("HeartBeatEffect");

@@ -7,6 +7,13 @@ namespace {
 // The tool events with a fixed last word before the free one of LogEvent, so find() names the
 // sender that owns the word.
 constexpr std::array kCatalogue = {
+    DesignEvent{"Splash", "Splash (start)", "the splash scene starts"},
+    DesignEvent{"MainMenu", "MainMenu (start)", "the menu scene starts"},
+    DesignEvent{"MainMenu:PLayButton", "MainMenu.OnPlayButtonPressed", "Play is pressed"},
+    DesignEvent{"MainMenu:Episode 1", "EpisodeManager.ShowEasyEpisodes",
+                "the easy episode is chosen"},
+    DesignEvent{"MainMenu:Episode 2", "EpisodeManager.ShowHardEpisodes",
+                "the hard episode's button is pressed, also while it is locked"},
     DesignEvent{"Level1:Tutorial:Collection:Start", "ToolCollectionTutorial (enabled)",
                 "the collect lesson begins"},
     DesignEvent{"Level1:Tutorial:Collection:End", "ToolCollectionTutorial.onInteraction",

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "menu/MenuComponents.h"
 #include "player/PlayerComponents.h"
 #include "world/WorldComponents.h"
 
@@ -26,5 +27,6 @@ void registerGameComponents(engine::Registry& registry) {
     registerAiComponents(registry);
     registerPlayerComponents(registry);
     registerAppComponents(registry);
+    registerMenuComponents(registry);
     registerWorldComponents(registry);
 }

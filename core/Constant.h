@@ -64,9 +64,11 @@ public:
     struct SCENE {
         static inline const std::string MAIN_MENU = "Menu";
         static inline const std::string GAME_PLAY = "GamePlay";
+        /// The program's first scene; it loads the menu.
+        static inline const std::string SPLASH = "Splash";
 
         /// Every scene name above.
-        static inline const std::array ALL = {&MAIN_MENU, &GAME_PLAY};
+        static inline const std::array ALL = {&MAIN_MENU, &GAME_PLAY, &SPLASH};
     };
 
     /// Writes "event Is:: <eventName>" to the world's log and hands the event to the world's

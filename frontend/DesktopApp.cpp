@@ -125,7 +125,8 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     // A bot script plays in the window too, through the same input the window feeds.
     if (options_.script) {
         auto* spawner = world.findObjectOfType<LevelSpawner>();
-        if (!spawner || !ScriptedRun(options_).attach(world, *spawner, out, err)) {
+        if ((!spawner && !options_.startsAtSplash()) ||
+            !ScriptedRun(options_).attach(world, spawner, out, err)) {
             if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
             return 1;
         }

@@ -35,13 +35,16 @@ bool GameSession::start(std::string& error) {
     engine::registerUiComponents(w.registry());
     engine::registerAudioComponents(w.registry());
 
+    const bool splash = options_.startsAtSplash();
     engine::SceneLoader loader(w);
-    auto built = loader.buildScene("scenes/" + Constant::SCENE::GAME_PLAY + ".json");
+    auto built = loader.buildScene(
+        "scenes/" + (splash ? Constant::SCENE::SPLASH : Constant::SCENE::GAME_PLAY) + ".json");
     if (!built.ok()) {
         error = built.error;
         return false;
     }
     loader.adopt(std::move(built));
+    if (splash) return true;
     // Starts build the level (the spawner) before the first frame is drawn.
     w.flushStarts();
     // A level asked for on the command line that cannot be built is refused here, before

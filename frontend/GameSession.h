@@ -11,7 +11,7 @@ class World;
 }  // namespace engine
 
 /// The running game for a window or an offscreen renderer: a world of the program's engine with
-/// the gameplay scene loaded and started.
+/// the splash (Options::startsAtSplash) or the gameplay scene loaded and started.
 class GameSession {
 public:
     GameSession(engine::Engine& engine, const Options& options);
@@ -21,7 +21,7 @@ public:
     /// episode unless --survival, and the level of --level.
     static void resetStatics(const Options& options);
 
-    /// Loads the gameplay scene; false with the loader's message in `error`, or when the level
+    /// Loads the first scene; false with the loader's message in `error`, or when the level
     /// of --level cannot be built.
     bool start(std::string& error);
     engine::World& world() { return *world_; }

@@ -10,6 +10,7 @@
 #include "core/LevelSpawner.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 #include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
@@ -26,6 +27,23 @@ std::string describe(const engine::Vec3& v) {
 }
 
 }  // namespace
+
+int HeadlessRunner::fromSplash(engine::World& world, engine::SceneLoader& loader, std::ostream& out,
+                               std::ostream& err) {
+    auto built = loader.buildScene("scenes/" + Constant::SCENE::SPLASH + ".json");
+    if (!built.ok()) {
+        err << built.error << "\n";
+        return 1;
+    }
+    loader.adopt(std::move(built));
+    out << "scene " << Constant::SCENE::SPLASH << "\n";
+    if (options_.script) return ScriptedRun(options_).run(world, nullptr, out, err);
+    world.runFrames(options_.frames);
+    out << "ran " << options_.frames << " frames (" << world.time().time()
+        << " s of game time), in scene " << world.system<engine::SceneManager>().currentSceneName()
+        << "\n";
+    return 0;
+}
 
 int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     GameSession::resetStatics(options_);
@@ -48,6 +66,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
 
     std::string error;
     engine::SceneLoader loader(world);
+    if (options_.startsAtSplash()) return fromSplash(world, loader, out, err);
     auto built = loader.buildScene("scenes/" + Constant::SCENE::GAME_PLAY + ".json");
     if (!built.ok()) {
         err << built.error << "\n";
@@ -91,7 +110,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
         out << "level " << LevelSpawner::currentLevel
             << ": stored, but the game has no such level: back to the menu\n";
     }
-    if (options_.script) return ScriptedRun(options_).run(world, *spawner, out, err);
+    if (options_.script) return ScriptedRun(options_).run(world, spawner, out, err);
 
     if (options_.printSounds) {
         PlayedSounds sounds;

@@ -5,10 +5,13 @@
 
 namespace engine {
 class Engine;
-}
+class SceneLoader;
+class World;
+}  // namespace engine
 
 /// Runs the gameplay scene without a window: loads it, runs the frames at the fixed frame
-/// time and reports what was built. Returns the process exit code (non-zero on a content error).
+/// time and reports what was built; with --splash it starts at the splash instead. Returns the
+/// process exit code (non-zero on a content error).
 class HeadlessRunner {
 public:
     HeadlessRunner(engine::Engine& engine, const Options& options)
@@ -16,6 +19,9 @@ public:
     int run(std::ostream& out, std::ostream& err);
 
 private:
+    int fromSplash(engine::World& world, engine::SceneLoader& loader, std::ostream& out,
+                   std::ostream& err);
+
     engine::Engine& engine_;
     Options options_;
 };

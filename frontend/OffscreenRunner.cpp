@@ -45,7 +45,8 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
     std::ostringstream botReports;
     if (options_.script) {
         auto* spawner = session.world().findObjectOfType<LevelSpawner>();
-        if (!spawner || !ScriptedRun(options_).attach(session.world(), *spawner, botReports, err)) {
+        if ((!spawner && !options_.startsAtSplash()) ||
+            !ScriptedRun(options_).attach(session.world(), spawner, botReports, err)) {
             if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
             return 1;
         }
@@ -74,7 +75,8 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     std::ostringstream botReports;
     if (options_.script) {
         auto* spawner = world.findObjectOfType<LevelSpawner>();
-        if (!spawner || !ScriptedRun(options_).attach(world, *spawner, botReports, err)) {
+        if ((!spawner && !options_.startsAtSplash()) ||
+            !ScriptedRun(options_).attach(world, spawner, botReports, err)) {
             if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
             return 1;
         }

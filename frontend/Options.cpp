@@ -97,6 +97,8 @@ bool readSwitch(const std::string& a, Options& o) {
         o.survival = true;
     else if (a == "--print-sounds")
         o.printSounds = true;
+    else if (a == "--splash")
+        o.splash = true;
     else
         return false;
     return true;
@@ -156,11 +158,13 @@ const char* Options::usage() {
            "              [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench-render]\n"
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
-           "              [--quiet]\n"
-           "              [--survival] [--print-sounds]\n"
-           "  (no option)     open the game in a window\n"
+           "              [--quiet] [--survival] [--print-sounds] [--splash]\n"
+           "  (no option)     open the game in a window at the splash and the menu\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
-           "  --level N       play level N this run (progress is not changed)\n"
+           "  --level N       play level N this run (progress is not changed); the window\n"
+           "                  starts at the splash unless --level or --survival is given\n"
+           "  --splash        with --headless: start at the splash and the menu instead of\n"
+           "                  building the level (a script then plays through the menu)\n"
            "  --survival      play the survival episode (default: the normal levels)\n"
            "  --frames N      frames to run headless, at 1/60 s each (default 600; 30 before a\n"
            "                  screenshot, 600 for --bench-render)\n"

@@ -38,6 +38,14 @@ struct Options {
     bool survival = false;
     /// --print-sounds: a headless run prints every sound it starts, with its clip.
     bool printSounds = false;
+    /// --splash: a headless run starts at the splash too.
+    bool splash = false;
+
+    /// The run starts at the splash (and the menu) rather than in a level: always with
+    /// --splash, and in the window unless a level or the survival episode was asked for.
+    bool startsAtSplash() const {
+        return splash || (!headless && !benchRender && !level && !survival);
+    }
 
     /// Parses argv; on a bad argument returns nothing and sets `error`.
     static std::optional<Options> parse(const std::vector<std::string>& args, std::string& error);

@@ -12,6 +12,7 @@
 #include "frontend/GamePause.h"
 #include "frontend/PlayedSounds.h"
 #include "tools/bot/BotScript.h"
+#include "tools/bot/MenuWatch.h"
 #include "tools/bot/NeighbourWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
 
@@ -51,7 +52,7 @@ bool readScript(const std::string& name, const std::filesystem::path& contentRoo
 
 }  // namespace
 
-ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner& spawner, std::ostream& out,
+ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner* spawner, std::ostream& out,
                                     std::ostream& err) {
     std::string text;
     std::string error;
@@ -64,7 +65,7 @@ ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner& spawner,
         err << engine::TextQuote::of(*options_.script, 200) << ": " << error << "\n";
         return nullptr;
     }
-    if (!spawner.Player) {
+    if (spawner && !spawner->Player) {
         err << "the gameplay scene has no player for the script\n";
         return nullptr;
     }
@@ -73,14 +74,15 @@ ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner& spawner,
     bot.setSurvivesLoad(true);
     auto print = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     auto& player = bot.addComponent<ScriptedPlayer>();
-    player.player = spawner.Player;
+    player.player = spawner ? spawner->Player : nullptr;
     player.report = print;
     player.setScript(std::move(*script));
     bot.addComponent<NeighbourWatch>().report = print;
+    bot.addComponent<MenuWatch>().report = print;
     return &player;
 }
 
-int ScriptedRun::run(engine::World& world, LevelSpawner& spawner, std::ostream& out,
+int ScriptedRun::run(engine::World& world, LevelSpawner* spawner, std::ostream& out,
                      std::ostream& err) {
     ScriptedPlayer* bot = attach(world, spawner, out, err);
     if (!bot) return 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/services/AppServices.h"
 #include "engine/services/SettingsService.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/LookArea.h"
@@ -86,6 +87,8 @@ int WindowLoop::run(std::ostream& out, std::ostream& err) {
         world_.step(options_.screenshot ? world_.time().fixedFrameTime() : dt);
         // The pause panel opened by a tap lets go of what was held, as the keys do.
         if (pause_.follow()) releaseInput();
+        // The menu's back key asks the program to end.
+        if (world_.system<engine::AppServices>().quitRequested()) running_ = false;
         if (options_.screenshot && frame >= shotFrame) {
             saveScreenshot(frame, out, err);
             running_ = false;

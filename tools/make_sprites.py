@@ -4,8 +4,9 @@
     python3 tools/make_sprites.py           # (re)write content/sprites/*.png
     python3 tools/make_sprites.py --check   # exit 1 if a file there is missing or out of date
 
-Pictures are white shapes on transparency, drawn with 4x4 supersampling so their edges are
-smooth; the image that shows one tints it with its colour. Only the standard library is used
+Icons are white shapes on transparency, drawn with 4x4 supersampling so their edges are
+smooth; the image that shows one tints it with its colour. The storyboard's pages (story_*.png)
+tell level 1's story in flat coloured shapes, layered front to back, with 2x2 supersampling. Only the standard library is used
 (zlib for the PNG data), so the same recipes give the same bytes.
 """
 
@@ -15,6 +16,9 @@ import os
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from contentgen import story  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites")
 SIZE = 96
@@ -110,11 +114,67 @@ def shrink(x, y):
     return arrows(x, y, False)
 
 
+def padlock(x, y):
+    """Locked: a padlock, its shackle a half ring over the body."""
+    body = abs(x) <= 0.55 and -0.8 <= y <= 0.05
+    keyhole = x * x + (y + 0.3) ** 2 <= 0.12 ** 2 or (abs(x) <= 0.05 and -0.65 <= y <= -0.3)
+    r = math.hypot(x, y - 0.05)
+    shackle = y >= 0.05 and 0.3 <= r <= 0.45
+    return (body and not keyhole) or shackle
+
+
+def ring(x, y, inner, outer):
+    r = math.hypot(x, y)
+    return inner <= r <= outer
+
+
+def tick(x, y):
+    """A won level: a ring with a tick inside."""
+    def near(ax, ay, bx, by, w):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - ax - t * dx, y - ay - t * dy) <= w
+    return ring(x, y, 0.78, 0.92) or near(-0.4, 0.0, -0.1, -0.35, 0.09) or \
+        near(-0.1, -0.35, 0.45, 0.35, 0.09)
+
+
+def star(x, y, points=5, outer=0.9, inner=0.4):
+    a = math.atan2(y, x) - math.pi / 2
+    r = math.hypot(x, y)
+    sector = 2 * math.pi / points
+    f = abs(((a % sector) / sector) * 2 - 1)  # 1 at a point, 0 between two
+    return r <= inner + (outer - inner) * f
+
+
+def next_level(x, y):
+    """The newest unlocked level: a star in a ring."""
+    return ring(x, y, 0.8, 0.94) or star(x, y, outer=0.68, inner=0.3)
+
+
+def grave(x, y):
+    """The hard episode: a gravestone with a cross."""
+    stone = (abs(x) <= 0.5 and -0.8 <= y <= 0.3) or math.hypot(x, y - 0.3) <= 0.5
+    cross = (abs(x) <= 0.06 and -0.35 <= y <= 0.45) or (abs(y - 0.2) <= 0.06 and abs(x) <= 0.25)
+    ground = -0.95 <= y <= -0.8 and abs(x) <= 0.85
+    return (stone and not cross) or ground
+
+
+def hard_locked(x, y):
+    """The hard episode while locked: the gravestone's outline behind a padlock."""
+    return padlock(x * 1.4, y * 1.4 + 0.2) or (grave(x, y) and not grave(x * 1.25, y * 1.25 + 0.08)
+                                                and not padlock(x * 1.2, y * 1.2 + 0.17))
+
+
 SPRITES = {
     "hide.png": closed_eye,
     "unhide.png": open_eye,
     "grow.png": grow,
     "shrink.png": shrink,
+    "level_locked.png": padlock,
+    "level_won.png": tick,
+    "level_next.png": next_level,
+    "episode_hard.png": grave,
+    "episode_hard_locked.png": hard_locked,
 }
 
 
@@ -125,8 +185,11 @@ def main():
     args = parser.parse_args()
     os.makedirs(OUT, exist_ok=True)
     stale = []
-    for name, shape in SPRITES.items():
-        data = render(shape)
+    pictures = [(name, lambda shape=shape: render(shape)) for name, shape in SPRITES.items()]
+    pictures += [(name, lambda page=page: png(story.WIDTH, story.HEIGHT, story.paint(page())))
+                 for name, page in story.PAGES.items()]
+    for name, make in pictures:
+        data = make()
         path = os.path.join(OUT, name)
         old = open(path, "rb").read() if os.path.exists(path) else None
         if old == data:

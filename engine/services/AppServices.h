@@ -10,8 +10,8 @@ namespace engine {
 /// Application-level services of one world: the quit request, opening web addresses, the target
 /// frame rate and the application's pause state. Reach it with world.system<AppServices>(). It
 /// does no per-frame work. The desktop loop reports focus and background changes through
-/// setPaused(); nothing in the program reads the quit request or the frame rate yet. Main
-/// thread only.
+/// setPaused() and ends after a frame that asked to quit; nothing reads the frame rate yet.
+/// Main thread only.
 class AppServices : public WorldSystem {
 public:
     explicit AppServices(World& world) : WorldSystem(world) {}

@@ -80,7 +80,12 @@ TEST(LocalNotification, LeavingTheShippedGameSchedulesFourRemindersAndComingBack
     EXPECT_EQ(game.world.findObjectsOfType<LocalNotification>().size(), 2u);
 }
 
-TEST(LocalNotification, TheGameLeftFromTheMenuRemindsToo) {
+TEST(LocalNotification, TheGameLeftFromTheSplashOrTheMenuRemindsToo) {
+    {
+        ShippedGame splash("Splash");
+        splash.leave(true);
+        expectReminders(splash.device, "Tiptoe");
+    }
     ShippedGame game("Menu");
     game.leave(true);
     expectReminders(game.device, "Tiptoe");

@@ -39,7 +39,7 @@ std::vector<Sent> sentByCode(std::vector<std::string>& unknown) {
     const std::regex call(R"(LogDesignEvent\(\s*([^,;]+),\s*([^;]*)\);)");
     const std::regex literal(R"re(^"([^"\\]*)"$)re");
     const std::regex toolEvent(R"re(^toolEvent\([^,]+,\s*"([^"\\]*)"\)$)re");
-    for (const char* dir : {"core", "ai", "player", "app", "world", "survival"}) {
+    for (const char* dir : {"core", "ai", "player", "app", "world", "menu", "survival"}) {
         if (!std::filesystem::is_directory(kSource / dir)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource / dir)) {
             const auto& file = entry.path();

@@ -2,8 +2,10 @@
 // the scene each one loads and the level the next gameplay scene builds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/PauseScreen.h"
 #include "core/Constant.h"
@@ -141,8 +143,16 @@ TEST_F(ResultsFlow, ThePauseButtonAndEscapePauseAndResumeAndHomeReachesTheMenuWh
     ASSERT_TRUE(world.find("PauseScreen")) << "the back key pauses too";
     press("Home");
     EXPECT_NEAR(untilLoaded("Menu", 3), 2, 0.05);
+    // The menu's Go starts the stored progress's level from the scene it has been building.
     press("Play");
-    untilLoaded("GamePlay", 1);
+    world.step();
+    press("Go");
+    const int before = scenes().sceneLoads();
+    for (int f = 0; scenes().sceneLoads() == before && f < 5000; ++f) {
+        world.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(scenes().currentSceneName(), "GamePlay");
     EXPECT_TRUE(world.findObjectOfType<LevelSpawner>());
 }
 

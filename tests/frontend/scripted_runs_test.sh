@@ -237,6 +237,7 @@ run_level1 "won, Retry replays the level once, then the stored next level" level
     "player: collected GiftBox" "player: placed PlacedGift" "game: level won" "bot: tap Retry" \
     "game: scene GamePlay level 1 (replay request 1, stored level 2)" "bot: tap Home" \
     "game: scene Menu" "bot: tap Play" \
+    "menu: EasyEpisode shown, levels 1 won, 2 next, 3 locked" "bot: tap Go" \
     "game: scene GamePlay level 2 (replay request 0, stored level 2)"
 
 # The pause panel: time stops, the four reminders of a player who left are set, and the
@@ -265,6 +266,69 @@ else
     echo "after: $after"
     fail=1
 fi
+
+# From the splash, through the menu as a player taps and swipes it (--splash), on a fresh data
+# folder: the easy episode's buttons by the locking index, the locked level 2 doing nothing, the
+# storyboard the first time level 1 is chosen (paged by swipes and an indicator, closed on its
+# last page), then level 1's description typed with its sound over the loading bar, and the level
+# plays. The second start with the same folder goes straight to the description.
+menu_data="$(mktemp -d)"
+menu_run() {  # name, script, forbidden pattern, patterns...
+    local name="$1" script="$2" forbidden="$3"
+    shift 3
+    local out rc
+    out="$("$tiptoe" --headless --splash --seed 1 --data-dir "$menu_data" \
+        --script "$scripts/$script" 2>&1)"
+    rc=$?
+    grep -E "^t=[0-9.]+ (menu|game: scene|bot)" <<<"$out"
+    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$forbidden" <<<"$out"; then
+        echo "ok - $name"
+    else
+        echo "not ok - $name (exit $rc)"
+        tail -n 5 <<<"$out"
+        fail=1
+    fi
+    last="$out"
+}
+menu_run "from the splash: the storyboard first, then the typed description and level 1" \
+    menu_first_start.txt "no active button|level lost|caught the player|survival episode" \
+    "game: scene Menu" "bot: tap Play" "menu: level selection shown" "bot: tap Easy" \
+    "menu: EasyEpisode shown, levels 1 next, 2 locked, 3 locked" \
+    "bot: tap Level2" "bot: tap Level1" "menu: storyboard shown" "menu: story page 1 of 4" \
+    "bot: swipe Viewport (-400, 0)" "menu: story page 2 of 4" \
+    "bot: swipe Viewport (-400, 0)" "menu: story page 3 of 4" \
+    "bot: swipe Viewport (400, 0)" "menu: story page 2 of 4" \
+    "bot: tap 4" "menu: story page 4 of 4 in view, its last-page button shown" \
+    "bot: tap StoryDone" "menu: storyboard closed" "bot: tap Level1" \
+    "menu: loading bar at" "menu: typing the description of level 1" "menu: typing sound on" \
+    "menu: typing sound off" "menu: description typed, 114 characters in 9.58 s" \
+    "game: scene GamePlay level 1 (replay request 0, stored level 1)" "game: normal episode" \
+    "bot: tap SkipButton" "neighbour: heading to waypoint 0"
+# The locked button did nothing: nothing came between its tap and level 1's.
+if sed -n '/bot: tap Level2/,/bot: tap Level1/p' <<<"$last" | grep -q "menu:"; then
+    echo "not ok - a locked level's button does nothing"
+    fail=1
+else
+    echo "ok - a locked level's button does nothing"
+fi
+menu_run "a second start skips the storyboard" menu_second_start.txt \
+    "no active button|level lost|caught the player|storyboard shown" \
+    "game: scene Menu" "bot: tap Level1" "menu: typing the description of level 1" \
+    "menu: description typed, 114 characters" "game: scene GamePlay level 1" \
+    "bot: tap SkipButton" "neighbour: heading to waypoint 0"
+# With level 5 unlocked (written to the store as a won level 4 leaves it), the hard episode
+# starts survival mode on the stored level at once.
+python3 - "$menu_data/progress.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executemany("INSERT OR REPLACE INTO entries VALUES (?, 1, ?)", [("LevelLocked", 5), ("Level", 2)])
+db.commit()
+PY
+menu_run "the hard episode starts survival mode" menu_hard_episode.txt \
+    "no active button|typing the description" \
+    "game: scene Menu" "bot: tap Hard" "menu: survival episode chosen" \
+    "game: scene GamePlay level 2 (replay request 0, stored level 2)" "game: survival episode"
+rm -rf "$menu_data"
 
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
 # his walking his own footsteps, being seen the sting, his closing in the chase music, hiding

@@ -38,6 +38,15 @@ std::optional<BotScript> BotScript::parse(std::string_view text, std::string& er
             c.kind = Kind::Look;
             if (!(words >> c.x >> c.z >> c.seconds) || c.seconds <= 0)
                 return fail("look takes the drag in pixels across and up, and seconds");
+        } else if (verb == "swipe") {
+            c.kind = Kind::Swipe;
+            if (!(words >> c.text >> c.x >> c.z >> c.seconds) || c.seconds <= 0)
+                return fail(
+                    "swipe takes the name of an object, the drag in pixels across and "
+                    "up, and seconds");
+        } else if (verb == "until-scene") {
+            c.kind = Kind::UntilScene;
+            if (!(words >> c.text)) return fail("until-scene takes the name of a scene");
         } else if (verb == "key") {
             c.kind = Kind::Key;
             if (!(words >> c.text)) return fail("key takes the name of a key");

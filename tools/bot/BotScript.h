@@ -15,6 +15,10 @@
 ///   key NAME        press and let go of the key NAME (Escape, Back, E, H, ...), as the window
 ///                   hands a key press to the game
 ///   look DX DY S    drag a finger on the look area by (DX, DY) pixels over S seconds
+///   swipe NAME DX DY S  the same on the object named NAME, from its centre (a swipe on the
+///                   storyboard's pages)
+///   until-scene NAME  wait until the game has switched to the scene NAME; background builds
+///                   take real time, so the bot gives the builder a millisecond each frame
 ///   pose            print where the player's eye (the main camera) is and its heading, and
 ///                   where the neighbour stands
 ///   say TEXT        print TEXT with the time
@@ -23,7 +27,7 @@
 ///                   Enemy_States name, such as PickGiftBox)
 class BotScript {
 public:
-    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Pose, Key, React };
+    enum class Kind { Wait, Walk, Run, Tap, Say, Look, Swipe, UntilScene, Pose, Key, React };
     struct Command {
         Kind kind;
         float x = 0, z = 0, seconds = 0;

@@ -1,8 +1,10 @@
 #include "tools/bot/ScriptedPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "ai/AlertComponent.h"
 #include "ai/EnemyAnimationController.h"
@@ -168,23 +170,29 @@ bool ScriptedPlayer::begin(const BotScript::Command& c) {
             }
             return false;
         }
-        case Kind::Look: {
-            engine::SceneObject* area = findButton("LookArea");
+        case Kind::Look:
+        case Kind::Swipe: {
+            const std::string name = c.kind == Kind::Look ? "LookArea" : c.text;
+            engine::SceneObject* area = findButton(name);
             if (!area || !area->activeInHierarchy()) {
-                say("bot: no active button named LookArea");
+                say("bot: no active button named " + name);
                 return false;
             }
             lookFrom_ = lookAt_ = screenCentre(*area);
             engine::Input::of(world()).touchDown(kLook, lookFrom_);
             lookDown_ = true;
             char buf[64];
-            std::snprintf(buf, sizeof buf, "bot: look (%.0f, %.0f)", c.x, c.z);
-            say(buf);
+            std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", c.x, c.z);
+            say(c.kind == Kind::Look ? std::string("bot: look ") + buf
+                                     : "bot: swipe " + name + " " + buf);
             return true;
         }
         case Kind::React:
             react(c.text);
             return false;
+        case Kind::UntilScene:
+            say("bot: until scene " + c.text);
+            return true;
         case Kind::Wait:
             return true;
     }
@@ -194,7 +202,13 @@ bool ScriptedPlayer::begin(const BotScript::Command& c) {
 bool ScriptedPlayer::step(const BotScript::Command& c) {
     const double elapsed = world().time().unscaledTime() - startedAt_;
     if (c.kind == BotScript::Kind::Wait) return elapsed >= c.seconds;
-    if (c.kind == BotScript::Kind::Look) {
+    if (c.kind == BotScript::Kind::UntilScene) {
+        if (world().system<engine::SceneManager>().currentSceneName() == c.text) return true;
+        // Headless frames take next to no time: let a background build catch up.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return false;
+    }
+    if (c.kind == BotScript::Kind::Look || c.kind == BotScript::Kind::Swipe) {
         const float f = static_cast<float>(std::min(elapsed / c.seconds, 1.0));
         lookAt_ = lookFrom_ + engine::Vec2(c.x, c.z) * f;
         engine::Input::of(world()).touchMove(kLook, lookAt_);
