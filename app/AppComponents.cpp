@@ -9,6 +9,8 @@
 #include "app/KeyBindingRow.h"
 #include "app/LevelComplete.h"
 #include "app/LevelFail.h"
+#include "app/LocalNotification.h"
+#include "app/LogEvent.h"
 #include "app/PauseKey.h"
 #include "app/PauseScreen.h"
 #include "app/PlayDialogue.h"
@@ -35,6 +37,8 @@ void registerAppComponents(engine::Registry& registry) {
     registry.add<HideLevelComplete>("HideLevelComplete");
     registry.add<TimeSet>("TimeSet");
     registry.add<ResetTimeScale>("ResetTimeScale");
+    registry.add<LocalNotification>("LocalNotification");
+    registry.add<LogEvent>("LogEvent");
     registry.add<HeartBeatEffect>("HeartBeatEffect");
     registry.add<FootprintsBlinking>("FootprintsBlinking");
     registry.add<FootprintsDisable>("FootprintsDisable");

@@ -3,6 +3,7 @@
 #include "ai/AlertComponent.h"
 #include "ai/NeighbourController.h"
 #include "ai/WayPointMovement.h"
+#include "app/LocalNotification.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
 #include "player/CheckPlayerMovement.h"
@@ -25,4 +26,5 @@ void resetGameStatics() {
     WayPointMovement::getReady = false;
     LevelSpawner::currentLevel = 1;
     CheckPlayerMovement::count = 0;
+    LocalNotification::resetInstance();
 }

@@ -71,6 +71,8 @@ public:
         static inline const std::array ALL = {&MAIN_MENU, &GAME_PLAY, &SPLASH};
     };
 
-    /// Writes "event Is:: <eventName>" to the world's log, unless this is the store build.
+    /// Writes "event Is:: <eventName>" to the world's log and hands the event to the world's
+    /// analytics service, unless this is the store build, where it leaves no trace. Every name
+    /// sent is one of DesignEvents::catalogue().
     static void LogDesignEvent(engine::World& world, const std::string& eventName);
 };

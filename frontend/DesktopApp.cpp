@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/SettingsService.h"
+#include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/WindowLoop.h"
@@ -119,6 +120,8 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         return 1;
     }
     engine::World& world = session.world();
+    // Analytics to the data folder, reminders to the desktop; leaving the loop is leaving.
+    GameServices services(world, options_, settings, true, err);
     // A bot script plays in the window too, through the same input the window feeds.
     if (options_.script) {
         auto* spawner = world.findObjectOfType<LevelSpawner>();
@@ -145,8 +148,9 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
             renderer.settings().lighting =
                 lightingModeNamed(s.lighting).value_or(LightingMode::Auto);
     });
-    const int status =
-        WindowLoop(options_, sdl.window, session, settings, fullscreen).run(out, err);
+    WindowLoop loop(options_, sdl.window, session, settings, fullscreen);
+    loop.setServices(&services);
+    const int status = loop.run(out, err);
     service.removeListener(lighting);
     settingsFile.detach();
     world.system<engine::AppServices>().setUrlOpener(nullptr);

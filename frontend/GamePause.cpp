@@ -2,6 +2,7 @@
 
 #include "app/PauseScreen.h"
 #include "engine/core/World.h"
+#include "engine/services/AppServices.h"
 #include "engine/ui/LookArea.h"
 #include "engine/ui/UiSystem.h"
 
@@ -32,5 +33,5 @@ void GamePause::tellGame() {
     const bool pause = paused() || !focused_;
     if (pause == gameTold_) return;
     gameTold_ = pause;
-    world_.applicationPause(pause);
+    world_.system<engine::AppServices>().setPaused(pause);
 }

@@ -7,7 +7,7 @@ class World;
 /// The game's pause as the window sees it. Pausing is the game's own: Escape, the back key and
 /// a controller's Start or Back reach it as keys, and its pause panel stops time
 /// (PauseScreen). This follows the panel: while it is up, or the window has lost focus, the
-/// game is told it is paused (World::applicationPause). The pointer belongs to mouse look only
+/// game is told it is paused (AppServices::setPaused). The pointer belongs to mouse look only
 /// while the game is played: no pause panel, focused, time running and a look area there to
 /// turn the view with, since panels and tutorials stop time or take the look area away and
 /// need the pointer.

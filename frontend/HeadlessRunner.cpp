@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "ai/WayPointMovement.h"
 #include "core/Constant.h"
@@ -9,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
 #include "frontend/ScriptedRun.h"
@@ -50,6 +53,16 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     // Headless runs are the same every time: the player's settings only with --settings.
     SettingsFile settings(options_.settingsFile ? *options_.settingsFile : "", err);
     settings.attach(world);
+    // Analytics to the data folder, reminders logged; the run's end is the player leaving.
+    // A bot run reports them with the game's other changes.
+    auto report = [&out, &world](const std::string& line) {
+        char at[32];
+        std::snprintf(at, sizeof at, "t=%.2f", world.time().time());
+        out << at << " game: " << line << "\n";
+    };
+    GameServices services(world, options_, settings.settings(), false, err,
+                          options_.script ? std::function<void(const std::string&)>(report)
+                                          : std::function<void(const std::string&)>());
 
     std::string error;
     engine::SceneLoader loader(world);

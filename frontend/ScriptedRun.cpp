@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/TextQuote.h"
+#include "frontend/GamePause.h"
 #include "frontend/PlayedSounds.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/MenuWatch.h"
@@ -91,8 +92,11 @@ int ScriptedRun::run(engine::World& world, LevelSpawner* spawner, std::ostream& 
     double doneAt = -1;
     int frames = 0;
     PlayedSounds sounds;
+    // The pause panel the bot opens is the player leaving the game, as in the window.
+    GamePause pause(world);
     while (frames < limit) {
         world.step();
+        pause.follow();
         ++frames;
         if (options_.printSounds) sounds.report(world, out);
         if (doneAt < 0 && player.finished()) doneAt = world.time().time();

@@ -14,6 +14,7 @@
 #include "engine/ui/LookArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/Options.h"
 #include "frontend/platform/Settings.h"
@@ -67,6 +68,7 @@ int WindowLoop::run(std::ostream& out, std::ostream& err) {
     auto last = Clock::now();
     for (int frame = 1; running_; ++frame) {
         pollEvents();
+        if (services_) services_->frame();
         followPointerCapture();
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();

@@ -12,6 +12,7 @@
 namespace engine {
 class World;
 }
+class GameServices;
 class GameSession;
 struct Options;
 struct Settings;
@@ -29,6 +30,8 @@ public:
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
+    /// Reminders that fall due are shown from the loop, even while minimised.
+    void setServices(GameServices* services) { services_ = services; }
     /// Runs until the window is closed or the screenshot is saved; the exit code.
     int run(std::ostream& out, std::ostream& err);
 
@@ -51,6 +54,7 @@ private:
     const Options& options_;
     SDL_Window* window_;
     GameSession& session_;
+    GameServices* services_ = nullptr;
     engine::World& world_;
     SdlInputMapper input_;
     VirtualLookFinger lookFinger_;

@@ -9,7 +9,7 @@ packages=(
   clang-14 clang-format-14 libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev
-  libopenal-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  libopenal-dev libepoxy-dev libnotify-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
 )
 for arg in "$@"; do
   case "$arg" in

@@ -351,10 +351,12 @@ def placed_gift():
                     {"type": "AudioSource", "clip": "sounds/scream.wav", "playOnEnable": False,
                      "spatialBlend": 1}]),
             ]),
-        # Up in the corner over the counter, looking down the table at his mark.
+        # Up in the corner over the counter, looking down the table at his mark; it comes on as
+        # he reaches the gift, which is the moment the design event marks.
         obj("EndCamera", position=(7.2 - x, 2.2 - y, -0.9 - z), active=False, components=[
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.05, "farClip": 60, "depth": 1},
-            {"type": "LookToTarget"}]),
+            {"type": "LookToTarget"},
+            {"type": "LogEvent", "OnActive": True, "ObjectId": 1, "EventMsg": "Found"}]),
     ])
 
 
@@ -520,7 +522,9 @@ def placed_rats():
              "shouldLevelComplete": True, "levelCompleteDelay": 4.0,
              "endCinematicCamera": path + "EndCamera",
              "soundsToPlay": [path + "WakeHim/CallHim/Scream"], "soundsToPlayDelay": [0.4],
-             "target": None, "targetEnableDelay": 0, "ObjectToHide": None, "objectHideDelay": 0}],
+             "target": None, "targetEnableDelay": 0, "ObjectToHide": None, "objectHideDelay": 0},
+            # On as he wakes among the rats and gets up: the design event of the rats' work.
+            {"type": "LogEvent", "OnActive": True, "ObjectId": 1, "EventMsg": "Woke"}],
             children=[
                 obj("Mark", rotation=(0, yaw, 0)),
                 obj("Scream", position=(0, 1.6, 0), components=[

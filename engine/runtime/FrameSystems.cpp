@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdService.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/NotificationService.h"
 #include "engine/services/SettingsService.h"
@@ -22,6 +23,7 @@ SystemList frameSystems() {
         .add<AppServices>()
         .add<AdService>()
         .add<NotificationService>()
+        .add<AnalyticsService>()
         .add<SettingsService>()
         .add<PhysicsSystem>()
         .add<NavigationSystem>()

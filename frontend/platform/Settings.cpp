@@ -72,6 +72,8 @@ Settings Settings::parse(const std::string& text, const std::string& name,
             flag(s.vsync);
         else if (key == "fullscreen")
             flag(s.fullscreen);
+        else if (key == "analytics")
+            flag(s.analytics);
         else if (key == "invertLook")
             flag(s.invertLook);
         else if (key == "subtitles") {
@@ -144,6 +146,7 @@ std::string Settings::text() const {
                         {"fullscreen", fullscreen},
                         {"renderScale", decimal(renderScale)},
                         {"lighting", lightingName(lighting)},
+                        {"analytics", analytics},
                         {"keys", keys}};
     if (subtitles) j["subtitles"] = *subtitles;
     return j.dump(2) + "\n";

@@ -13,7 +13,7 @@
 ///   { "mouseLook": true, "mouseSensitivity": 0.15, "masterVolume": 0.8, "musicVolume": 1,
 ///     "effectsVolume": 1, "lookSensitivity": 1, "invertLook": false, "vsync": true,
 ///     "fullscreen": false, "renderScale": 1, "lighting": "auto", "subtitles": true,
-///     "keys": { "HideButton": "H" } }
+///     "keys": { "HideButton": "H" }, "analytics": true }
 /// The settings panel changes the ones the game knows (player()); saving writes every key.
 struct Settings {
     /// Capture the mouse while playing and turn the view with it (else drag on the look area).
@@ -32,6 +32,8 @@ struct Settings {
     float renderScale = 1;
     /// "pixel", "vertex", or "auto" (per vertex on a software rasteriser).
     LightingMode lighting = LightingMode::Auto;
+    /// Keep the game's analytics events in a file in the data folder (never sent anywhere).
+    bool analytics = true;
     /// Unset: shown while the master volume is 0.
     std::optional<bool> subtitles;
     /// Key names (engine::Key) of the keyed on-screen buttons, by button name.

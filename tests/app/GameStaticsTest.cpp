@@ -7,8 +7,11 @@
 #include "ai/AlertComponent.h"
 #include "ai/NeighbourController.h"
 #include "ai/WayPointMovement.h"
+#include "app/LocalNotification.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
+#include "engine/core/World.h"
+#include "engine/runtime/FrameSystems.h"
 #include "player/CheckPlayerMovement.h"
 
 namespace {
@@ -18,6 +21,12 @@ struct Listener {
     void heard() { ++calls; }
     int calls = 0;
 };
+
+// A world of its own for the reminders' instance; it outlives the test's checks.
+engine::World& reminderWorld() {
+    static engine::World world{engine::frameSystems()};
+    return world;
+}
 
 struct Static {
     const char* name;
@@ -62,6 +71,9 @@ TEST(GameStatics, ResetPutsEveryStaticBackToItsValueAtStart) {
          [] { return LevelSpawner::currentLevel == 1; }},
         {"CheckPlayerMovement::count", [](Listener&) { CheckPlayerMovement::count = 4; },
          [] { return CheckPlayerMovement::count == 0; }},
+        {"LocalNotification's instance",
+         [](Listener&) { LocalNotification::Instance(reminderWorld()); },
+         [] { return LocalNotification::instanceOrNull() == nullptr; }},
     };
     Listener listener;
     resetGameStatics();

@@ -240,13 +240,18 @@ run_level1 "won, Retry replays the level once, then the stored next level" level
     "menu: EasyEpisode shown, levels 1 won, 2 next, 3 locked" "bot: tap Go" \
     "game: scene GamePlay level 2 (replay request 0, stored level 2)"
 
-# The pause panel: time stops, and the player's eye and the neighbour stand still over a wait;
-# after Resume he walks on. Escape pauses and resumes too, and Home from the panel reaches the
+# The pause panel: time stops, the four reminders of a player who left are set, and the
+# player's eye and the neighbour stand still over a wait; after Resume, which cancels the
+# reminders, he walks on. Escape pauses and resumes too, and Home from the panel reaches the
 # menu although the game was paused.
 run_level1 "the pause panel holds the game, Escape too, Home reaches the menu" level1_pause.txt \
     "no active button|gave up walking|caught the player" \
-    "bot: tap PauseButton" "game: time stopped" "bot: eye at" "bot: neighbour at" \
-    "bot: tap Resume" "game: time runs again" "bot: key Escape" "game: time stopped" \
+    "bot: tap PauseButton" "game: time stopped" \
+    "game: reminder [0-9]* scheduled in 86400 s: \"Tiptoe\": \"Come Back! Its time" \
+    "scheduled in 172800 s" "scheduled in 259200 s" "scheduled in 604800 s" \
+    "bot: eye at" "bot: neighbour at" \
+    "bot: tap Resume" "game: time runs again" "game: reminders cancelled (4 pending)" \
+    "bot: key Escape" "game: time stopped" \
     "bot: key Escape" "game: time runs again" "bot: tap PauseButton" "game: time stopped" \
     "bot: tap Home" "game: time runs again" "game: scene Menu"
 # The poses: the two taken while paused are the same, the one after Resume has him elsewhere.
@@ -357,6 +362,39 @@ else
     echo "not ok - pause and menu settings: the volume, invert look and subtitles are saved"
     tail -n 5 <<<"$out"
     cat "$settings" 2>/dev/null
+    fail=1
+fi
+# The design events of level 1's prank, unseen, in the analytics file of the data folder, in the
+# order they were sent; with analytics turned off in the settings, no file at all.
+analytics_run() {  # <data folder> <settings text>
+    printf '%s' "$2" >"$1/settings.json"
+    "$tiptoe" --headless --level 1 --seed 1 --data-dir "$1" --settings "$1/settings.json" \
+        --script "$scripts/level1_collect_place.txt" >/dev/null 2>&1
+}
+on_data="$(mktemp -d)" off_data="$(mktemp -d)"
+trap 'rm -rf "$data" "$tutorial_data" "$on_data" "$off_data"' EXIT
+analytics_run "$on_data" '{}'
+events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$on_data/analytics.jsonl" 2>/dev/null)"
+expected="Level1:Tutorial:Collection:Start
+Level1:Tool1:Collected
+Level1:Tutorial:Collection:End
+Level1:Tutorial:Placing:Start
+Level1:Tutorial:Placing:End
+Level1:Tool1:Placed
+Level1:Tool1:Found"
+if [ "$events" = "$expected" ]; then
+    echo "ok - the analytics file lists level 1's design events in order"
+else
+    echo "not ok - the analytics file lists level 1's design events in order"
+    echo "$events"
+    fail=1
+fi
+analytics_run "$off_data" '{ "analytics": false }'
+if [ -f "$off_data/progress.db" ] && [ ! -e "$off_data/analytics.jsonl" ]; then
+    echo "ok - no analytics file with analytics turned off"
+else
+    echo "not ok - no analytics file with analytics turned off"
+    ls "$off_data"
     fail=1
 fi
 exit $fail

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdService.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/NotificationService.h"
 #include "engine/services/SettingsService.h"
@@ -29,10 +30,11 @@ TEST(FrameSystems, EverySystemIsListedOnceInFrameOrder) {
     const std::vector<std::type_index> order = {
         typeid(UiSystem),         typeid(AppServices),
         typeid(AdService),        typeid(NotificationService),
-        typeid(SettingsService),  typeid(PhysicsSystem),
-        typeid(NavigationSystem), typeid(AnimationSystem),
-        typeid(TweenSystem),      typeid(AudioSystem),
-        typeid(RenderSystem),     typeid(SceneManager)};
+        typeid(AnalyticsService), typeid(SettingsService),
+        typeid(PhysicsSystem),    typeid(NavigationSystem),
+        typeid(AnimationSystem),  typeid(TweenSystem),
+        typeid(AudioSystem),      typeid(RenderSystem),
+        typeid(SceneManager)};
     const SystemList list = frameSystems();
     std::vector<std::type_index> listed;
     for (const SystemList::Entry& e : list.entries())

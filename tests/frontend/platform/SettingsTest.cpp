@@ -6,13 +6,15 @@ TEST(Settings, ReadsKnownKeysAndWarnsAboutTheRest) {
     std::vector<std::string> warnings;
     const Settings s = Settings::parse(
         R"({ "mouseLook": false, "mouseSensitivity": 0.3, "masterVolume": 4, "vsync": false,
-             "lighting": "vertex", "fov": 90 })",
+             "lighting": "vertex", "analytics": false, "fov": 90 })",
         "settings.json", warnings);
     EXPECT_FALSE(s.mouseLook);
     EXPECT_FLOAT_EQ(s.mouseSensitivity, 0.3f);
     EXPECT_FLOAT_EQ(s.masterVolume, 1.0f) << "volume is clamped to 0..1";
     EXPECT_FALSE(s.vsync);
     EXPECT_EQ(s.lighting, LightingMode::PerVertex);
+    EXPECT_FALSE(s.analytics);
+    EXPECT_TRUE(Settings{}.analytics) << "on unless turned off";
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("fov"), std::string::npos) << warnings[0];
 }

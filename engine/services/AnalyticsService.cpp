@@ -1,0 +1,12 @@
+#include "engine/services/AnalyticsService.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void AnalyticsService::record(const std::string& name) {
+    ++recorded_;
+    sink_->record(name, world_.time().time());
+}
+
+}  // namespace engine
