@@ -26,8 +26,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = ShippedGame::kDt;
-
 float flat(const Vec3& a, const Vec3& b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
 }

@@ -18,8 +18,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = ShippedGame::kDt;
-
 struct ShippedLevel : ShippedGame {
     LevelSpawner* spawner = nullptr;
     SceneObject* props = nullptr;
