@@ -30,7 +30,7 @@ from contentgen.furniture import Piece  # noqa: E402
 from contentgen.house import Door, Plan, Room, Window, build  # noqa: E402
 from contentgen.materials import material_files  # noqa: E402
 from contentgen.neighbour import BED_BACK, SEAT_BACK, TUB_BACK  # noqa: E402
-from contentgen.scene import box_collider, light, obj  # noqa: E402
+from contentgen.scene import box_collider, light, obj, redirect_to_me  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -334,17 +334,10 @@ def placed_gift():
         gift,
         obj("CallHim", position=(mx - x, -y, mz - z), components=[
             box_collider((1.0, 2.0, 1.0), (0, 1.0, 0), trigger=True),
-            {"type": "RedirectToMe", "changeEnemyPosition": False,
-             "enemyPositionAndRotationOnStart": None,
-             "navAgentSpeedToReach": 1.6, "animationToReach": "Walk",
-             "navAgentSpeedOnReach": 0, "animationOnReach": "PickGiftBox",
-             "enemyPositionAndRotationOnReach": path + "CallHim/Mark",
-             "shouldLevelComplete": True, "levelCompleteDelay": 6.5,
-             "endCinematicCamera": path + "EndCamera",
-             "soundsToPlay": [path + "CallHim/Scream"], "soundsToPlayDelay": [4.1],
-             "target": None, "targetEnableDelay": 0,
-             # Gone from the table as the box shows in his hands.
-             "ObjectToHide": path + "Gift", "objectHideDelay": 0.95}],
+            # The table's gift is gone as the box shows in his hands.
+            redirect_to_me("PickGiftBox", path + "CallHim/Mark", speed=1.6, win_after=6.5,
+                           camera=path + "EndCamera", sounds=[(path + "CallHim/Scream", 4.1)],
+                           hide=path + "Gift", hide_delay=0.95)],
             children=[
                 obj("Mark", rotation=(0, yaw, 0)),
                 obj("Scream", position=(0, 1.6, 0), components=[
@@ -501,28 +494,15 @@ def placed_rats():
     # call to his mark on a little later.
     stir = obj("Stir", position=here(bx, bz), active=False, components=[
         box_collider((1.6, 2.0, 1.6), (0, 1.0, 0), trigger=True),
-        {"type": "RedirectToMe", "changeEnemyPosition": False,
-         "enemyPositionAndRotationOnStart": None,
-         "navAgentSpeedToReach": 0, "animationToReach": "IDLE",
-         "navAgentSpeedOnReach": 0, "animationOnReach": "Sleeping",
-         "enemyPositionAndRotationOnReach": "Route/Bed",
-         "shouldLevelComplete": False, "levelCompleteDelay": 0, "endCinematicCamera": None,
-         "soundsToPlay": [], "soundsToPlayDelay": [],
-         "target": path + "WakeHim/CallHim", "targetEnableDelay": RATS_SLEEP_ON,
-         "ObjectToHide": None, "objectHideDelay": 0}])
+        redirect_to_me("Sleeping", "Route/Bed", walk="IDLE", target=path + "WakeHim/CallHim",
+                       target_delay=RATS_SLEEP_ON)])
     wake = obj("WakeHim", tag="RatsWake", children=[
         stir,
         obj("CallHim", position=here(mx, mz), active=False, components=[
             box_collider((0.8, 2.0, 0.8), (0, 1.0, 0), trigger=True),
-            {"type": "RedirectToMe", "changeEnemyPosition": False,
-             "enemyPositionAndRotationOnStart": None,
-             "navAgentSpeedToReach": 1.2, "animationToReach": "Walk",
-             "navAgentSpeedOnReach": 0, "animationOnReach": "RatReaction",
-             "enemyPositionAndRotationOnReach": path + "WakeHim/CallHim/Mark",
-             "shouldLevelComplete": True, "levelCompleteDelay": 4.0,
-             "endCinematicCamera": path + "EndCamera",
-             "soundsToPlay": [path + "WakeHim/CallHim/Scream"], "soundsToPlayDelay": [0.4],
-             "target": None, "targetEnableDelay": 0, "ObjectToHide": None, "objectHideDelay": 0},
+            redirect_to_me("RatReaction", path + "WakeHim/CallHim/Mark", speed=1.2, win_after=4.0,
+                           camera=path + "EndCamera",
+                           sounds=[(path + "WakeHim/CallHim/Scream", 0.4)]),
             # On as he wakes among the rats and gets up: the design event of the rats' work.
             {"type": "LogEvent", "OnActive": True, "ObjectId": 1, "EventMsg": "Woke"}],
             children=[

@@ -41,8 +41,8 @@ std::unique_ptr<LibnotifyPresenter> LibnotifyPresenter::connect(std::string& why
         why = "libnotify could not start";
         return nullptr;
     }
-    char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-    if (!notify_get_server_info(&name, &vendor, &version, &spec)) {
+    char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
+    if (!notify_get_server_info(&name, &vendor, &version, &protocol)) {
         notify_uninit();
         why = "no notification service on the session bus";
         return nullptr;
@@ -50,7 +50,7 @@ std::unique_ptr<LibnotifyPresenter> LibnotifyPresenter::connect(std::string& why
     g_free(name);
     g_free(vendor);
     g_free(version);
-    g_free(spec);
+    g_free(protocol);
     return std::unique_ptr<LibnotifyPresenter>(new LibnotifyPresenter());
 }
 

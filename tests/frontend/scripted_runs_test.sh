@@ -26,6 +26,20 @@ in_order() {
     done
 }
 
+# verdict <name> <output> <exit code> <failure lines regex> <pattern>...: ok when the run exited 0,
+# printed the patterns in order and none of the failure lines.
+verdict() {
+    local name="$1" out="$2" rc="$3" fails="$4"
+    shift 4
+    if [ "$rc" -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$fails" <<<"$out"; then
+        echo "ok - $name"
+    else
+        echo "not ok - $name (exit $rc)"
+        tail -n 5 <<<"$out"
+        fail=1
+    fi
+}
+
 # run <name> <play options> <script> <pattern>...: the lines must show in order and none of the
 # failure lines; `also_fail` (an extended regex) adds failure lines for one run.
 run() {
@@ -37,13 +51,7 @@ run() {
     out="$("$tiptoe" --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game|hud: level complete|bot: walk ended)" <<<"$out"
-    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$fails" <<<"$out"; then
-        echo "ok - $name"
-    else
-        echo "not ok - $name (exit $rc)"
-        tail -n 5 <<<"$out"
-        fail=1
-    fi
+    verdict "$name" "$out" $rc "$fails" "$@"
 }
 
 run "chased, then escapes" "--level 2 --survival" chase_escape.txt \
@@ -211,13 +219,7 @@ run_level1() {  # name, script, forbidden pattern, patterns...
     out="$("$tiptoe" --headless --level 1 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game|bot):" <<<"$out"
-    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$forbidden" <<<"$out"; then
-        echo "ok - $name"
-    else
-        echo "not ok - $name (exit $rc)"
-        tail -n 5 <<<"$out"
-        fail=1
-    fi
+    verdict "$name" "$out" $rc "$forbidden" "$@"
     last="$out"
 }
 
@@ -281,13 +283,7 @@ menu_run() {  # name, script, forbidden pattern, patterns...
         --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (menu|game: scene|bot)" <<<"$out"
-    if [ $rc -eq 0 ] && in_order "$out" "$@" && ! grep -q -E "$forbidden" <<<"$out"; then
-        echo "ok - $name"
-    else
-        echo "not ok - $name (exit $rc)"
-        tail -n 5 <<<"$out"
-        fail=1
-    fi
+    verdict "$name" "$out" $rc "$forbidden" "$@"
     last="$out"
 }
 menu_run "from the splash: the storyboard first, then the typed description and level 1" \

@@ -80,3 +80,21 @@ def part(name, shape, center, size, material, rotation=None, components=None):
     """A visible piece: an object scaled so its shape has `size`, centred at `center`."""
     return obj(name, position=center, rotation=rotation, scale=shape_scale(shape, size),
                components=[mesh(shape, material)] + (components or []))
+
+
+def redirect_to_me(reaction, mark, speed=0, walk="Walk", win_after=None, camera=None, sounds=(),
+                   target=None, target_delay=0, hide=None, hide_delay=0):
+    """A RedirectToMe calling him to its object: he walks there at `speed` playing `walk`, stands
+    on `mark` and plays `reaction`; wins `win_after` seconds after he arrives (None: no win);
+    `sounds` are (path, delay) pairs. Every field is written, so a level file says it all."""
+    return {"type": "RedirectToMe", "changeEnemyPosition": False,
+            "enemyPositionAndRotationOnStart": None,
+            "navAgentSpeedToReach": speed, "animationToReach": walk,
+            "navAgentSpeedOnReach": 0, "animationOnReach": reaction,
+            "enemyPositionAndRotationOnReach": mark,
+            "shouldLevelComplete": win_after is not None,
+            "levelCompleteDelay": win_after if win_after is not None else 0,
+            "endCinematicCamera": camera,
+            "soundsToPlay": [s for s, _ in sounds], "soundsToPlayDelay": [d for _, d in sounds],
+            "target": target, "targetEnableDelay": target_delay,
+            "ObjectToHide": hide, "objectHideDelay": hide_delay}
