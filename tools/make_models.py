@@ -22,7 +22,7 @@ from modelgen import catalogue, check, glb, palette, textures  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 MODEL_DIR = os.path.join(ROOT, "models")
 TEXTURE_DIR = os.path.join(ROOT, "textures")
-MODEL_BUDGET = 96 * 1024
+MODEL_BUDGET = 128 * 1024
 TEXTURE_BUDGET = 40 * 1024
 
 
