@@ -37,13 +37,14 @@ def _face(kind):
                 m.sphere("pupil", (x, 0.17, z + 0.012), (0.012 if big else 0.014,) * 3, 6, 3)
                 lift, tilt = (0.25, 0) if big else (0.215, sx * 8)
                 m.box("hair", (x, lift, z), (0.07, 0.018, 0.02), rot=[("z", tilt)])
+        mz = z + 0.01
         if kind == "Calm":
-            m.box("mouth", (0, 0.07, z - 0.005), (0.08, 0.012, 0.02), rot=[("z", -4)])
+            m.box("mouth", (0, 0.085, mz), (0.08, 0.012, 0.02), rot=[("z", -4)])
         elif kind == "Surprised":
-            m.sphere("mouth", (0, 0.065, z - 0.01), (0.03, 0.04, 0.02), 8, 4)
+            m.sphere("mouth", (0, 0.08, mz), (0.03, 0.04, 0.02), 8, 4)
         else:
-            m.box("mouth", (0, 0.065, z - 0.01), (0.1, 0.035, 0.02))
-            m.box("eye_white", (0, 0.072, z + 0.002), (0.085, 0.01, 0.01))
+            m.box("mouth", (0, 0.08, mz), (0.1, 0.035, 0.02))
+            m.box("eye_white", (0, 0.087, mz + 0.011), (0.085, 0.01, 0.0), faces="+z")
             for sx in (-1, 1):
                 m.sphere("blush", (sx * 0.09, 0.12, z - 0.02), (0.025, 0.015, 0.01), 6, 3)
     return fill

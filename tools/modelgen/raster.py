@@ -8,7 +8,7 @@ import os
 
 from modelgen import check, png
 
-TILE = 160
+TILE = 128
 SS = 2
 BACKGROUND = (0.13, 0.12, 0.16)
 KEY = ((-0.45, 0.75, 0.5), (1.0, 0.86, 0.66))
@@ -60,15 +60,26 @@ class Texture:
         return self.px[int(v * self.h) % self.h][int(u * self.w) % self.w]
 
 
-def triangles(data, base_dir, textures):
-    """World-space triangles of a .glb: (p0, p1, p2, n0, n1, n2, uv0, uv1, uv2, material)."""
+def triangles(data, base_dir, textures, clips=(), focus=None):
+    """World-space triangles of a .glb: (p0, p1, p2, n0, n1, n2, uv0, uv1, uv2, material), posed
+    as the named clips leave it at their last key; and the triangles under node `focus` (all of
+    them if None), which the view is framed on."""
     doc, blob = check.parse(data)
-    nodes = doc.get("nodes", [])
-    out = []
+    nodes = [dict(n) for n in doc.get("nodes", [])]
+    for anim in doc.get("animations", []):
+        if anim["name"] not in clips:
+            continue
+        for ch in anim["channels"]:
+            smp = anim["samplers"][ch["sampler"]]
+            last = check.read_accessor(doc, blob, smp["output"])[-1]
+            nodes[ch["target"]["node"]][ch["target"]["path"]] = last
+    out, framed = [], []
 
-    def visit(i, parent):
+    def visit(i, parent, inside):
         node = nodes[i]
+        inside = inside or node.get("name") == focus
         m = _mat_mul(parent, _trs(node))
+        first = len(out)
         if "mesh" in node:
             for prim in doc["meshes"][node["mesh"]]["primitives"]:
                 a = prim["attributes"]
@@ -98,12 +109,14 @@ def triangles(data, base_dir, textures):
                     i0, i1, i2 = idx[k:k + 3]
                     out.append((wp[i0], wp[i1], wp[i2], wn[i0], wn[i1], wn[i2],
                                 uv[i0], uv[i1], uv[i2], look))
+        if inside:
+            framed.extend(out[first:])
         for c in node.get("children", []):
-            visit(c, m)
+            visit(c, m, inside)
     ident = [[1 if i == j else 0 for j in range(4)] for i in range(4)]
     for r in doc["scenes"][doc.get("scene", 0)]["nodes"]:
-        visit(r, ident)
-    return out
+        visit(r, ident, focus is None)
+    return out, framed
 
 
 def _norm(v):
@@ -111,8 +124,8 @@ def _norm(v):
     return tuple(c / n for c in v)
 
 
-def render_tile(tris, size):
-    """A size x size picture (rows of rgb floats) of the triangles, framed to fit."""
+def render_tile(tris, size, framed=None):
+    """A size x size picture (rows of rgb floats) of the triangles, framed to fit `framed`."""
     yaw, pitch = math.radians(35), math.radians(24)
     cy, sy, cp, sp = math.cos(yaw), math.sin(yaw), math.cos(pitch), math.sin(pitch)
 
@@ -122,7 +135,7 @@ def render_tile(tris, size):
         y = p[1] * cp - z * sp
         d = p[1] * sp + z * cp
         return (x, y, d)
-    pts = [view(p) for t in tris for p in t[:3]]
+    pts = [view(p) for t in (framed or tris) for p in t[:3]]
     lo = [min(p[i] for p in pts) for i in range(2)]
     hi = [max(p[i] for p in pts) for i in range(2)]
     span = max(hi[0] - lo[0], hi[1] - lo[1]) * 1.12 or 1.0
@@ -184,18 +197,35 @@ def render_tile(tris, size):
     return color
 
 
-def contact_sheet(files, out_path, columns=10):
-    """Draws every model among `files` (content path -> bytes) into `out_path`."""
+# Extra tiles showing clips played to their end: (model, clips, node to frame on, label).
+POSES = [
+    ("models/characters/neighbour.glb", ["Calm"], "Head", "face calm"),
+    ("models/characters/neighbour.glb", ["Surprised"], "Head", "face surprised"),
+    ("models/characters/neighbour.glb", ["Pain"], "Head", "face pain"),
+    ("models/props/gift_box.glb", ["Open", "Punch"], None, "gift open punch"),
+    ("models/house/door.glb", ["Open"], None, "door open"),
+    ("models/furniture/wardrobe.glb", ["Open"], None, "wardrobe open"),
+    ("models/furniture/fridge.glb", ["Open"], None, "fridge open"),
+    ("models/props/spell_book.glb", ["Open"], None, "spell book open"),
+    ("models/garden/shed.glb", ["Open"], None, "shed open"),
+]
+
+
+def contact_sheet(files, out_path, columns=12):
+    """Draws every model among `files` (content path -> bytes) into `out_path`, then the poses."""
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-    models = sorted(p for p in files if p.endswith(".glb"))
-    rows_n = (len(models) + columns - 1) // columns
+    tiles = [(p, (), None, p[len("models/"):-len(".glb")].split("/")[-1])
+             for p in sorted(files) if p.endswith(".glb")]
+    tiles += [t for t in POSES if t[0] in files]
+    rows_n = (len(tiles) + columns - 1) // columns
     label_h = 14
     W, H = columns * TILE, rows_n * (TILE + label_h)
     img = [[(0.08, 0.08, 0.1)] * W for _ in range(H)]
     textures = {}
-    for k, path in enumerate(models):
+    for k, (path, clips, focus, label) in enumerate(tiles):
         base = os.path.join(root, os.path.dirname(path))
-        tile = render_tile(triangles(files[path], base, textures), TILE * SS)
+        tris, framed = triangles(files[path], base, textures, clips, focus)
+        tile = render_tile(tris, TILE * SS, framed)
         ox, oy = (k % columns) * TILE, (k // columns) * (TILE + label_h)
         for y in range(TILE):
             for x in range(TILE):
@@ -206,10 +236,10 @@ def contact_sheet(files, out_path, columns=10):
                         for i in range(3):
                             acc[i] += c[i]
                 img[oy + y][ox + x] = tuple(a / (SS * SS) for a in acc)
-        label = path[len("models/"):-len(".glb")].split("/")[-1]
         _text(img, ox + 4, oy + TILE + 4, label[:38], (0.9, 0.86, 0.74))
-    rows = [[max(0, min(255, round(255 * (c[i] ** (1 / 1.6))))) for c in row for i in range(3)]
-            for row in img]
+    # Channels kept to 6 bits: the sheet packs far smaller and looks the same.
+    rows = [[max(0, min(252, round(255 * (c[i] ** (1 / 1.6))))) & 0xFC for c in row
+             for i in range(3)] for row in img]
     with open(out_path, "wb") as f:
         f.write(png.encode(W, H, rows))
 
