@@ -155,7 +155,8 @@ def door(width, front=False):
         for side in (1, -1):
             z = side * (t / 2 + 0.01)
             for x in (-width / 2 - 0.03, width / 2 + 0.03):
-                m.box("wood_painted", (x, DOOR_HEIGHT / 2 + 0.04, z), (0.1, DOOR_HEIGHT + 0.08, 0.02))
+                m.box("wood_painted", (x, DOOR_HEIGHT / 2 + 0.04, z),
+                      (0.1, DOOR_HEIGHT + 0.08, 0.02))
             m.box("wood_painted", (0, DOOR_HEIGHT + 0.04, z), (width + 0.16, 0.1, 0.02))
 
     def leaf(m):

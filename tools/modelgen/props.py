@@ -255,7 +255,8 @@ def skeleton():
     torso = part("Body", body, t=(0, 0.05, 0), children=[
         head, limb("L", -0.21, 0.3, 0.3, 0.56, "Elbow"), limb("R", 0.21, 0.3, 0.3, 0.56, "Elbow")])
     hips = part("Hips", pelvis, t=(0, 0.95, 0), children=[
-        torso, limb("L", -0.1, 0.45, 0.45, -0.02, "Knee"), limb("R", 0.1, 0.45, 0.45, -0.02, "Knee")])
+        torso, limb("L", -0.1, 0.45, 0.45, -0.02, "Knee"),
+        limb("R", 0.1, 0.45, 0.45, -0.02, "Knee")])
     root = Node("Skeleton", children=[hips])
     a = Animation("Rattle")
     a.channel("Head", "rotation", [0, 0.1, 0.2, 0.3], [quat("z", 0), quat("z", 12), quat("z", -12),
