@@ -5,6 +5,7 @@ procedural textures under content/textures/.
     python3 tools/make_models.py                   # (re)write the models and textures
     python3 tools/make_models.py --check           # exit 1 if a file is missing, stale or invalid
     python3 tools/make_models.py --contact-sheet docs/kit-contact-sheet.png
+    python3 tools/make_models.py --room docs/kit-room.png
 
 Every model is a recipe in tools/modelgen/ (house, furniture, garden, props, the neighbour);
 only the standard library is used, so the same recipes give the same bytes. The check also
@@ -68,6 +69,8 @@ def main():
                         help="exit 1 if a file is missing, out of date or fails validation")
     parser.add_argument("--contact-sheet", metavar="PNG",
                         help="render every model into one picture with the software rasteriser")
+    parser.add_argument("--room", metavar="PNG",
+                        help="render a living room put together from the kit")
     args = parser.parse_args()
     files = all_files()
     stale = []
@@ -97,9 +100,13 @@ def main():
         print(p, file=sys.stderr)
     if stale or found:
         return 1
-    if args.contact_sheet:
-        from modelgen import raster
-        raster.contact_sheet(files, args.contact_sheet)
+    if args.contact_sheet or args.room:
+        from modelgen import raster, room
+        if args.contact_sheet:
+            raster.contact_sheet(files, args.contact_sheet)
+        if args.room:
+            raster.room_picture(glb.write(room.build(), [], palette.table(), "../../textures/"),
+                                args.room)
     return 0
 
 

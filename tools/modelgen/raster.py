@@ -252,3 +252,26 @@ def _text(img, x, y, text, col):
                 if glyph[r * 3 + c] == "1" and 0 <= y + r < len(img) and x + c < len(img[0]):
                     img[y + r][x + c] = col
         x += 4
+
+
+def room_picture(data, out_path, size=720):
+    """One large view of a composed model (see room.py)."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
+                        "models", "house")
+    tris, framed = triangles(data, root, {})
+    big = render_tile(tris, size * SS, framed)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc = [0.0, 0.0, 0.0]
+            for sy in range(SS):
+                for sx in range(SS):
+                    c = big[y * SS + sy][x * SS + sx]
+                    for i in range(3):
+                        acc[i] += c[i]
+            row += [max(0, min(252, round(255 * ((a / (SS * SS)) ** (1 / 1.6))))) & 0xFC
+                    for a in acc]
+        rows.append(row)
+    with open(out_path, "wb") as f:
+        f.write(png.encode(size, size, rows))
