@@ -27,14 +27,15 @@ MODEL_BUDGET = 128 * 1024
 TEXTURE_BUDGET = 40 * 1024
 
 
-def model_files():
+def model_files(texture_files):
     """Content path under content/ -> bytes, for every model."""
     out = {}
+
+    def texture(name):
+        return texture_files["textures/" + name]
     for name, make in sorted(catalogue.models().items()):
         root, animations = make()
-        # Textures are referenced relative to the model's own folder.
-        prefix = "../" * (name.count("/") + 1) + "textures/"
-        out["models/%s.glb" % name] = glb.write(root, animations, palette.table(), prefix)
+        out["models/%s.glb" % name] = glb.write(root, animations, palette.table(), texture)
     return out
 
 
@@ -44,7 +45,7 @@ def texture_files():
 
 def all_files():
     files = texture_files()
-    files.update(model_files())
+    files.update(model_files(files))
     return files
 
 
@@ -53,7 +54,7 @@ def problems(files):
     for path, data in sorted(files.items()):
         if path.endswith(".glb"):
             where = os.path.join("content", path)
-            out += check.validate(data, where, os.path.join(ROOT, os.path.dirname(path)))
+            out += check.validate(data, where)
             if len(data) > MODEL_BUDGET:
                 out.append("%s: %d bytes, over the %d byte budget" % (where, len(data),
                                                                       MODEL_BUDGET))
@@ -105,8 +106,9 @@ def main():
         if args.contact_sheet:
             raster.contact_sheet(files, args.contact_sheet)
         if args.room:
-            raster.room_picture(glb.write(room.build(), [], palette.table(), "../../textures/"),
-                                args.room)
+            picture = glb.write(room.build(), [], palette.table(),
+                                lambda name: files["textures/" + name])
+            raster.room_picture(picture, args.room)
     return 0
 
 

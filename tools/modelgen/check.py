@@ -2,12 +2,11 @@
 header and chunks, buffer views inside the buffer, accessors inside their views with valid
 types, position bounds that hold the data, indices inside the vertex count, unit normals,
 node, mesh, material, texture and image references, a tree without shared or looping nodes,
-animation channels on real nodes with rising key times, and images that exist. Each problem is
+animation channels on real nodes with rising key times, and embedded PNG images. Each problem is
 reported with the file and the place."""
 
 import json
 import math
-import os
 import struct
 
 COMPONENTS = {5120: ("b", 1), 5121: ("B", 1), 5122: ("h", 2), 5123: ("H", 2), 5125: ("I", 4),
@@ -62,7 +61,7 @@ def read_accessor(doc, blob, i):
     return rows
 
 
-def validate(data, where, texture_dir=None):
+def validate(data, where):
     """Problems found in the .glb bytes `data`, as "where: place: what" strings."""
     try:
         doc, blob = parse(data)
@@ -151,11 +150,15 @@ def validate(data, where, texture_dir=None):
         if "sampler" in t:
             ref("textures[%d].sampler" % i, t["sampler"], "samplers")
     for i, img in enumerate(doc.get("images", [])):
-        uri = img.get("uri", "")
-        if texture_dir is not None:
-            path = os.path.normpath(os.path.join(texture_dir, uri))
-            if not uri or not os.path.isfile(path):
-                bad("images[%d]" % i, "file %r not found" % uri)
+        # Images are embedded, so a model never reaches outside its own file.
+        if "uri" in img or not ref("images[%d].bufferView" % i, img.get("bufferView"),
+                                   "bufferViews"):
+            bad("images[%d]" % i, "is not a PNG embedded in the file")
+            continue
+        view = doc["bufferViews"][img["bufferView"]]
+        start = view.get("byteOffset", 0)
+        if blob[start:start + 8] != b"\x89PNG\r\n\x1a\n" or img.get("mimeType") != "image/png":
+            bad("images[%d]" % i, "holds no PNG")
     nodes = doc.get("nodes", [])
     parent = {}
     for i, n in enumerate(nodes):

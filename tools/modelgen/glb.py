@@ -1,6 +1,6 @@
 """Writes glTF 2.0 binary files: a node tree with names, meshes (one primitive per material, with
 normals and UVs), materials with a base colour factor and an optional base-colour texture (a
-PNG under content/textures/, referenced by a relative path) and node animations. The output is
+PNG of content/textures/, embedded in the file) and node animations. The output is
 a pure function of the model, so a rebuild gives the same bytes."""
 
 import json
@@ -91,9 +91,10 @@ class Writer:
         return len(self.doc["accessors"]) - 1
 
 
-def write(root, animations, palette, texture_prefix="../textures/"):
+def write(root, animations, palette, texture_bytes):
     """The .glb bytes of the tree under `root`. `palette` maps a material name to
-    (rgba, texture file name or None, emission rgb or None)."""
+    (rgba, texture file name or None, emission rgb or None); `texture_bytes(name)` gives a
+    texture's PNG, which is embedded, so a model is one self-contained file."""
     w = Writer()
     doc = w.doc
     nodes = list(root.walk())
@@ -109,7 +110,9 @@ def write(root, animations, palette, texture_prefix="../textures/"):
                    "roughnessFactor": 0.85}
             if texture:
                 if texture not in textures:
-                    doc.setdefault("images", []).append({"uri": texture_prefix + texture})
+                    doc.setdefault("images", []).append(
+                        {"name": texture, "mimeType": "image/png",
+                         "bufferView": w._view(texture_bytes(texture))})
                     doc.setdefault("samplers", [{"magFilter": LINEAR,
                                                  "minFilter": LINEAR_MIPMAP_LINEAR,
                                                  "wrapS": REPEAT, "wrapT": REPEAT}])

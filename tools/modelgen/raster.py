@@ -1,10 +1,9 @@
 """A small software rasteriser for the kit's contact sheet: reads each .glb back (through
 check.parse), poses its node tree, and draws every model in its own tile from a three-quarter
-view under a warm lamp key light and a cool moonlight fill, textures sampled from the PNGs, with
+view under a warm lamp key light and a cool moonlight fill, textures sampled from the embedded PNGs, with
 2x2 supersampling. Slow but dependency-free; the game's own renderer is the real judge."""
 
 import math
-import os
 
 from modelgen import check, png
 
@@ -50,8 +49,8 @@ def _trs(node):
 
 
 class Texture:
-    def __init__(self, path):
-        w, h, ch, rows = png.decode(open(path, "rb").read())
+    def __init__(self, data):
+        w, h, ch, rows = png.decode(data)
         self.w, self.h = w, h
         self.px = [[tuple(rows[y][x * ch + c] / 255.0 for c in range(3)) for x in range(w)]
                    for y in range(h)]
@@ -60,7 +59,7 @@ class Texture:
         return self.px[int(v * self.h) % self.h][int(u * self.w) % self.w]
 
 
-def triangles(data, base_dir, textures, clips=(), focus=None):
+def triangles(data, textures, clips=(), focus=None):
     """World-space triangles of a .glb: (p0, p1, p2, n0, n1, n2, uv0, uv1, uv2, material), posed
     as the named clips leave it at their last key; and the triangles under node `focus` (all of
     them if None), which the view is framed on."""
@@ -91,12 +90,13 @@ def triangles(data, base_dir, textures, clips=(), focus=None):
                 pbr = mat["pbrMetallicRoughness"]
                 tex = None
                 if "baseColorTexture" in pbr:
-                    uri = doc["images"][doc["textures"][pbr["baseColorTexture"]["index"]]
-                                        ["source"]]["uri"]
-                    path = os.path.normpath(os.path.join(base_dir, uri))
-                    if path not in textures:
-                        textures[path] = Texture(path)
-                    tex = textures[path]
+                    img = doc["images"][doc["textures"][pbr["baseColorTexture"]["index"]]
+                                        ["source"]]
+                    if img["name"] not in textures:
+                        view = doc["bufferViews"][img["bufferView"]]
+                        start = view.get("byteOffset", 0)
+                        textures[img["name"]] = Texture(blob[start:start + view["byteLength"]])
+                    tex = textures[img["name"]]
                 look = (pbr["baseColorFactor"], tex, mat.get("emissiveFactor", (0, 0, 0)))
                 wp = [tuple(m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + m[r][3]
                             for r in range(3)) for p in pos]
@@ -213,7 +213,6 @@ POSES = [
 
 def contact_sheet(files, out_path, columns=12):
     """Draws every model among `files` (content path -> bytes) into `out_path`, then the poses."""
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
     tiles = [(p, (), None, p[len("models/"):-len(".glb")].split("/")[-1])
              for p in sorted(files) if p.endswith(".glb")]
     tiles += [t for t in POSES if t[0] in files]
@@ -223,8 +222,7 @@ def contact_sheet(files, out_path, columns=12):
     img = [[(0.08, 0.08, 0.1)] * W for _ in range(H)]
     textures = {}
     for k, (path, clips, focus, label) in enumerate(tiles):
-        base = os.path.join(root, os.path.dirname(path))
-        tris, framed = triangles(files[path], base, textures, clips, focus)
+        tris, framed = triangles(files[path], textures, clips, focus)
         tile = render_tile(tris, TILE * SS, framed)
         ox, oy = (k % columns) * TILE, (k // columns) * (TILE + label_h)
         for y in range(TILE):
@@ -256,9 +254,7 @@ def _text(img, x, y, text, col):
 
 def room_picture(data, out_path, size=720):
     """One large view of a composed model (see room.py)."""
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
-                        "models", "house")
-    tris, framed = triangles(data, root, {})
+    tris, framed = triangles(data, {})
     big = render_tile(tris, size * SS, framed)
     rows = []
     for y in range(size):

@@ -2,12 +2,10 @@
 `python3 -m unittest discover -s tools/modelgen -t tools`."""
 
 import json
-import os
 import struct
-import tempfile
 import unittest
 
-from modelgen import check, glb, palette, props
+from modelgen import check, glb, palette, props, textures
 
 
 def _pack(doc, blob):
@@ -21,14 +19,11 @@ def _pack(doc, blob):
 class ModelCheckTest(unittest.TestCase):
     def setUp(self):
         root, clips = props.gift_box()
-        self.data = glb.write(root, clips, palette.table(), "")
+        self.data = glb.write(root, clips, palette.table(), textures.render)
         self.doc, self.blob = check.parse(self.data)
-        self.dir = tempfile.mkdtemp()
-        for img in self.doc["images"]:
-            open(os.path.join(self.dir, img["uri"]), "wb").close()
 
     def problems(self, data):
-        return check.validate(data, "gift.glb", self.dir)
+        return check.validate(data, "gift.glb")
 
     def test_a_written_model_passes(self):
         self.assertEqual(self.problems(self.data), [])
@@ -56,7 +51,8 @@ class ModelCheckTest(unittest.TestCase):
             ("child that is not there", set_(["nodes", 0, "children"], [0, 99]), "nodes[0]"),
             ("node with two parents", set_(["nodes", 1, "children"], [2]),
              "more than one parent"),
-            ("missing image", set_(["images", 0, "uri"], "gone.png"), "images[0]"),
+            ("image outside the file", set_(["images", 0, "uri"], "../gone.png"), "images[0]"),
+            ("image that is no PNG", set_(["images", 0, "bufferView"], 0), "holds no PNG"),
             ("material that is not there",
              set_(["meshes", 0, "primitives", 0, "material"], 42), "material"),
             ("animation on a missing node",
