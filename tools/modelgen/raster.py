@@ -271,3 +271,27 @@ def room_picture(data, out_path, size=720):
         rows.append(row)
     with open(out_path, "wb") as f:
         f.write(png.encode(size, size, rows))
+
+
+def rest_bounds(data):
+    """World-space (min, max) of a model at rest, from its accessors' bounds and node tree."""
+    doc, _ = check.parse(data)
+    nodes = doc.get("nodes", [])
+    lo, hi = [math.inf] * 3, [-math.inf] * 3
+
+    def visit(i, parent):
+        m = _mat_mul(parent, _trs(nodes[i]))
+        if "mesh" in nodes[i]:
+            for prim in doc["meshes"][nodes[i]["mesh"]]["primitives"]:
+                acc = doc["accessors"][prim["attributes"]["POSITION"]]
+                for k in range(8):
+                    p = [(acc["max"] if k >> a & 1 else acc["min"])[a] for a in range(3)]
+                    for r in range(3):
+                        v = m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + m[r][3]
+                        lo[r], hi[r] = min(lo[r], v), max(hi[r], v)
+        for c in nodes[i].get("children", []):
+            visit(c, m)
+    ident = [[1 if i == j else 0 for j in range(4)] for i in range(4)]
+    for r in doc["scenes"][doc.get("scene", 0)]["nodes"]:
+        visit(r, ident)
+    return lo, hi
