@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen import interactables as tools, jsonout, neighbour  # noqa: E402
 from contentgen.footprints import trail  # noqa: E402
 from contentgen import rats as ratsmod  # noqa: E402
+from contentgen import tutorials  # noqa: E402
 from contentgen.furniture import Piece  # noqa: E402
 from contentgen.house import Door, Plan, Room, Window, build  # noqa: E402
 from contentgen.materials import material_files  # noqa: E402
@@ -38,12 +39,14 @@ MOONLIGHT = (0.55, 0.62, 0.85)
 WARM = (1.0, 0.82, 0.6)
 
 
-def hiding_place(path, depth=1.2):
+def hiding_place(path, depth=1.2, radar=True):
     """A wardrobe's hiding volume in front of its doors, and the point inside it; `path` is the
-    piece's object path in its level, so the place can name its own point."""
+    piece's object path in its level, so the place can name its own point. Without `radar` its
+    mini-map point is kept off the radar."""
     return {
         "components": [box_collider((1.4, 2.0, depth), (0, 1.0, 0.3 + depth / 2), trigger=True),
-                       {"type": "HidingPlace", "hidePoint": path + "/HidePoint"}],
+                       {"type": "HidingPlace", "hidePoint": path + "/HidePoint"}]
+        + ([] if radar else tutorials.hidden_from_radar()),
         "children": [obj("HidePoint", position=(0, 1.2, 0))],
     }
 
@@ -195,7 +198,7 @@ L1 = {p.name: p for p in [
     Piece("nightstand", "NightstandA", -7.65, 2.5, 90),
     Piece("nightstand", "NightstandB", -7.65, 4.7, 90),
     Piece("wardrobe", "Wardrobe", -3.6, 5.58, 180, tag="HideCollider",
-          extra=hiding_place("House/Rooms/Bedroom/Wardrobe")),
+          extra=hiding_place("House/Rooms/Bedroom/Wardrobe", radar=False)),
     Piece("dresser", "Dresser", -4.5, 0.35),
     Piece("plant", "BedroomPlant", -2.0, 5.5),
     # hall
@@ -252,24 +255,57 @@ def level1():
             components=[light("Spot", WARM, 1.6, light_range=4, spot_angle=60)]),
     ]
     furniture = {room: [L1[n] for n in names] for room, names in L1_ROOMS.items()}
-    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425, solid=True, nav_blocking=False,
+    props = [Piece("gift", "GiftBox", GIFT_AT[0], GIFT_AT[1], 20, solid=True, nav_blocking=False,
                    part_components={"Box": [tools.tool_outline()]})]
     return level("Level1", LEVEL1_PLAN, furniture, lights,
-                 marks=((0.0, -8.0, 0), (-3.0, 2.5, 90)),
+                 marks=(PLAYER_START + (0,), (-3.0, 2.5, 90)),
                  route=LEVEL1_ROUTE, wait_first=3,
-                 hints=["Sneak in through the front door while he is busy",
-                        "Take the gift box from the living room table",
-                        "Leave it on his kitchen table and get out unseen"],
+                 # One a step: the walk lesson, the swipe step, the gift in view, its collection
+                 # (two at once: the first is never seen), the placing lesson and the gift left
+                 # (two at once again).
+                 hints=["Walk forward to the glowing gem",
+                        "Swipe across the screen to look around",
+                        "There is his present: tap Use to pick it up",
+                        "The gift is yours",
+                        "Sneak in and leave it on his kitchen table",
+                        "Tap Use to leave the gift",
+                        "The gift is left",
+                        "Get out unseen before he opens it"],
                  props=props, sounds=house_sounds((-8.0, -6.0, 8.0, 6.0), (0.0, -5.5), (0.0, -2.0)),
-                 pranks=level1_gift() + [level1_trails()], canvas=tools.level_canvas([
+                 pranks=level1_lessons() + level1_gift() + [level1_trails()],
+                 canvas=tools.level_canvas([
+                     tools.lesson("WalkLesson", "Push the joystick up to walk forward"),
+                     tools.lesson("SwipeLesson", "Swipe across the screen to look around"),
                      tools.lesson("CollectLesson", "Tap Use to pick up the gift"),
                      tools.lesson("PlaceLesson", "Tap Use to leave the gift on his table")]))
 
 
-# The gift lessons: the gift on the living room's coffee table, its target at the far end of
-# the kitchen table from his chair. Standing at the coffee table starts the collection lesson;
-# the target comes on once the gift is taken, and reaching it starts the placing lesson.
-GIFT_AT = (-4.3, -2.45)
+# The walk and swipe lessons in the front garden: the player starts in the walk prompt's zone
+# facing the house, with look frozen; a few steps up the path the end zone swaps the prompt for
+# the swipe prompt and holds him still, and turning right brings the gem over the gift by the
+# front door into view, which starts the collection lesson where he stands. Inside the front
+# door the radar's first point goes once he is in.
+PLAYER_START = (0.0, -9.5)
+WALK_END = (0.0, -7.6)
+
+
+def level1_lessons():
+    lessons = "LevelCanvas/Lessons/"
+    return tutorials.walk_zones(PLAYER_START, WALK_END, lessons + "WalkLesson",
+                                lessons + "SwipeLesson", "Props/SwipeStep") + [
+        tutorials.swipe_step("SwipeStep", (GIFT_AT[0], 0.9, GIFT_AT[1]), "Props/CollectZone",
+                             lessons + "SwipeLesson"),
+        tutorials.radar_point("RadarDoor", (0.0, -4.6)),
+    ]
+
+
+# The gift lessons: the gift left on his doorstep beside the path, its target at the far end of
+# the kitchen table from his chair. The swipe step's end switches on the collection lesson's
+# zone around where the player stands; the target comes on once the gift is taken, and reaching
+# it starts the placing lesson.
+GIFT_AT = (2.0, -7.2)
+# Around the player held at the walk lesson's end and the gift beside him.
+COLLECT_AT, COLLECT_SIZE = (1.0, -7.7), (3.4, 3.0, 2.0)
 GIFT_TARGET = (4.95, 0.755, -3.6)  # on the kitchen table's top
 
 
@@ -277,9 +313,9 @@ def level1_gift():
     lessons = "LevelCanvas/Lessons/"
     return [
         tools.marker("GiftMarker", (GIFT_AT[0], 1.05, GIFT_AT[1])),
-        tools.tutorial_zone("CollectZone", GIFT_AT, (2.0, 3.0, 2.0),
-                            ["Props/GiftSpot", lessons + "CollectLesson"]),
-        tools.pickup_volume("GiftSpot", GIFT_AT, (2.6, 3.0, 2.6), active=False, component=(
+        tools.tutorial_zone("CollectZone", COLLECT_AT, COLLECT_SIZE,
+                            ["Props/GiftSpot", lessons + "CollectLesson"], active=False),
+        tools.pickup_volume("GiftSpot", COLLECT_AT, COLLECT_SIZE, active=False, component=(
             tools.collection("ToolCollectionTutorial", 1, "Props/GiftBox", marker_path="Props/GiftMarker",
                              target_path="Props/GiftTarget", target_delay=1,
                              extra={"tutorialCanvas": lessons + "CollectLesson"}))),
@@ -287,7 +323,7 @@ def level1_gift():
             tools.placer("ToolPlacerTutorial", 1, "Props/GiftTarget", "Props/PlacedGift", 0.5,
                          marker_path="Props/GiftTarget/Marker",
                          extra={"tutorialCanvas": lessons + "PlaceLesson"})),
-            children=[tools.marker("Marker", (0, 0.45, 0))]),
+            children=[tools.marker("Marker", (0, 0.45, 0), radar=True)]),
         placed_gift(),
     ]
 
@@ -303,17 +339,16 @@ def trails(*legs):
     return obj("Trails", children=out)
 
 
-# The footprints lead from the garden to the front door, through the hall to the gift, from
-# there to his kitchen table, and back out of the front door once the gift is left.
+# The footprints lead up the garden path to the gift, from there through the front door and the
+# hall to his kitchen table, and back out of the front door once the gift is left.
 def level1_trails():
-    gift_side = (-3.3, -2.45)
+    gift_side = (1.4, -7.6)
     table_side = (5.6, -3.0)
     return trails(
-        ("ToFrontDoor", [(0.0, -7.6), (0.0, -5.3)], "Sounds/Doorstep", True),
-        ("ToGift", [(0.0, -5.0), (0.0, -3.0), (-2.3, -3.0), gift_side], "Props/GiftBox", False),
-        ("ToTable", [gift_side, (-2.3, -3.0), (0.0, -2.6), (0.0, -2.0), (2.4, -2.0),
-                     (5.4, -2.2), table_side], "Props/GiftTarget/Marker", False),
-        ("WayOut", [table_side, (5.4, -2.2), (2.4, -2.0), (0.0, -2.0), (0.0, -7.6)], None, False))
+        ("ToGift", [(0.0, -9.2), gift_side], "Props/GiftBox", True),
+        ("ToTable", [gift_side, (0.0, -6.6), (0.0, -2.0), (2.4, -2.0), (5.4, -2.2), table_side],
+         "Props/GiftTarget/Marker", False),
+        ("WayOut", [table_side, (5.4, -2.2), (2.4, -2.0), (0.0, -2.0), (0.0, -9.0)], None, False))
 
 
 # Where he stands to take the gift: at the far end of the table, facing it across the end.
