@@ -14,8 +14,8 @@
 #include "tools/bot/BotScript.h"
 #include "tools/bot/MenuWatch.h"
 #include "tools/bot/NeighbourWatch.h"
-#include "tools/bot/TutorialWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
+#include "tools/bot/TutorialWatch.h"
 
 namespace {
 
