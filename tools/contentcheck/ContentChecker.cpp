@@ -96,19 +96,28 @@ std::vector<std::string> filesIn(const fs::path& root, const std::string& folder
     return out;
 }
 
-/// Objects with a tag the game does not know; its code finds objects by these names only.
-void checkTags(const SceneObject& o, const std::string& file, std::vector<std::string>& out) {
+/// Every "tag" in a file's text that is not one of the game's tags, with its JSON pointer;
+/// read from the text, so a file that does not build is checked too. The game's code finds
+/// objects by these names only.
+void checkTags(const nlohmann::json& j, const std::string& pointer, const std::string& file,
+               std::vector<std::string>& out) {
     static const std::set<std::string> known = [] {
-        std::set<std::string> s{"Untagged", ""};
+        std::set<std::string> s{"Untagged"};
         for (const std::string* tag : Constant::TAG::ALL)
             s.insert(*tag);
         return s;
     }();
-    if (!known.count(o.tag()))
-        out.push_back(file + ": object '" + o.path() + "': tag '" + o.tag() +
-                      "' is not one of the game's tags (Constant::TAG)");
-    for (const auto& child : o.children())
-        checkTags(*child, file, out);
+    if (j.is_object()) {
+        for (const auto& [key, value] : j.items()) {
+            if (key == "tag" && !(value.is_string() && known.count(value.get<std::string>())))
+                out.push_back(file + ": " + pointer + "/tag: " + value.dump() +
+                              " is not one of the game's tags (Constant::TAG)");
+            checkTags(value, pointer + "/" + key, file, out);
+        }
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i)
+            checkTags(j[i], pointer + "/" + std::to_string(i), file, out);
+    }
 }
 
 template <class T>
@@ -116,6 +125,23 @@ std::string loadError(World& world, const std::string& path) {
     std::string error;
     if (!world.assets().load<T>(path, error) && error.empty()) error = path + ": cannot be read";
     return error;
+}
+
+/// The level files the gameplay scene's spawner lists, read from the file as it stands.
+std::vector<std::string> listedLevels(const fs::path& contentRoot) {
+    std::vector<std::string> out;
+    std::ifstream in(contentRoot / ("scenes/" + Constant::SCENE::GAME_PLAY + ".json"));
+    const auto text = nlohmann::json::parse(in, nullptr, false);
+    if (text.is_discarded() || !text.contains("objects") || !text["objects"].is_array()) return out;
+    for (const auto& o : text["objects"]) {
+        if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
+        for (const auto& c : o["components"])
+            if (c.is_object() && c.value("type", "") == "LevelSpawner" && c.contains("level") &&
+                c["level"].is_array())
+                for (const auto& level : c["level"])
+                    if (level.is_string()) out.push_back(level.get<std::string>());
+    }
+    return out;
 }
 
 }  // namespace
@@ -195,28 +221,15 @@ std::vector<std::string> ContentChecker::wiring(const SceneLoader& loader,
     for (const char* needed : {"Assistant", "HUD", "HintManager", "GameManager", "LevelSpawner"})
         if (!components.count(needed))
             out.push_back(scenePath + ": the scene has no " + std::string(needed));
-    // The levels by the paths the spawner's field names, read from the file as it stands.
-    std::ifstream in(contentRoot / scenePath);
-    const auto text = nlohmann::json::parse(in, nullptr, false);
-    if (text.is_discarded() || !text.contains("objects") || !text["objects"].is_array()) return out;
-    for (const auto& o : text["objects"]) {
-        if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
-        for (const auto& c : o["components"]) {
-            if (!c.is_object() || c.value("type", "") != "LevelSpawner" || !c.contains("level") ||
-                !c["level"].is_array())
-                continue;
-            for (const auto& level : c["level"]) {
-                if (!level.is_string()) continue;
-                auto built = loader.buildObject(level.get<std::string>());
-                if (!built.ok()) {
-                    addLines(built.error, out);
-                    continue;
-                }
-                std::vector<std::string> found;
-                inspect(*built.roots[0], found, hudButton);
-                inFile(level.get<std::string>(), std::move(found));
-            }
+    for (const std::string& level : listedLevels(contentRoot)) {
+        auto built = loader.buildObject(level);
+        if (!built.ok()) {
+            addLines(built.error, out);
+            continue;
         }
+        std::vector<std::string> found;
+        inspect(*built.roots[0], found, hudButton);
+        inFile(level, std::move(found));
     }
     return out;
 }
@@ -249,20 +262,20 @@ ContentChecker::Report ContentChecker::check(const fs::path& contentRoot) {
         const char* folder;
         bool scene;
     };
-    for (const Objects& f : {Objects{"scenes", true}, Objects{"levels", false},
-                             Objects{"prefabs", false}}) {
+    for (const Objects& f :
+         {Objects{"scenes", true}, Objects{"levels", false}, Objects{"prefabs", false}}) {
         for (const std::string& path : filesIn(contentRoot, f.folder, {".json"})) {
             ++report.files;
             if (f.scene && !sceneNames.count(path))
                 out.push_back(path + ": not a scene the game loads (Constant::SCENE)");
             auto built = f.scene ? loader.buildScene(path) : loader.buildObject(path);
-            if (!built.ok()) {
+            if (!built.ok())
                 addLines(built.error, out);
-                continue;
-            }
-            if (path == "scenes/" + Constant::SCENE::GAME_PLAY + ".json") gameplayBuilt = true;
-            for (const auto& root : built.roots)
-                checkTags(*root, path, out);
+            else if (path == "scenes/" + Constant::SCENE::GAME_PLAY + ".json")
+                gameplayBuilt = true;
+            std::ifstream in(contentRoot / path);
+            if (const auto text = nlohmann::json::parse(in, nullptr, false); !text.is_discarded())
+                checkTags(text, "", path, out);
         }
     }
     // Assets, each by the loader the game reads it with.
@@ -284,8 +297,24 @@ ContentChecker::Report ContentChecker::check(const fs::path& contentRoot) {
         }
     // The wiring of the gameplay scene with its levels; a scene or level that does not build
     // has been reported above.
-    if (gameplayBuilt)
+    if (gameplayBuilt) {
         for (std::string& p : wiring(loader, contentRoot))
-            if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(std::move(p));
+            out.push_back(std::move(p));
+    } else {
+        // Without the scene, each level that builds on its own is still checked, as the
+        // shipped scene places it (its HUD hands the levels its interaction button).
+        for (const std::string& level : listedLevels(contentRoot))
+            if (auto built = loader.buildObject(level); built.ok()) {
+                std::vector<std::string> found;
+                inspect(*built.roots[0], found, true);
+                for (std::string& p : found)
+                    out.push_back(level + ": " + p);
+            }
+    }
+    // A file's problem is also told by each file that uses it: each line once, in order.
+    std::set<std::string> seen;
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&seen](const std::string& p) { return !seen.insert(p).second; }),
+              out.end());
     return report;
 }

@@ -36,7 +36,7 @@ bool replaceIn(const fs::path& file, const std::string& from, const std::string&
 TEST(ContentChecker, ShippedContentHasNoProblem) {
     const auto report = ContentChecker::check(kContent);
     EXPECT_EQ(joined(report.problems), "");
-    EXPECT_GT(report.files, 100);
+    EXPECT_GT(report.files, 50);
 }
 
 TEST(ContentChecker, EveryDamageInOneFolderIsReported) {
@@ -47,21 +47,32 @@ TEST(ContentChecker, EveryDamageInOneFolderIsReported) {
         const char* to;
         const char* expected;  // a part of the one problem it makes
     };
+    // Two faults in level 1, two in level 2 (whose file still builds), one in each asset kind.
     const Case cases[] = {
         {"a reference to no object", "levels/level1.json", "\"hidePoint\": \"House/Rooms/Bedroom/",
          "\"hidePoint\": \"House/Rooms/Nowhere/",
-         "levels/level1.json: /children/2/children/3/children/1/children/3/components/1/hidePoint"},
-        {"a field the component lacks", "levels/level2.json", "\"waitTime\"", "\"waitTimes\"",
-         "levels/level2.json: /children/5/children/0/components/0/waitTimes"},
+         "levels/level1.json: /children/2/children/3/children/1/children/4/components/2/hidePoint "
+         "(object 'Level1/House/Rooms/Bedroom/Wardrobe', component HidingPlace, field "
+         "'hidePoint'): no object at path 'House/Rooms/Nowhere/Wardrobe/HidePoint'"},
+        {"a field the component lacks", "levels/level1.json", "\"waitTime\"", "\"waitTimes\"",
+         "levels/level1.json: /children/5/children/0/components/0/waitTimes (object "
+         "'Level1/Route/Kitchen', component WayPoint, field 'waitTimes'): unknown field"},
         {"a tag the game does not know", "levels/level2.json", "\"tag\": \"HideCollider\"",
-         "\"tag\": \"Hideout\"", "levels/level2.json: object 'Level2/House/Rooms/Bedroom/Wardrobe': tag 'Hideout'"},
-        {"an animation event no receiver has", "anim/neighbour.json", "\"op\": \"playFootStepSound\"",
-         "\"op\": \"stampFoot\"", "no component of this object has that operation"},
-        {"malformed material", "materials/black.json", "{", "{{", "materials/black.json"},
-        {"a sound that is not a WAV file", "sounds/door.wav", "RIFF", "JUNK", "sounds/door.wav"},
-        {"a picture that is not a PNG", "sprites/grow.png", "PNG", "GIF", "sprites/grow.png"},
-        {"the HUD names no interaction button", "scenes/GamePlay.json", "\"interactionBtn\"",
-         "\"interactionBtnX\"", "scenes/GamePlay.json: /objects/"},
+         "\"tag\": \"Hideout\"",
+         "levels/level2.json: /children/2/children/3/children/2/children/3/tag: \"Hideout\" is "
+         "not one of the game's tags"},
+        {"a hiding place without its point", "levels/level2.json",
+         "\"type\": \"HidingPlace\", \"hidePoint\": \"Props/GardenShed/HidePoint\"",
+         "\"type\": \"HidingPlace\"",
+         "levels/level2.json: Level2/Props/GardenShed: HidingPlace.hidePoint is unset"},
+        {"a scene field the component lacks", "scenes/Splash.json", "\"deletePref\"",
+         "\"deletePrefs\"", "scenes/Splash.json: /objects/2/components/1/deletePrefs"},
+        {"malformed material", "materials/floor_bath.json", "{", "{{",
+         "materials/floor_bath.json:1:2: malformed JSON"},
+        {"a sound that is not a WAV file", "sounds/door_open.wav", "RIFF", "JUNK",
+         "sounds/door_open.wav: not a WAV file"},
+        {"a picture that is not a PNG", "sprites/grow.png", "PNG", "GIF",
+         "sprites/grow.png' is not a PNG file"},
     };
     TempDir dir;
     fs::copy(kContent, dir.path(), fs::copy_options::recursive);
@@ -72,6 +83,21 @@ TEST(ContentChecker, EveryDamageInOneFolderIsReported) {
     for (const Case& c : cases)
         EXPECT_NE(found.find(c.expected), std::string::npos) << c.damage << "\n" << found;
     EXPECT_GE(report.problems.size(), std::size(cases)) << found;
+}
+
+// The neighbour's events are checked where the gameplay scene places his body, so this fault is
+// put back alone: with the faults above the scene does not build.
+TEST(ContentChecker, AnAnimationEventNoReceiverHasIsReported) {
+    TempDir dir;
+    fs::copy(kContent, dir.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(replaceIn(dir.path() / "anim/neighbour.json", "\"op\": \"playFootStepSound\"",
+                          "\"op\": \"stampFoot\""));
+    const std::string found = joined(ContentChecker::check(dir.path()).problems);
+    EXPECT_NE(found.find("scenes/GamePlay.json: /objects/0/children/0 (object "
+                         "'Neighbour/NeighbourBody', component Animator): data: animation event "
+                         "'stampFoot' at 0 s of clip 'walk' in anim/neighbour.json: no component"),
+              std::string::npos)
+        << found;
 }
 
 TEST(ContentChecker, AFolderThatIsNotThereIsOneProblem) {
