@@ -144,7 +144,7 @@ def house_sounds(house, doorstep, dialogue_at):
 
 def moon():
     return obj("Moonlight", position=(0, 10, 0), rotation=(50, -35, 0),
-               components=[light("Directional", MOONLIGHT, 0.25)])
+               components=[light("Directional", MOONLIGHT, 0.35)])
 
 
 def read_source(name):
