@@ -71,7 +71,7 @@ void LevelReload::showProblems() {
     engine::SceneObject& panel = world_.createObject("Panel", &root);
     stretched(panel, engine::Vec2(60, 60));
     auto& back = panel.addComponent<engine::Image>();
-    back.color = {0.08f, 0.02f, 0.02f, 0.88f};
+    back.color = {0.08f, 0.02f, 0.02f, 0.94f};
     back.raycastTarget = false;
 
     std::string text = "The content did not load (" + std::to_string(problems_.size()) +
