@@ -57,10 +57,12 @@ class LevelSource(unittest.TestCase):
         self.assertEqual((s.pieces["Box"].tag, s.pieces["Box"].extra),
                          ("HideCollider", {"path": "House/Rooms/B/Box"}))
         sit, look = s.route
-        self.assertEqual((sit.rule, sit.args, sit.pose, sit.watch), ("seat", ("Chair",), "Eating", True))
+        self.assertEqual((sit.rule, sit.args, sit.pose, sit.watch),
+                         ("seat", ("Chair",), "Eating", True))
         self.assertEqual((look.args, look.walk, look.watch), ((5, 2, 45), "SingingWalk", False))
         self.assertTrue(s.moonlight)
-        self.assertEqual((s.lamps[0].kind, s.lamps[0].aim, s.lamps[0].angle), ("Spot", (90, 0, 0), 60))
+        self.assertEqual((s.lamps[0].kind, s.lamps[0].aim, s.lamps[0].angle),
+                         ("Spot", (90, 0, 0), 60))
 
     def test_each_mistake_names_its_line(self):
         cases = [

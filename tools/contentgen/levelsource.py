@@ -172,7 +172,8 @@ def read_level(plan_path, placements_path, hiding_place):
             if section not in room_names | {"Start", "Route", "Lights"}:
                 line.fail("no room '%s' in the plan (sections: a room, Start, Route, Lights)"
                           % section)
-            source.rooms.setdefault(section, []) if section in room_names else None
+            if section in room_names:
+                source.rooms.setdefault(section, [])
             continue
         if section is None:
             line.fail("a placement comes under a [section]")
