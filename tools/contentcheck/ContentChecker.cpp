@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "player/CameraFollowExample.h"
 #include "player/HUD.h"
 #include "player/Sprint.h"
+#include "tools/bot/BotScript.h"
 #include "world/DoorManual.h"
 #include "world/Interactable.h"
 
@@ -118,6 +120,16 @@ void checkTags(const nlohmann::json& j, const std::string& pointer, const std::s
         for (size_t i = 0; i < j.size(); ++i)
             checkTags(j[i], pointer + "/" + std::to_string(i), file, out);
     }
+}
+
+/// A bot script (content/scripts) read as the scripted player reads it.
+std::string scriptError(World& world, const std::string& path) {
+    std::ifstream in(world.assets().root() / path, std::ios::binary);
+    if (!in) return path + ": cannot be read";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (!BotScript::parse(text, error)) return path + ": " + error;
+    return {};
 }
 
 template <class T>
@@ -289,6 +301,7 @@ ContentChecker::Report ContentChecker::check(const fs::path& contentRoot) {
         {"materials", ".json", &loadError<Material>},
         {"sounds", ".wav", &loadError<AudioClip>},
         {"sprites", ".png", &loadError<Sprite>},
+        {"scripts", ".txt", &scriptError},
     };
     for (const Assets& a : assets)
         for (const std::string& path : filesIn(contentRoot, a.folder, {a.extension})) {

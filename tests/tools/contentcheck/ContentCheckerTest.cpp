@@ -71,6 +71,8 @@ TEST(ContentChecker, EveryDamageInOneFolderIsReported) {
          "materials/floor_bath.json:1:2: malformed JSON"},
         {"a sound that is not a WAV file", "sounds/door_open.wav", "RIFF", "JUNK",
          "sounds/door_open.wav: not a WAV file"},
+        {"a bot script with a step it does not know", "scripts/level1_win.txt", "\n", "\nleap 3\n",
+         "scripts/level1_win.txt: line "},
         {"a picture that is not a PNG", "sprites/grow.png", "PNG", "GIF",
          "sprites/grow.png' is not a PNG file"},
     };
