@@ -10,6 +10,7 @@
 #include "core/Constant.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MiniMapMarker.h"
 #include "player/CameraFollowExample.h"
 #include "player/Controller3DExample.h"
 #include "player/HintManager.h"
@@ -197,6 +198,21 @@ TEST(ShippedLevel1Tutorials, ZonesFireOnceForThePlayerOnly) {
         EXPECT_EQ(l.walkPrompt->activeSelf(), c.walkPrompt);
         EXPECT_EQ(l.swipePrompt->activeSelf(), c.swipePrompt);
     }
+}
+
+TEST(ShippedLevel1Tutorials, TheRadarsDoorPointGoesOnceHeIsInAndTheWardrobeStaysOffIt) {
+    Lessons l;
+    ASSERT_EQ(l.error, "");
+    SceneObject* door = l.inLevel("Props/RadarDoor");
+    SceneObject* wardrobe = l.inLevel("House/Rooms/Bedroom/Wardrobe");
+    ASSERT_TRUE(door && wardrobe);
+    auto* doorPoint = door->getComponent<MiniMapMarker>();
+    auto* wardrobePoint = wardrobe->getComponent<MiniMapMarker>();
+    ASSERT_TRUE(doorPoint && wardrobePoint);
+    EXPECT_TRUE(doorPoint->active);
+    EXPECT_FALSE(wardrobePoint->active) << "cleared as it came on";
+    l.placePlayer({0, 0, -4.6f});
+    EXPECT_FALSE(door->activeSelf()) << "gone once the player is in";
 }
 
 }  // namespace
