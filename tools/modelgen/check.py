@@ -1,5 +1,6 @@
 """A reader for the kit's .glb files that checks what a loader relies on: the container's
-header and chunks, buffer views inside the buffer, accessors inside their views with valid
+header and chunks, buffer views inside the buffer, triangles wound counter-clockwise seen
+from the side their normals face, accessors inside their views with valid
 types, position bounds that hold the data, indices inside the vertex count, unit normals,
 node, mesh, material, texture and image references, a tree without shared or looping nodes,
 animation channels on real nodes with rising key times, and embedded PNG images. Each problem is
@@ -59,6 +60,20 @@ def read_accessor(doc, blob, i):
         o = start + k * stride
         rows.append(struct.unpack_from("<%d%s" % (width, fmt), blob, o))
     return rows
+
+
+def _wrong_way(pos, nor, idx):
+    """Triangles whose counter-clockwise face points away from their vertex normals."""
+    out = []
+    for t in range(len(idx) // 3):
+        a, b, c = (pos[i] for i in idx[3 * t:3 * t + 3])
+        u = [b[k] - a[k] for k in range(3)]
+        v = [c[k] - a[k] for k in range(3)]
+        face = (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
+        n = [sum(nor[i][k] for i in idx[3 * t:3 * t + 3]) for k in range(3)]
+        if sum(face[k] * n[k] for k in range(3)) < 0:
+            out.append(t)
+    return out
 
 
 def validate(data, where):
@@ -138,6 +153,12 @@ def validate(data, where):
                     bad(place + ".indices", "count %d is not whole triangles" % len(idx))
                 if idx and max(idx) >= count:
                     bad(place + ".indices", "index %d past the %d vertices" % (max(idx), count))
+                elif "NORMAL" in attrs and accessors_ok[attrs["NORMAL"]]:
+                    wound = _wrong_way(read_accessor(doc, blob, pos),
+                                       read_accessor(doc, blob, attrs["NORMAL"]), idx)
+                    if wound:
+                        bad(place + ".indices", "triangle %d is wound clockwise seen from "
+                            "the side its normals face" % wound[0])
             if "material" in prim:
                 ref(place + ".material", prim["material"], "materials")
     for i, m in enumerate(doc.get("materials", [])):

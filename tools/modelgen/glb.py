@@ -53,6 +53,22 @@ def _r(v):
     return [round(float(c), 6) + 0.0 for c in v]
 
 
+# Recipes are written in the game's frame: y up, +z the front and +x to the model's right, the
+# frame of the levels and the neighbour's prefab. glTF's frame is right-handed with the front at
+# +z, so the model's right is -x there: the writer mirrors x (positions, normals, translations,
+# rotations) and turns every triangle round, so the file is a true glTF model, its faces wound
+# counter-clockwise seen from outside. A loader for the game's frame mirrors x back.
+def _mirror_point(v):
+    return (-v[0], v[1], v[2])
+
+
+def _mirror_rotation(q):
+    return (q[0], -q[1], -q[2], q[3])
+
+
+MIRROR = {"translation": _mirror_point, "rotation": _mirror_rotation, "scale": tuple}
+
+
 class Writer:
     def __init__(self):
         self.bin = bytearray()
@@ -134,9 +150,9 @@ def write(root, animations, palette, texture_bytes):
         if n.children:
             entry["children"] = [index[id(c)] for c in n.children]
         if n.t is not None:
-            entry["translation"] = _r(n.t)
+            entry["translation"] = _r(_mirror_point(n.t))
         if n.r is not None:
-            entry["rotation"] = _r(n.r)
+            entry["rotation"] = _r(_mirror_rotation(n.r))
         if n.s is not None:
             entry["scale"] = _r(n.s)
         if n.extras:
@@ -145,6 +161,9 @@ def write(root, animations, palette, texture_bytes):
             prims = []
             for mat_name in sorted(n.mesh.groups):
                 pos, nor, uv, idx = n.mesh.groups[mat_name]
+                pos = [_mirror_point(p) for p in pos]
+                nor = [_mirror_point(v) for v in nor]
+                idx = [idx[i + k] for i in range(0, len(idx), 3) for k in (0, 2, 1)]
                 prims.append({"attributes": {
                     "POSITION": w.accessor(pos, "VEC3", ARRAY_BUFFER, bounds=True),
                     "NORMAL": w.accessor(nor, "VEC3", ARRAY_BUFFER),
@@ -161,7 +180,7 @@ def write(root, animations, palette, texture_bytes):
         for node, path, times, values, interp in anim.channels:
             kind = {"translation": "VEC3", "rotation": "VEC4", "scale": "VEC3"}[path]
             samplers.append({"input": w.accessor(times, "SCALAR", bounds=True),
-                             "output": w.accessor([_r(v) for v in values], kind),
+                             "output": w.accessor([_r(MIRROR[path](v)) for v in values], kind),
                              "interpolation": interp})
             channels.append({"sampler": len(samplers) - 1,
                              "target": {"node": by_name[node], "path": path}})

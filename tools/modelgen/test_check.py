@@ -76,6 +76,27 @@ class ModelCheckTest(unittest.TestCase):
                 self.assertEqual(len(found), 1, found)
                 self.assertTrue(found[0].startswith("gift.glb: "), found)
 
+    def test_a_triangle_turned_round_is_found(self):
+        doc = json.loads(json.dumps(self.doc))
+        acc = doc["accessors"][doc["meshes"][0]["primitives"][0]["indices"]]
+        start = doc["bufferViews"][acc["bufferView"]].get("byteOffset", 0)
+        blob = bytearray(self.blob)
+        a, b = struct.unpack_from("<2H", blob, start + 2)
+        struct.pack_into("<2H", blob, start + 2, b, a)
+        found = self.problems(_pack(doc, bytes(blob)))
+        self.assertTrue(any("triangle 0 is wound clockwise" in p for p in found), found)
+
+    def test_the_models_right_is_minus_x_as_gltf_has_it(self):
+        # The gift's lid is opened toward the recipe's +x: in the file that is -x.
+        lid = next(n for n in self.doc["nodes"] if n["name"] == "Lid")
+        clip = next(a for a in self.doc["animations"] if a["name"] == "Open")
+        channel = next(c for c in clip["channels"]
+                       if c["target"]["path"] == "translation" and
+                       self.doc["nodes"][c["target"]["node"]] is lid)
+        last = check.read_accessor(self.doc, self.blob,
+                                   clip["samplers"][channel["sampler"]]["output"])[-1]
+        self.assertLess(last[0], -0.4)
+
     def test_falling_key_times_are_found(self):
         # Reverse the first clip's key times in the binary chunk.
         doc = json.loads(json.dumps(self.doc))
