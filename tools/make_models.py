@@ -6,6 +6,7 @@ procedural textures under content/textures/.
     python3 tools/make_models.py --check           # exit 1 if a file is missing, stale or invalid
     python3 tools/make_models.py --contact-sheet docs/kit-contact-sheet.png
     python3 tools/make_models.py --room docs/kit-room.png
+    python3 tools/make_models.py --showcase        # scenes for: tiptoe --scene showcase/props.json
 
 Every model is a recipe in tools/modelgen/ (house, furniture, garden, props, the neighbour);
 only the standard library is used, so the same recipes give the same bytes. The check also
@@ -14,6 +15,7 @@ to a size budget so the kit stays low-poly.
 """
 
 import argparse
+import json
 import os
 import sys
 
@@ -72,6 +74,9 @@ def main():
                         help="render every model into one picture with the software rasteriser")
     parser.add_argument("--room", metavar="PNG",
                         help="render a living room put together from the kit")
+    parser.add_argument("--showcase", action="store_true",
+                        help="write content/showcase/<group>.json, scenes laying out the models "
+                             "for the game's renderer (tiptoe --scene showcase/<group>.json)")
     args = parser.parse_args()
     files = all_files()
     stale = []
@@ -101,6 +106,13 @@ def main():
         print(p, file=sys.stderr)
     if stale or found:
         return 1
+    if args.showcase:
+        from modelgen import showcase
+        for path, data in showcase.scene_files(files).items():
+            full = os.path.join(ROOT, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(json.dumps(data, indent=1) + "\n")
     if args.contact_sheet or args.room:
         from modelgen import raster, room
         if args.contact_sheet:

@@ -394,7 +394,7 @@ def ceiling_lamp():
     def fill(m):
         m.cylinder("brass", (0, -0.02, 0), 0.06, 0.04, 8)
         m.cylinder("black", (0, -0.3, 0), 0.006, 0.56, 4)
-        m.lathe("lampshade", [(0.08, -0.62), (0.24, -0.8), (0.26, -0.84)], segments=12)
+        m.lathe("lampshade", [(0.26, -0.84), (0.24, -0.8), (0.08, -0.62)], segments=12)
         m.sphere("bulb", (0, -0.74, 0), (0.05, 0.06, 0.05), 8, 4)
     return model("CeilingLamp", fill)
 

@@ -120,6 +120,8 @@ class Mesh:
               smooth=True, squash=(1.0, 1.0)):
         """A surface of revolution about the local y axis: `profile` is (radius, y) from the bottom
         up; a radius of 0 closes the end. `squash` scales x and z (an oval section)."""
+        # Bottom up, or the surface comes out inside out.
+        assert profile[0][1] < profile[-1][1], "%s: a profile runs top down" % self.name
         place = Placement(center, rot)
         tex = tex or tex_size(material)
         sx, sz = squash

@@ -269,8 +269,8 @@ def skeleton():
 def ghost_sheet():
     """A sheet thrown over someone: a draped bell with eye holes; "Float" bobs it."""
     def fill(m):
-        prof = [(0.0, 1.75), (0.16, 1.72), (0.24, 1.6), (0.27, 1.4), (0.3, 1.0), (0.36, 0.5),
-                (0.42, 0.1), (0.44, 0.0)]
+        prof = [(0.44, 0.0), (0.42, 0.1), (0.36, 0.5), (0.3, 1.0), (0.27, 1.4), (0.24, 1.6),
+                (0.16, 1.72), (0.0, 1.75)]
         m.lathe("ghost", prof, segments=12, smooth=False)
         for sx in (-1, 1):
             m.sphere("pupil", (sx * 0.08, 1.52, 0.235), (0.04, 0.055, 0.02), 6, 3)

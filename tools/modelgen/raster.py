@@ -1,7 +1,8 @@
 """A small software rasteriser for the kit's contact sheet: reads each .glb back (through
 check.parse), poses its node tree, and draws every model in its own tile from a three-quarter
-view under a warm lamp key light and a cool moonlight fill, textures sampled from the embedded PNGs, with
-2x2 supersampling. Slow but dependency-free; the game's own renderer is the real judge."""
+view under a warm lamp key light and a cool moonlight fill, textures sampled from the embedded
+PNGs, with 2x2 supersampling. It looks at the file's right-handed frame as a glTF viewer does.
+Slow but dependency-free; the game's own renderer is the real judge."""
 
 import math
 

@@ -56,7 +56,8 @@ def scene(files, group):
               "rotation": [PITCH, 180, 0],
               "components": [{"type": "Camera", "fieldOfView": 50, "farClip": 200,
                               "clearColor": [0.08, 0.08, 0.11, 1]}]}
-    lights = [{"name": "Moon", "rotation": [55, 20, 0], "components": [
+    # The moon shines from behind the camera, so the models' fronts catch it.
+    lights = [{"name": "Moon", "rotation": [50, 160, 0], "components": [
         {"type": "Light", "lightType": "Directional", "color": [0.8, 0.85, 1.0],
          "intensity": 1.4}]}]
     reach = max(width, depth)
