@@ -376,13 +376,37 @@ def keys():
     return model("Keys", fill)
 
 
+def rat_box(open_=False):
+    """The rats' crate, 0.5 x 0.3 x 0.35 m, slatted, its lid on; tipped on its side and the lid
+    beside it once the rats are out."""
+    def fill(m):
+        if open_:
+            m.box("wood_dark", (0, 0.175, -0.14), (0.5, 0.35, 0.02))
+            for sx in (-1, 1):
+                m.box("wood_dark", (sx * 0.24, 0.175, 0), (0.02, 0.35, 0.3))
+            m.box("wood_dark", (0, 0.01, 0), (0.5, 0.02, 0.3))
+            m.box("wood_dark", (0, 0.34, 0), (0.5, 0.02, 0.3))
+            m.box("black", (0, 0.175, -0.129), (0.46, 0.31, 0.0), faces="+z")
+            m.box("wood_light", (0.2, 0.01, 0.35), (0.52, 0.02, 0.37))
+            return
+        for y in (0.04, 0.15, 0.26):
+            m.box("wood_dark", (0, y, 0), (0.5, 0.08, 0.35), faces="+x-x+z-z")
+        m.box("wood_dark", (0, 0.15, 0), (0.48, 0.3, 0.33), faces="-y")
+        m.box("black", (0, 0.15, 0), (0.49, 0.29, 0.34), faces="+x-x+z-z")
+        m.box("wood_light", (0, 0.31, 0), (0.52, 0.02, 0.37))
+        for sx in (-1, 1):
+            m.box("wood_mid", (sx * 0.23, 0.15, 0.18), (0.04, 0.3, 0.01), faces="+z")
+    return model("RatBoxOpen" if open_ else "RatBox", fill)
+
+
 def pieces():
     out = {"props/" + n: f for n, f in (
         ("gift_box", gift_box), ("match_box", match_box), ("match", match),
         ("skateboard", skateboard), ("gun", gun), ("crab", crab), ("powder_tin", powder_tin),
         ("rat", rat), ("skeleton", skeleton), ("ghost_sheet", ghost_sheet),
         ("spell_book", spell_book), ("puppet", puppet))}
-    for n, f in (("cactus", cactus), ("battery", battery), ("pie", pie), ("spade", spade),
+    for n, f in (("rat_box", rat_box), ("rat_box_open", lambda: rat_box(True)),
+                 ("cactus", cactus), ("battery", battery), ("pie", pie), ("spade", spade),
                  ("keys", keys),
                  ("shampoo", lambda: bottle("Shampoo", "shampoo", "cap_white", "cap_white", 0.22,
                                             0.045, 0.02)),
