@@ -1,6 +1,7 @@
 // The shipped gameplay scene's top of the screen, at the common screen shapes: the hint bar and
 // the stamina bar under it keep clear of the second camera's window, small and grown, of each
-// other and of the buttons up there, and every shipped hint fits its text box at a readable size.
+// other and of the buttons up there; the window's button stays beside it; and every shipped hint
+// fits its text box at a readable size.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -93,6 +94,10 @@ TEST_P(HintBarLayout, TheBarsKeepClearOfTheSecondCameraWindowAndTheTopButtons) {
                 << "window " << show(window) << ", bar " << show(bar);
             EXPECT_FALSE(overlap(stamina, window))
                 << "window " << show(window) << ", stamina " << show(stamina);
+            // Its button stays beside it, clear of the bars.
+            const Rect button = rectOf("HUD/HUDITems/SecondCameraButton");
+            for (const Rect& other : {window, bar, stamina})
+                EXPECT_FALSE(overlap(button, other)) << show(button) << " " << show(other);
         }
     }
 }
