@@ -239,13 +239,35 @@ void ScenePass::gatherLights(std::span<engine::Light* const> lights, const Vec3&
 }
 
 const GpuMesh& ScenePass::meshFor(const engine::MeshRenderer& r) {
-    if (!r.mesh().empty()) {
-        // Mesh files have no format yet: draw their bounds so the object is still seen.
-        auto [it, first] = warnedMeshes_.try_emplace(r.mesh(), true);
-        if (first && log_)
-            log_->warning("mesh file '" + r.mesh() + "' is drawn as its bounding box");
-    }
     return primitives_[static_cast<size_t>(StaticBatches::drawnShape(r))];
+}
+
+void ScenePass::queueModel(const engine::MeshRenderer& r, const ViewParams& view,
+                           const engine::Frustum& frustum, bool culling) {
+    const engine::Model& model = *r.model();
+    const ModelMeshes::Meshes& gpu = modelMeshes_.get(r.model());
+    const Mat4& world = r.transform().localToWorld();
+    // The renderer's own material, when it has one, stands in for the model's.
+    const engine::Material* own = r.material();
+    auto queuePart = [&](int meshIndex, const Mat4& transform) {
+        const engine::Model::Mesh& mesh = model.meshes()[static_cast<size_t>(meshIndex)];
+        for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+            const engine::Model::Primitive& prim = mesh.primitives[p];
+            const engine::BoundingBox box = prim.bounds.transformed(transform);
+            if (!frustum.intersects(box) || hiddenByOccluders(box, culling)) continue;
+            const engine::Material* m =
+                own ? own : model.materials()[static_cast<size_t>(prim.material)].get();
+            addDraw(m, *gpu[static_cast<size_t>(meshIndex)][p], 6, transform, box,
+                    nearestDistance(box, view.position), view);
+        }
+    };
+    const int node = r.nodeIndex();
+    if (r.node().empty()) {
+        for (const engine::Model::Part& part : model.parts())
+            queuePart(part.mesh, world * part.transform);
+    } else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0) {
+        queuePart(model.nodes()[static_cast<size_t>(node)].mesh, world);
+    }
 }
 
 void ScenePass::setViewUniforms(int program, const ViewParams& view, const Mat4& viewProjection) {
@@ -339,14 +361,14 @@ void ScenePass::addDraw(const engine::Material* m, const GpuMesh& mesh, uint64_t
     d.mesh = &mesh;
     d.firstRange = firstRange;
     d.rangeCount = rangeCount;
-    d.texture = textures_->get(m->texture(), log_);
+    d.texture = textures_->get(*m, log_);
     if (m->shader() == "unlit") {
         d.program = ShaderLibrary::kUnlitMesh;
     } else {
         chooseLights(d, box, view.planView);
         if (vertexLighting_)
-            d.program = m->texture().empty() ? ShaderLibrary::kVertexLit
-                                             : ShaderLibrary::kVertexLitTextured;
+            d.program =
+                !m->hasTexture() ? ShaderLibrary::kVertexLit : ShaderLibrary::kVertexLitTextured;
         else
             d.program = static_cast<uint8_t>(ShaderLibrary::litIndex(d.points, d.spots));
     }
@@ -497,6 +519,10 @@ void ScenePass::queueLooseRenderers(const ViewParams& view, const engine::Frustu
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
         if (!frustum.intersects(box) || hiddenByOccluders(box, culling)) continue;
+        if (r->model()) {
+            queueModel(*r, view, frustum, culling);
+            continue;
+        }
         const engine::Material* m = r->material() ? r->material() : &fallbackMaterial_;
         const GpuMesh& mesh = meshFor(*r);
         addDraw(m, mesh, static_cast<uint64_t>(&mesh - primitives_.data()),

@@ -33,12 +33,12 @@ StaticBatches::StaticBatches(const engine::Material& fallback, float cellSize)
 }
 
 PrimitiveShape StaticBatches::drawnShape(const engine::MeshRenderer& r) {
-    return r.mesh().empty() ? r.shape() : PrimitiveShape::Box;
+    return r.model() ? PrimitiveShape::Box : r.shape();
 }
 
 Mat4 StaticBatches::shapeMatrix(const engine::MeshRenderer& r) {
     const Mat4& model = r.transform().localToWorld();
-    if (r.mesh().empty()) return model;
+    if (!r.model()) return model;
     const engine::BoundingBox local = r.localBounds();
     return glm::scale(glm::translate(model, local.center()), local.size());
 }
@@ -49,6 +49,15 @@ void StaticBatches::update(std::span<engine::MeshRenderer* const> renderers) {
     size_t seen = 0;
     for (engine::MeshRenderer* r : renderers) {
         if (!r) continue;
+        // Models draw on their own, part by part, with their own materials.
+        if (r->model()) {
+            if (auto it = members_.find(r); it != members_.end()) {
+                leave(r, it->second);
+                members_.erase(it);
+            }
+            loose_.push_back(r);
+            continue;
+        }
         ++seen;
         auto [it, fresh] = members_.try_emplace(r);
         Member& m = it->second;

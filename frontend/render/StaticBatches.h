@@ -21,7 +21,8 @@ class MeshRenderer;
 /// because another room is seen. A renderer joins once its
 /// pose, material and shape have been unchanged for a few frames; one that moves, changes,
 /// turns transparent, is disabled or destroyed leaves at once and its batch is rebuilt, so
-/// doors and picked-up items draw on their own while they move. Large faces are cut into
+/// doors and picked-up items draw on their own while they move. Renderers of models are never
+/// merged (they are loose). Large faces are cut into
 /// cells of about `cellSize` so lighting computed per vertex still shows pools of lamp light.
 /// Main thread only; reads renderers only while they are in this frame's list.
 class StaticBatches {
@@ -60,9 +61,10 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
     /// This frame's renderers that no batch draws.
     const std::vector<const engine::MeshRenderer*>& loose() const { return loose_; }
-    /// The renderer's world matrix with the unit shape it draws (a mesh file draws its bounds).
+    /// The renderer's world matrix with the unit shape it draws (a model: the box of its bounds,
+    /// which its outline is drawn around).
     static engine::Mat4 shapeMatrix(const engine::MeshRenderer& r);
-    /// The shape a renderer draws: its primitive, or a box for a mesh file.
+    /// The shape a renderer draws: its primitive, or a box for a model.
     static engine::PrimitiveShape drawnShape(const engine::MeshRenderer& r);
 
 private:

@@ -39,6 +39,7 @@ const std::set<std::string> kOptional = {
     "Animator.eventReceiver",     // its own object unless named
     "Button.targetGraphic",       // tinting is optional
     "Image.sprite",               // plain coloured panels and buttons
+    "MeshRenderer.model",         // built-in shapes draw without a model
     "Joystick.handle",            // the knob is drawn by the control itself
     "AudioSource.clip",           // one-shot sources are given their clip to play
     "PlayerCheck.hidePos",        // the hiding place entered hands its point over
