@@ -167,7 +167,8 @@ void ScenePass::gatherOccluders() {
         if (b.members.empty() || b.material->color().a < 0.999f) continue;
         for (const engine::MeshRenderer* r : b.members) {
             // A renderer shared out among regions is a member of each of their batches.
-            if (StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box ||
+            // A model's box is only its bounds: it hides nothing for sure.
+            if (r->model() || StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box ||
                 !gathered_.insert(r).second)
                 continue;
             const Mat4 model = StaticBatches::shapeMatrix(*r);

@@ -8,6 +8,7 @@
 #include "engine/runtime/FrameSystems.h"
 #include "frontend/render/OffscreenRenderer.h"
 #include "frontend/render/ShaderLibrary.h"
+#include "frontend/render/StaticBatches.h"
 #include "support/GltfBuilder.h"
 #include "support/RequireSystem.h"
 #include "support/TempDir.h"
@@ -69,27 +70,36 @@ TEST_F(ModelRenderTest, DrawsTheWholeModelOrOneNodeWithTheModelsMaterials) {
         const Vec3 s = camera.worldToScreenPoint(p, screen);
         return Vec2(s.x, s.y);
     };
-    for (const LightingMode mode : {LightingMode::PerPixel, LightingMode::PerVertex}) {
-        SCOPED_TRACE(mode == LightingMode::PerPixel ? "per pixel" : "per vertex");
-        offscreen.renderer()->settings().lighting = mode;
-        w.step();
-        std::vector<uint8_t> rgb;
-        offscreen.readRgb(rgb);
-        auto isRed = [](Vec3 c) { return c.r > 0.08f && c.r > 3 * c.g && c.r > 3 * c.b; };
-        auto isGreen = [](Vec3 c) { return c.g > 0.08f && c.g > 3 * c.r && c.g > 3 * c.b; };
-        const Vec3 base = pixel(rgb, at({-1.5f, 0, -0.5f}));
-        const Vec3 armOnTop = pixel(rgb, at({-1.5f, 1, -0.5f}));
-        const Vec3 armAlone = pixel(rgb, at({1.5f, 0, -0.5f}));
-        const Vec3 aboveArmAlone = pixel(rgb, at({1.5f, 1, -0.5f}));
-        EXPECT_TRUE(isRed(base)) << "the base's red factor: " << base.r << "," << base.g << ","
-                                 << base.b;
-        EXPECT_TRUE(isGreen(armOnTop)) << "the arm's texture, one unit up: " << armOnTop.r << ","
-                                       << armOnTop.g << "," << armOnTop.b;
-        EXPECT_TRUE(isGreen(armAlone)) << "one node drawn in its object's space";
-        EXPECT_LT(aboveArmAlone.r + aboveArmAlone.g + aboveArmAlone.b, 0.05f)
-            << "only that node's mesh";
+    // Loose at first, then merged once they have stayed put: the same pixels either way.
+    for (const bool merged : {false, true}) {
+        for (const LightingMode mode : {LightingMode::PerPixel, LightingMode::PerVertex}) {
+            SCOPED_TRACE(mode == LightingMode::PerPixel ? "per pixel" : "per vertex");
+            SCOPED_TRACE(merged ? "merged" : "loose");
+            offscreen.renderer()->settings().lighting = mode;
+            for (uint32_t i = 0; i <= (merged ? StaticBatches::kSettleFrames : 0); ++i)
+                w.step();
+            EXPECT_EQ(offscreen.renderer()->batchCount() > 0, merged);
+            std::vector<uint8_t> rgb;
+            offscreen.readRgb(rgb);
+            auto isRed = [](Vec3 c) { return c.r > 0.08f && c.r > 3 * c.g && c.r > 3 * c.b; };
+            auto isGreen = [](Vec3 c) { return c.g > 0.08f && c.g > 3 * c.r && c.g > 3 * c.b; };
+            const Vec3 base = pixel(rgb, at({-1.5f, 0, -0.5f}));
+            const Vec3 armOnTop = pixel(rgb, at({-1.5f, 1, -0.5f}));
+            const Vec3 armAlone = pixel(rgb, at({1.5f, 0, -0.5f}));
+            const Vec3 aboveArmAlone = pixel(rgb, at({1.5f, 1, -0.5f}));
+            EXPECT_TRUE(isRed(base))
+                << "the base's red factor: " << base.r << "," << base.g << "," << base.b;
+            EXPECT_TRUE(isGreen(armOnTop)) << "the arm's texture, one unit up: " << armOnTop.r
+                                           << "," << armOnTop.g << "," << armOnTop.b;
+            EXPECT_TRUE(isGreen(armAlone)) << "one node drawn in its object's space";
+            EXPECT_LT(aboveArmAlone.r + aboveArmAlone.g + aboveArmAlone.b, 0.05f)
+                << "only that node's mesh";
+            if (!merged) {
+                EXPECT_EQ(offscreen.renderer()->lastDrawCalls(), 3u)
+                    << "one draw per primitive drawn";
+            }
+        }
     }
-    EXPECT_EQ(offscreen.renderer()->lastDrawCalls(), 3u) << "one draw per primitive drawn";
 }
 
 }  // namespace
