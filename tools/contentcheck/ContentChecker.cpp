@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Model.h"
 #include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -300,6 +301,8 @@ ContentChecker::Report ContentChecker::check(const fs::path& contentRoot) {
     const Assets assets[] = {
         {"anim", ".json", &loadError<AnimationData>},
         {"materials", ".json", &loadError<Material>},
+        {"models", ".glb", &loadError<Model>},
+        {"models", ".gltf", &loadError<Model>},
         {"sounds", ".wav", &loadError<AudioClip>},
         {"sprites", ".png", &loadError<Sprite>},
         {"scripts", ".txt", &scriptError},
