@@ -43,7 +43,7 @@ TEST(Model, TheToyLoadsWithItsNodesMeshesMaterialsImageAndAnimation) {
     EXPECT_NEAR(glm::dot(box.vertices[7].normal, glm::normalize(Vec3(1))), 1, 1e-4);
 
     const Material& red = *model->materials()[static_cast<size_t>(box.material)];
-    EXPECT_EQ(red.color(), Color(1, 0, 0, 1));
+    EXPECT_EQ(red.color(), (Color{1, 0, 0, 1}));
     EXPECT_FALSE(red.hasTexture());
     const Material& green =
         *model->materials()[static_cast<size_t>(model->meshes()[1].primitives.at(0).material)];
