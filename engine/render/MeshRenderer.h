@@ -52,6 +52,10 @@ public:
     /// Copies of this object share the material, not the instance.
     Material& materialInstance();
     bool hasMaterialInstance() const { return instance_ != nullptr; }
+    /// What draws a model in place of its own materials: the shared material, or the instance
+    /// made from it; null when there is none. An instance made from no shared material only
+    /// carries properties (an outline) and leaves the model's colours as they are.
+    const Material* replacingMaterial() const { return sharedMaterial_ ? material() : nullptr; }
 
     /// Seen by at least one enabled camera at the last render.
     bool isVisible() const { return visible_; }

@@ -181,6 +181,19 @@ Vec3 vec3Of(const std::vector<double>& v, Vec3 fallback) {
     return Vec3(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
 }
 
+// Files are right-handed (+Y up, +Z the model's front); the engine is left-handed (it looks along
+// +Z with +X to the right). Mirroring X keeps up and front: positions, normals and translations
+// negate x and rotations turn the other way about y and z. The mirror and the change of
+// handedness cancel out, so triangles keep their order and still wind counter-clockwise on
+// screen.
+Vec3 mirrored(const Vec3& v) {
+    return {-v.x, v.y, v.z};
+}
+
+Quat mirrored(const Quat& q) {
+    return {q.w, q.x, -q.y, -q.z};
+}
+
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -433,6 +446,8 @@ private:
                     n.rotation = Quat(float(src.rotation[3]), float(src.rotation[0]),
                                       float(src.rotation[1]), float(src.rotation[2]));
             }
+            n.translation = mirrored(n.translation);
+            n.rotation = mirrored(n.rotation);
             const float len = glm::length(n.rotation);
             if (!finite(n.translation) || !finite(n.scale) || !std::isfinite(len) || len < 1e-6f)
                 fail(where + ": its translation, rotation or scale is not usable");
@@ -515,7 +530,7 @@ private:
         const size_t count = p.size() / 3;
         prim.vertices.resize(count);
         for (size_t v = 0; v < count; ++v)
-            prim.vertices[v].position = Vec3(p[v * 3], p[v * 3 + 1], p[v * 3 + 2]);
+            prim.vertices[v].position = mirrored(Vec3(p[v * 3], p[v * 3 + 1], p[v * 3 + 2]));
         const int normal = attribute("NORMAL");
         if (normal >= 0) {
             const std::vector<float> n =
@@ -526,7 +541,7 @@ private:
             for (size_t v = 0; v < count; ++v) {
                 const Vec3 nv(n[v * 3], n[v * 3 + 1], n[v * 3 + 2]);
                 const float len = glm::length(nv);
-                prim.vertices[v].normal = len > 1e-8f ? nv / len : Vec3(0, 1, 0);
+                prim.vertices[v].normal = len > 1e-8f ? mirrored(nv / len) : Vec3(0, 1, 0);
             }
         }
         const int uv = attribute("TEXCOORD_0");
@@ -588,8 +603,10 @@ private:
         std::vector<Vec3> sum(prim.vertices.size(), Vec3(0));
         for (size_t i = 0; i + 2 < prim.indices.size(); i += 3) {
             const uint32_t a = prim.indices[i], b = prim.indices[i + 1], c = prim.indices[i + 2];
-            const Vec3 n = glm::cross(prim.vertices[b].position - prim.vertices[a].position,
-                                      prim.vertices[c].position - prim.vertices[a].position);
+            // Counter-clockwise on the engine's left-handed screen: the outward side is the
+            // left-handed one.
+            const Vec3 n = glm::cross(prim.vertices[c].position - prim.vertices[a].position,
+                                      prim.vertices[b].position - prim.vertices[a].position);
             sum[a] += n;
             sum[b] += n;
             sum[c] += n;
@@ -711,10 +728,12 @@ private:
                         Quat q(v[3], v[0], v[1], v[2]);
                         const float len = glm::length(q);
                         if (len < 1e-6f) fail(nw + ": a rotation key is zero");
-                        track->rotation.push_back({times[k], q / len});
+                        track->rotation.push_back({times[k], mirrored(q / len)});
                     } else {
                         auto& keys = ch.target_path == "scale" ? track->scale : track->translation;
-                        keys.push_back({times[k], Vec3(v[0], v[1], v[2])});
+                        const Vec3 value(v[0], v[1], v[2]);
+                        keys.push_back(
+                            {times[k], ch.target_path == "scale" ? value : mirrored(value)});
                     }
                 }
                 bool& stepFlag = rotation                    ? track->rotationStep

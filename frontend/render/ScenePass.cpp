@@ -249,7 +249,7 @@ void ScenePass::queueModel(const engine::MeshRenderer& r, const ViewParams& view
     const ModelMeshes::Meshes& gpu = modelMeshes_.get(r.model());
     const Mat4& world = r.transform().localToWorld();
     // The renderer's own material, when it has one, stands in for the model's.
-    const engine::Material* own = r.material();
+    const engine::Material* own = r.replacingMaterial();
     auto queuePart = [&](int meshIndex, const Mat4& transform) {
         const engine::Model::Mesh& mesh = model.meshes()[static_cast<size_t>(meshIndex)];
         for (size_t p = 0; p < mesh.primitives.size(); ++p) {
@@ -654,6 +654,12 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
         box.min -= Vec3(width);
         box.max += Vec3(width);
         if (!frustum.intersects(box)) continue;
+        const engine::Color& outline = r->material()->outlineColor();
+        glUniform4f(u.color, outline.r, outline.g, outline.b, 1);
+        if (r->model()) {
+            drawModelHull(*r, width, u.model);
+            continue;
+        }
         const engine::PrimitiveShape shape = StaticBatches::drawnShape(*r);
         // The unit shape is 1 across (capsules and cylinders 2 tall): grow each axis so the
         // hull stands `width` out of the shape's world-space sides.
@@ -670,8 +676,6 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
             grow[i] = size > 1e-6f ? 1 + 2 * width / size : 1;
         }
         const Mat4 hull = glm::scale(model, grow);
-        const engine::Color& c = r->material()->outlineColor();
-        glUniform4f(u.color, c.r, c.g, c.b, 1);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &hull[0][0]);
         const GpuMesh& mesh = primitives_[static_cast<size_t>(shape)];
         mesh.bind();
@@ -683,6 +687,36 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
     if (prepass) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+    }
+}
+
+void ScenePass::drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform) {
+    const engine::Model& model = *r.model();
+    const ModelMeshes::Meshes& gpu = modelMeshes_.get(r.model());
+    // The model's own meshes grown about the centre of its bounds, `width` out on every side.
+    const engine::BoundingBox& bounds = r.worldBounds();
+    Vec3 grow(1);
+    for (int i = 0; i < 3; ++i)
+        if (bounds.size()[i] > 1e-6f) grow[i] = 1 + 2 * width / bounds.size()[i];
+    const Vec3 c = bounds.center();
+    const Mat4 about = glm::translate(Mat4(1), c) * glm::scale(Mat4(1), grow) *
+                       glm::translate(Mat4(1), -c) * r.transform().localToWorld();
+    auto drawMesh = [&](int meshIndex, const Mat4& transform) {
+        const Mat4 hull = about * transform;
+        glUniformMatrix4fv(modelUniform, 1, GL_FALSE, &hull[0][0]);
+        for (const auto& mesh : gpu[static_cast<size_t>(meshIndex)]) {
+            mesh->bind();
+            mesh->draw();
+            ++drawCalls_;
+            ++outlineDraws_;
+        }
+    };
+    const int node = r.nodeIndex();
+    if (r.node().empty()) {
+        for (const engine::Model::Part& part : model.parts())
+            drawMesh(part.mesh, part.transform);
+    } else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0) {
+        drawMesh(model.nodes()[static_cast<size_t>(node)].mesh, Mat4(1));
     }
 }
 

@@ -158,6 +158,8 @@ private:
     /// state to leave behind.
     void drawOutlines(const ViewParams& view, const engine::Mat4& viewProjection,
                       const engine::Frustum& frustum, bool prepass);
+    /// A model's outline: its own meshes grown about the centre of its bounds.
+    void drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform);
     /// Uploads this view's index list into a buffer of its own for this frame.
     void uploadViewIndices();
     void bindMesh(const Draw& d) const;

@@ -62,9 +62,9 @@ void StaticBatches::update(std::span<engine::MeshRenderer* const> renderers) {
         const uint32_t version = r->transform().version();
         const engine::Model* model = r->model().get();
         // A model without a material of the renderer's draws with its own.
-        const engine::Material* material = r->material() ? r->material()
-                                           : model       ? nullptr
-                                                         : &fallback_;
+        const engine::Material* material = model           ? r->replacingMaterial()
+                                           : r->material() ? r->material()
+                                                           : &fallback_;
         const PrimitiveShape shape = drawnShape(*r);
         const int node = r->nodeIndex();
         if (fresh || m.version != version || m.material != material || m.shape != shape ||

@@ -75,8 +75,10 @@ TEST(ModelClip, TheModelsAnimationMovesItsNodesAtTheirSampleTimes) {
         float x;      // LINEAR translation from 0 to 2 over the second
         bool turned;  // STEP rotation to 90 degrees about y at 0.5 s
     };
+    // The file's x is mirrored into the engine's: its +2 along x is -2 here, its quarter turn
+    // about y turns the other way.
     const Sample samples[] = {
-        {0.25f, 0.5f, false}, {0.45f, 0.9f, false}, {0.75f, 1.5f, true}, {1.25f, 0.5f, false}};
+        {0.25f, -0.5f, false}, {0.45f, -0.9f, false}, {0.75f, -1.5f, true}, {1.25f, -0.5f, false}};
     w.step(0);
     float played = 0;
     for (const Sample& s : samples) {
@@ -89,7 +91,7 @@ TEST(ModelClip, TheModelsAnimationMovesItsNodesAtTheirSampleTimes) {
         EXPECT_NEAR(arm->transform().localPosition().x, s.x, 1e-3);
         EXPECT_NEAR(arm->transform().localPosition().y, 1, 1e-5);
         const Vec3 forward = arm->transform().localRotation() * Vec3(0, 0, 1);
-        EXPECT_NEAR(forward.x, s.turned ? 1 : 0, 1e-4) << "stepped, never half way";
+        EXPECT_NEAR(forward.x, s.turned ? -1 : 0, 1e-4) << "stepped, never half way";
     }
 }
 

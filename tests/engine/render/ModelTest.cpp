@@ -39,8 +39,15 @@ TEST(Model, TheToyLoadsWithItsNodesMeshesMaterialsImageAndAnimation) {
     const Model::Primitive& box = model->meshes()[0].primitives.at(0);
     EXPECT_EQ(box.vertices.size(), 8u);
     EXPECT_EQ(box.indices.size(), 36u);
-    // Normals were absent: each corner's points out of the box, along the diagonal.
-    EXPECT_NEAR(glm::dot(box.vertices[7].normal, glm::normalize(Vec3(1))), 1, 1e-4);
+    // The file's x is mirrored (its corner 7 at x +0.5 is at -0.5 here). Normals were absent:
+    // each corner's points out of the box, along the diagonal.
+    EXPECT_NEAR(box.vertices[7].position.x, -0.5f, 1e-6);
+    EXPECT_NEAR(glm::dot(box.vertices[7].normal, glm::normalize(Vec3(-1, 1, 1))), 1, 1e-4);
+    // Triangles wind counter-clockwise seen from outside on the engine's left-handed screen, as
+    // its own shapes do: the right-handed cross of their edges points inwards.
+    const Vec3 a = box.vertices[box.indices[0]].position, b = box.vertices[box.indices[1]].position,
+               c = box.vertices[box.indices[2]].position;
+    EXPECT_LT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f), 0);
 
     const Material& red = *model->materials()[static_cast<size_t>(box.material)];
     EXPECT_EQ(red.color(), (Color{1, 0, 0, 1}));

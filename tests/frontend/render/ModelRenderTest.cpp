@@ -56,7 +56,8 @@ TEST_F(ModelRenderTest, DrawsTheWholeModelOrOneNodeWithTheModelsMaterials) {
     sun.setIntensity(1);
     engine::SceneObject& whole = w.createObject("Whole");
     whole.transform().setPosition({-1.5f, 0, 0});
-    whole.addComponent<engine::MeshRenderer>().setModel(model);
+    auto& wholeRenderer = whole.addComponent<engine::MeshRenderer>();
+    wholeRenderer.setModel(model);
     engine::SceneObject& arm = w.createObject("ArmOnly");
     arm.transform().setPosition({1.5f, 0, 0});
     arm.addComponent<engine::MeshRenderer>().setModel(model, "Arm");
@@ -100,6 +101,18 @@ TEST_F(ModelRenderTest, DrawsTheWholeModelOrOneNodeWithTheModelsMaterials) {
             }
         }
     }
+
+    // An outline drawn around the model's own meshes, one hull per primitive; the instance that
+    // carries its width leaves the model's colours as they are.
+    wholeRenderer.materialInstance().setFloat("_Outline", 0.05f);
+    w.step();
+    EXPECT_EQ(offscreen.renderer()->lastOutlineDraws(), 2u);
+    std::vector<uint8_t> rgb;
+    offscreen.readRgb(rgb);
+    const Vec3 base = pixel(rgb, at({-1.5f, 0, -0.5f}));
+    EXPECT_TRUE(base.r > 0.08f && base.r > 3 * base.g) << base.r << "," << base.g << "," << base.b;
+    const Vec3 rim = pixel(rgb, at({-1.5f - 0.52f, 0, -0.5f}));
+    EXPECT_GT(rim.r + rim.g, 0.5f) << "the outline's warm yellow just beside the base";
 }
 
 }  // namespace
