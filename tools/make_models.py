@@ -6,7 +6,9 @@ procedural textures under content/textures/.
     python3 tools/make_models.py --check           # exit 1 if a file is missing, stale or invalid
     python3 tools/make_models.py --contact-sheet docs/kit-contact-sheet.png
     python3 tools/make_models.py --room docs/kit-room.png
-    python3 tools/make_models.py --showcase        # scenes for: tiptoe --scene showcase/props.json
+
+The showcase scenes under content/showcase/, one per group of models, are written and checked
+with them (tiptoe --scene showcase/props.json; scripts/kit-contact-sheet.sh draws them all).
 
 Every model is a recipe in tools/modelgen/ (house, furniture, garden, props, the neighbour);
 only the standard library is used, so the same recipes give the same bytes. The check also
@@ -25,6 +27,7 @@ from modelgen import catalogue, check, glb, palette, textures  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 MODEL_DIR = os.path.join(ROOT, "models")
 TEXTURE_DIR = os.path.join(ROOT, "textures")
+SHOWCASE_DIR = os.path.join(ROOT, "showcase")
 MODEL_BUDGET = 128 * 1024
 TEXTURE_BUDGET = 40 * 1024
 
@@ -45,9 +48,16 @@ def texture_files():
     return {"textures/" + name: textures.render(name) for name in sorted(textures.TEXTURES)}
 
 
+def showcase_files(files):
+    from modelgen import showcase
+    return {path: (json.dumps(data, indent=1) + "\n").encode()
+            for path, data in showcase.scene_files(files).items()}
+
+
 def all_files():
     files = texture_files()
     files.update(model_files(files))
+    files.update(showcase_files(files))
     return files
 
 
@@ -74,9 +84,6 @@ def main():
                         help="render every model into one picture with the software rasteriser")
     parser.add_argument("--room", metavar="PNG",
                         help="render a living room put together from the kit")
-    parser.add_argument("--showcase", action="store_true",
-                        help="write content/showcase/<group>.json, scenes laying out the models "
-                             "for the game's renderer (tiptoe --scene showcase/<group>.json)")
     args = parser.parse_args()
     files = all_files()
     stale = []
@@ -92,7 +99,7 @@ def main():
             with open(full, "wb") as f:
                 f.write(data)
     if args.check:
-        for folder, ext in ((MODEL_DIR, ".glb"), (TEXTURE_DIR, ".png")):
+        for folder, ext in ((MODEL_DIR, ".glb"), (TEXTURE_DIR, ".png"), (SHOWCASE_DIR, ".json")):
             for dirpath, _, names in os.walk(folder):
                 for n in names:
                     rel = os.path.relpath(os.path.join(dirpath, n), ROOT).replace(os.sep, "/")
@@ -106,13 +113,6 @@ def main():
         print(p, file=sys.stderr)
     if stale or found:
         return 1
-    if args.showcase:
-        from modelgen import showcase
-        for path, data in showcase.scene_files(files).items():
-            full = os.path.join(ROOT, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w") as f:
-                f.write(json.dumps(data, indent=1) + "\n")
     if args.contact_sheet or args.room:
         from modelgen import raster, room
         if args.contact_sheet:
