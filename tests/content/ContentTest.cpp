@@ -33,6 +33,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -111,6 +113,8 @@ TEST_F(Content, EveryFileLoads) {
     };
     const Folder folders[] = {
         {"scenes",
+         [](const SceneLoader& l, const std::string& p) { return l.buildScene(p).error; }},
+        {"showcase",
          [](const SceneLoader& l, const std::string& p) { return l.buildScene(p).error; }},
         {"levels",
          [](const SceneLoader& l, const std::string& p) { return l.buildObject(p).error; }},
@@ -725,6 +729,45 @@ TEST_F(Content, NeighbourChasesFartherThanHeSees) {
     ASSERT_TRUE(sight && chase);
     // Room for a path that bends round a door frame or a corner on the way to him.
     EXPECT_GE(chase->escapeRange, sight->distance + 2) << "sight " << sight->distance;
+}
+
+// The furniture is drawn by the house kit: each piece in the rooms shows one model and no grey
+// box of its own, and the model is its kind's, standing on the footprint of its collider.
+TEST_F(Content, FurnitureIsDrawnByKitModelsOnItsFootprint) {
+    constexpr float kSlack = 0.11f;  // the kit's models keep within 0.1 m of the grey boxes
+    for (const LevelCase& c : kLevels) {
+        SCOPED_TRACE(c.path);
+        SceneObject* level = instantiate(c.path);
+        ASSERT_TRUE(level);
+        const SceneObject* rooms = level->findChild("House/Rooms");
+        ASSERT_TRUE(rooms);
+        int pieces = 0;
+        for (const auto& room : rooms->children())
+            for (const auto& piece : room->children()) {
+                if (piece->name() == "Lamp") continue;
+                SCOPED_TRACE(room->name() + "/" + piece->name());
+                ++pieces;
+                const SceneObject* model = piece->findChild("Model");
+                ASSERT_TRUE(model);
+                const auto* renderer = model->getComponent<MeshRenderer>();
+                ASSERT_TRUE(renderer && renderer->model());
+                EXPECT_EQ(piece->getComponentsInChildren<MeshRenderer>(true).size(), 1u);
+                const BoxCollider* solid = nullptr;
+                for (const BoxCollider* b : piece->getComponents<BoxCollider>())
+                    if (!b->isTrigger && !solid) solid = b;
+                if (!solid) continue;  // a rug or a mirror has nothing to bump into
+                const BoundingBox drawn = renderer->localBounds();
+                for (int axis : {0, 2}) {
+                    EXPECT_NEAR(drawn.min[axis], solid->center[axis] - solid->size[axis] / 2,
+                                kSlack)
+                        << "axis " << axis;
+                    EXPECT_NEAR(drawn.max[axis], solid->center[axis] + solid->size[axis] / 2,
+                                kSlack)
+                        << "axis " << axis;
+                }
+            }
+        EXPECT_GE(pieces, 10);
+    }
 }
 
 class NeighbourBody : public Content {

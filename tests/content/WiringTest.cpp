@@ -207,6 +207,23 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
              first(j);
          },
          "materials/nowhere.json"},
+        {"a box drawn with no material (only a model brings its own)", "levels/level1.json",
+         [](json& j) {
+             std::function<bool(json&)> first = [&](json& o) {
+                 if (o.contains("components"))
+                     for (auto& c : o["components"])
+                         if (c.contains("material") && c.contains("shape")) {
+                             c.erase("material");
+                             return true;
+                         }
+                 if (o.contains("children"))
+                     for (auto& ch : o["children"])
+                         if (first(ch)) return true;
+                 return false;
+             };
+             first(j);
+         },
+         ": MeshRenderer.material is unset"},
         {"the HUD names no interaction button for the levels' interactables", scene,
          [](json& j) { component(object(j, {"HUD"}), "HUD").erase("interactionBtn"); },
          "Props/GiftSpot: ToolCollectionTutorial.interactionBtn is unset"},

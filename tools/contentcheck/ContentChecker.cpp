@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Button.h"
@@ -172,6 +173,10 @@ void ContentChecker::inspect(const SceneObject& o, std::vector<std::string>& out
                 if (hudButton && f->name() == "interactionBtn" &&
                     dynamic_cast<Interactable*>(c.get()))
                     continue;
+                // A renderer that draws a model and names no material uses the model's own.
+                if (f->name() == "material")
+                    if (const auto* r = dynamic_cast<const MeshRenderer*>(c.get()); r && r->model())
+                        continue;
                 out.push_back(o.path() + ": " + c->type().name + "." + f->name() + " is unset");
             }
     }

@@ -1,10 +1,16 @@
 """Furniture as grey boxes. Each kind is a list of parts in its own frame: x across, y up, and
 +z its front (the side a sitter faces, the foot of a bed or a tub, the doors of a cupboard).
-A placed piece gets one solid box collider around its parts unless the kind says otherwise."""
+A placed piece gets one solid box collider around its parts unless the kind says otherwise.
+
+The grey boxes give a piece its footprint, its collider and the spots the neighbour uses; what
+is drawn is the house kit's model of the kind (tools/modelgen, `catalogue.model_for_kind`), on
+the same footprint, as the piece's one child "Model". A piece made with `kit=False` shows its
+grey boxes instead."""
 
 import math
 
 from contentgen.scene import box_collider, obj, part
+from modelgen.catalogue import model_for_kind
 
 B, C, S = "Box", "Cylinder", "Sphere"
 
@@ -244,7 +250,7 @@ class Piece:
     height it stands at (0: on the floor)."""
 
     def __init__(self, kind, name, x, z, yaw=0, y=0, tag=None, nav_blocking=True, solid=None,
-                 extra=None, part_components=None):
+                 extra=None, part_components=None, kit=True):
         self.kind, self.name, self.x, self.z, self.yaw, self.y = kind, name, x, z, yaw, y
         self.tag = tag
         self.nav_blocking = nav_blocking
@@ -255,6 +261,7 @@ class Piece:
         self.extra = extra or {}
         # Part name -> extra components of that part (an outline on a tool's main box).
         self.part_components = part_components or {}
+        self.kit = kit
 
     def front(self, distance):
         """The floor point `distance` beyond the piece's front face, in world space."""
@@ -272,8 +279,14 @@ class Piece:
         components += self.extra.get("components", [])
         unknown = set(self.part_components) - {p[0] for p in self.parts}
         assert not unknown, "%s has no part %s" % (self.kind, ", ".join(sorted(unknown)))
-        children = [part(n, shape, c, s, m, components=self.part_components.get(n))
-                    for n, shape, c, s, m in self.parts]
+        if self.kit:
+            assert not self.part_components, "%s: a part with components needs kit=False" % (
+                self.name)
+            children = [obj("Model", components=[
+                {"type": "MeshRenderer", "model": "models/%s.glb" % model_for_kind(self.kind)}])]
+        else:
+            children = [part(n, shape, c, s, m, components=self.part_components.get(n))
+                        for n, shape, c, s, m in self.parts]
         children += self.extra.get("children", [])
         return obj(self.name, position=(self.x, self.y, self.z), rotation=(0, self.yaw, 0),
                    tag=self.tag, components=components, children=children)
