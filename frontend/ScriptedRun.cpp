@@ -1,11 +1,10 @@
 #include "frontend/ScriptedRun.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "core/LevelSpawner.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/TextQuote.h"
@@ -30,23 +29,17 @@ bool readScript(const std::string& name, const std::filesystem::path& contentRoo
     std::filesystem::path file = name;
     // A script named relative to the content folder ("scripts/x.txt") also works.
     if (!std::filesystem::exists(file, ec)) file = contentRoot / name;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
+    if (!std::filesystem::exists(file, ec)) {
         error = "cannot read the script " + engine::TextQuote::of(name, 200);
         return false;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = engine::TextQuote::of(name, 200) + ": the script is not a regular file";
+    std::string problem;
+    auto read = engine::BoundedFile::read(file, engine::BoundedFile::Kind::Script, problem);
+    if (!read) {
+        error = engine::TextQuote::of(name, 200) + ": " + problem;
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    if (in) all << in.rdbuf();
-    if (!in || in.bad()) {
-        error = engine::TextQuote::of(name, 200) + ": cannot read the script";
-        return false;
-    }
-    text = all.str();
+    text = std::move(*read);
     return true;
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+#include "engine/core/BoundedFile.h"
 #include "engine/data/JsonText.h"
 #include "engine/data/TextQuote.h"
 
@@ -351,14 +350,9 @@ AnimationData::Transition readTransition(const json& j, const std::string& w,
 
 std::shared_ptr<AnimationData> AnimationData::loadAsset(const std::filesystem::path& file,
                                                         std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the file";
-        return nullptr;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), file.string(), error);
+    const auto text = BoundedFile::read(file, BoundedFile::Kind::Animation, error);
+    if (!text) return nullptr;
+    return parse(*text, file.string(), error);
 }
 
 std::shared_ptr<AnimationData> AnimationData::parse(std::string_view textIn,

@@ -1,11 +1,11 @@
 #include "engine/data/SceneLoader.h"
 
 #include <deque>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
+#include "engine/core/ContentRange.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Cloner.h"
@@ -44,15 +44,6 @@ std::string quotedPath(const SceneObject& o) {
         out += TextQuote::of((*it)->name());
     }
     return out;
-}
-
-bool readFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
 }
 
 std::string fieldList(const TypeInfo& type) {
@@ -271,10 +262,13 @@ private:
         return true;
     }
 
+    /// A position, rotation or scale: each axis within kMaxContentMagnitude.
     bool readVec3(const json& j, const Loc* ptr, SceneObject& o, const char* key, Vec3& out) {
         at_ = {ptr, &o, {}, key};
         const size_t before = errorCount_;
         FieldTraits<Vec3>::read(out, j, *this);
+        if (errorCount_ == before && !inContentRange(out))
+            error("must be within ±100000 on each axis, got " + JsonText::excerpt(j));
         return errorCount_ == before;
     }
 
@@ -597,17 +591,12 @@ SceneLoader::Result buildFile(World& world, const Registry& registry, const std:
         result.error = path + ": " + problem;
         return result;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
-        result.error = path + ": not a regular file (" + file.string() + ")";
+    const auto text = BoundedFile::read(file, BoundedFile::Kind::Scene, problem);
+    if (!text) {
+        result.error = path + ": " + problem;
         return result;
     }
-    std::string text;
-    if (!readFile(file, text)) {
-        result.error = path + ": cannot read the file (" + file.string() + ")";
-        return result;
-    }
-    return Builder(world, registry, path, kind).build(text, progress);
+    return Builder(world, registry, path, kind).build(*text, progress);
 }
 
 }  // namespace

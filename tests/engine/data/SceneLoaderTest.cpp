@@ -269,6 +269,12 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
            R"({ "objects": [ { "name": "House", "position": [1, "up", 0] } ] })"}},
          {"scenes/case.json: /objects/0/position", "object 'House'", "field 'position'",
           "expected an array of 3 numbers"}},
+        {"a position far out",
+         {{"scenes/case.json",
+           R"({ "objects": [ { "name": "House", "children": [
+             { "name": "Far", "position": [1e30, 0, 0] } ] } ] })"}},
+         {"scenes/case.json: /objects/0/children/0/position", "object 'House/Far'",
+          "field 'position'", "must be within ±100000 on each axis, got [1e+30, 0, 0]"}},
         {"dangling reference",
          {{"scenes/case.json", R"({ "objects": [ { "name": "House",
              "components": [ { "type": "TestDoor", "stops": ["House", "House/Attic"] } ] } ] })"}},
@@ -408,7 +414,8 @@ TEST(SceneLoader, AFolderIsNotAScene) {
     std::filesystem::create_directories(t.content.dir / "scenes/case.json");
     const SceneLoader::Result r = SceneLoader(t.world).buildScene("scenes/case.json");
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error.rfind("scenes/case.json: not a regular file", 0), 0u) << r.error;
+    EXPECT_EQ(r.error.rfind("scenes/case.json: ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("case.json: a directory, not read"), std::string::npos) << r.error;
 }
 
 TEST(SceneLoader, ReportsSeveralProblemsOfOneFileAtOnce) {
