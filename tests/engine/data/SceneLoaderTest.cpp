@@ -306,7 +306,7 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
          {{"scenes/case.json",
            R"({ "objects": [ { "template": "prefabs/none.json", "name": "X" } ] })"}},
          {"scenes/case.json: /objects/0/template", "object 'X'", "field 'template'",
-          "prefabs/none.json: cannot read"}},
+          "none.json: cannot be opened (No such file or directory)"}},
         {"template cycle",
          {{"scenes/case.json", R"({ "objects": [ { "template": "prefabs/a.json" } ] })"},
           {"prefabs/a.json",

@@ -144,7 +144,10 @@ TEST(NavMesh, BadInputLeavesAnEmptyMeshWithAReason) {
         {"negative radius", floor, negativeRadius},
         {"a shape that is not a number", {nanBox}, agent()},
         {"too many cells", floor, fewCells},
-        {"a shape far out", {block(0, -0.2f, 0, 10, 0, 10), farBox}, agent(), "(1e+30"},
+        {"a shape far out",
+         {block(0, -0.2f, 0, 10, 0, 10), farBox},
+         agent(),
+         "(1e+31 x 102 cells)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

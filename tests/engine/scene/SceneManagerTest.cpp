@@ -99,8 +99,8 @@ TEST(SceneManager, FailedLoadKeepsTheOldSceneAndLogsTheLoaderMessage) {
     const Case cases[] = {
         {"Broken", false, "scenes/Broken.json: /objects/0/components/0/speed"},
         {"Broken", true, "scenes/Broken.json: /objects/0/components/0/speed"},
-        {"Nowhere", false, "scenes/Nowhere.json: cannot read"},
-        {"Nowhere", true, "scenes/Nowhere.json: cannot read"},
+        {"Nowhere", false, "Nowhere.json: cannot be opened (No such file or directory)"},
+        {"Nowhere", true, "Nowhere.json: cannot be opened (No such file or directory)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + (c.async ? " async" : ""));
