@@ -30,8 +30,8 @@ struct Shipped {
     std::vector<json::json_pointer> nodes;  // every value in the file, root first
 };
 
-void collect(const json& j, const json::json_pointer& at, Shipped& file, std::set<std::string>& keys,
-             std::set<std::string>& strings) {
+void collect(const json& j, const json::json_pointer& at, Shipped& file,
+             std::set<std::string>& keys, std::set<std::string>& strings) {
     file.nodes.push_back(at);
     if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
@@ -60,7 +60,7 @@ const Content& content() {
             std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) / "content";
         std::set<std::string> keys, strings;
         const std::pair<const char*, bool> shipped[] = {
-            {"levels/level1.json", false}, {"levels/level2.json", false},
+            {"levels/level1.json", false},  {"levels/level2.json", false},
             {"scenes/GamePlay.json", true}, {"scenes/Menu.json", true},
             {"scenes/Splash.json", true},
         };
@@ -80,34 +80,47 @@ const Content& content() {
 }
 
 json oddNumber(FuzzedDataProvider& in) {
-    static const double kOdd[] = {0.0, -0.0, -1.0, 1e-45, 1e30, -1e30, 3.4e38, 1e300,
-                                  2147483648.0, -2147483649.0, 9.3e18, 0.5, 360.0, 1e5, 1e5 + 1};
+    static const double kOdd[] = {0.0,    -0.0,   -1.0,  1e-45,        1e30,
+                                  -1e30,  3.4e38, 1e300, 2147483648.0, -2147483649.0,
+                                  9.3e18, 0.5,    360.0, 1e5,          1e5 + 1};
     switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0: return in.PickValueInArray(kOdd);
-    case 1: return in.ConsumeIntegral<int64_t>();
-    case 2: return in.ConsumeIntegral<uint64_t>();
-    default: return in.ConsumeFloatingPoint<double>();
+        case 0:
+            return in.PickValueInArray(kOdd);
+        case 1:
+            return in.ConsumeIntegral<int64_t>();
+        case 2:
+            return in.ConsumeIntegral<uint64_t>();
+        default:
+            return in.ConsumeFloatingPoint<double>();
     }
 }
 
 json anyValue(FuzzedDataProvider& in, const Content& c, const json& doc, const Shipped& file) {
     switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0: return oddNumber(in);
-    case 1: return c.strings[in.ConsumeIntegralInRange<size_t>(0, c.strings.size() - 1)];
-    case 2: return in.ConsumeRandomLengthString(64);
-    case 3: return in.ConsumeBool();
-    case 4: return nullptr;
-    case 5: return json::array();
-    case 6: return json::object();
-    default: {
-        // A copy of another part of the file, if it is still there.
-        const auto& from = file.nodes[in.ConsumeIntegralInRange<size_t>(0, file.nodes.size() - 1)];
-        return doc.contains(from) ? doc.at(from) : json();
-    }
+        case 0:
+            return oddNumber(in);
+        case 1:
+            return c.strings[in.ConsumeIntegralInRange<size_t>(0, c.strings.size() - 1)];
+        case 2:
+            return in.ConsumeRandomLengthString(64);
+        case 3:
+            return in.ConsumeBool();
+        case 4:
+            return nullptr;
+        case 5:
+            return json::array();
+        case 6:
+            return json::object();
+        default: {
+            // A copy of another part of the file, if it is still there.
+            const auto& from =
+                file.nodes[in.ConsumeIntegralInRange<size_t>(0, file.nodes.size() - 1)];
+            return doc.contains(from) ? doc.at(from) : json();
+        }
     }
 }
 
-/// Applies one edit at a node of the file; false when the node is gone (an earlier edit).
+/// Applies one edit at a node of the file; none when an earlier edit took the node away.
 void edit(FuzzedDataProvider& in, const Content& c, const Shipped& file, json& doc, int& copies) {
     const auto& at = file.nodes[in.ConsumeIntegralInRange<size_t>(0, file.nodes.size() - 1)];
     const int op = in.ConsumeIntegralInRange(0, 5);
@@ -115,36 +128,37 @@ void edit(FuzzedDataProvider& in, const Content& c, const Shipped& file, json& d
     json& node = doc.at(at);
     json* parent = at.empty() ? nullptr : &doc.at(at.parent_pointer());
     switch (op) {
-    case 0:  // a new value; subtrees copied count against the size cap
-        if (++copies <= 8) node = anyValue(in, c, doc, file);
-        break;
-    case 1:  // drop it
-        if (parent && parent->is_object())
-            parent->erase(at.back());
-        else if (parent && parent->is_array() && !parent->empty())
-            parent->erase(std::min(parent->size() - 1, std::stoul(at.back())));
-        break;
-    case 2:  // rename it to another key the content uses
-        if (parent && parent->is_object()) {
-            const std::string key = c.keys[in.ConsumeIntegralInRange<size_t>(0, c.keys.size() - 1)];
-            json value = node;
-            parent->erase(at.back());
-            (*parent)[key] = std::move(value);
-        }
-        break;
-    case 3:  // once more in its array
-        if (parent && parent->is_array() && ++copies <= 8) parent->push_back(node);
-        break;
-    case 4:  // one level deeper
-        node = in.ConsumeBool() ? json::array({node}) : json{{"objects", node}};
-        break;
-    default:  // an added member
-        if (node.is_object())
-            node[c.keys[in.ConsumeIntegralInRange<size_t>(0, c.keys.size() - 1)]] =
-                anyValue(in, c, doc, file);
-        else if (node.is_array())
-            node.push_back(anyValue(in, c, doc, file));
-        break;
+        case 0:  // a new value; subtrees copied count against the size cap
+            if (++copies <= 8) node = anyValue(in, c, doc, file);
+            break;
+        case 1:  // drop it
+            if (parent && parent->is_object())
+                parent->erase(at.back());
+            else if (parent && parent->is_array() && !parent->empty())
+                parent->erase(std::min(parent->size() - 1, std::stoul(at.back())));
+            break;
+        case 2:  // rename it to another key the content uses
+            if (parent && parent->is_object()) {
+                const std::string key =
+                    c.keys[in.ConsumeIntegralInRange<size_t>(0, c.keys.size() - 1)];
+                json value = node;
+                parent->erase(at.back());
+                (*parent)[key] = std::move(value);
+            }
+            break;
+        case 3:  // once more in its array
+            if (parent && parent->is_array() && ++copies <= 8) parent->push_back(node);
+            break;
+        case 4:  // one level deeper
+            node = in.ConsumeBool() ? json::array({node}) : json{{"objects", node}};
+            break;
+        default:  // an added member
+            if (node.is_object())
+                node[c.keys[in.ConsumeIntegralInRange<size_t>(0, c.keys.size() - 1)]] =
+                    anyValue(in, c, doc, file);
+            else if (node.is_array())
+                node.push_back(anyValue(in, c, doc, file));
+            break;
     }
 }
 
