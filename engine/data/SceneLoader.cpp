@@ -24,6 +24,9 @@ using nlohmann::json;
 constexpr size_t kMaxMessages = 20;
 // Objects below objects, template copies included; the shipped content nests a few levels.
 constexpr int kMaxObjectDepth = 64;
+// Objects one file may build, template copies included: the shipped files build a few hundred,
+// and a few dozen kilobytes of template instances could otherwise ask for millions.
+constexpr size_t kMaxObjects = 20000;
 
 /// The height of a built tree (a lone object is 1). Built trees are at most kMaxObjectDepth deep.
 int treeHeight(const SceneObject& o) {
@@ -31,6 +34,13 @@ int treeHeight(const SceneObject& o) {
     for (const auto& c : o.children())
         below = std::max(below, treeHeight(*c));
     return below + 1;
+}
+
+size_t objectCount(const SceneObject& o) {
+    size_t n = 1;
+    for (const auto& c : o.children())
+        n += objectCount(*c);
+    return n;
 }
 
 /// An object's path with each name quoted, built only for a message.
@@ -307,6 +317,7 @@ private:
             reportAt(ptr, parent, std::string("expected an object, got ") + j.type_name());
             return nullptr;
         }
+        if (!budget(ptr, parent, 1)) return nullptr;
         // Named up front so messages about the template name the object; copying a template
         // renames it, so the name is applied again below.
         auto nameIt = j.find("name");
@@ -370,6 +381,20 @@ private:
         return &o;
     }
 
+    /// Counts `n` more objects; false, with one message for the file, past kMaxObjects.
+    bool budget(const Loc* ptr, SceneObject* o, size_t n) {
+        if (objects_ + n <= kMaxObjects) {
+            objects_ += n;
+            return true;
+        }
+        if (!overBudget_)
+            reportAt(ptr, o,
+                     "the file builds more than " + std::to_string(kMaxObjects) +
+                         " objects (template copies included)");
+        overBudget_ = true;
+        return false;
+    }
+
     bool instantiate(const json& j, const Loc* ptr, SceneObject& o, int depth) {
         std::string path;
         if (!readString(j, ptr, &o, "template", path)) return false;
@@ -387,6 +412,8 @@ private:
                      "template");
             return false;
         }
+        // The instance itself is counted already.
+        if (!budget(ptr, &o, objectCount(t->root()) - 1)) return false;
         std::vector<std::string> problems;
         Cloner::copyInto(t->root(), o, problems);
         for (const std::string& p : problems)
@@ -579,6 +606,8 @@ private:
     std::set<std::pair<const Component*, const FieldBase*>> readOnce_;
     std::vector<std::string> errors_;
     size_t errorCount_ = 0;
+    size_t objects_ = 0;
+    bool overBudget_ = false;
     Where at_;
 };
 

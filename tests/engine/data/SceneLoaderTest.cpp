@@ -369,6 +369,19 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
            "{ \"objects\": [ " + nestedObjects(40, R"("template": "prefabs/deep.json")") + " ] }"},
           {"prefabs/deep.json", nestedObjects(30)}},
          {"field 'template'", "with template 'prefabs/deep.json' objects nest deeper than 64"}},
+        {"template copies past the objects a file may build",
+         {{"scenes/case.json", "{ \"objects\": [ " +
+                                   [] {
+                                       std::string list = R"({ "template": "prefabs/ten.json" })";
+                                       for (int i = 1; i < 2000; ++i)
+                                           list += R"(, { "template": "prefabs/ten.json" })";
+                                       return list;
+                                   }() +
+                                   " ] }"},
+          {"prefabs/ten.json", R"({ "name": "T", "children": [ {}, {}, {}, {}, {}, {}, {}, {},
+             {}, {} ] })"}},
+         {"scenes/case.json: /objects/1818/template",
+          "the file builds more than 20000 objects (template copies included)"}},
         {"a long name is quoted cut short",
          {{"scenes/case.json", R"({ "objects": [ { "name": ")" + longName +
                                    R"(", "children": [ { "name": "C", )" + badCount +
