@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 #include "tools/contentcheck/ContentChecker.h"
 
@@ -100,6 +101,18 @@ TEST(ContentChecker, AnAnimationEventNoReceiverHasIsReported) {
                          "'stampFoot' at 0 s of clip 'walk' in anim/neighbour.json: no component"),
               std::string::npos)
         << found;
+}
+
+TEST(ContentChecker, AFifoForTheGameplaySceneIsReportedWithoutBlocking) {
+    HostileFiles files;
+    const fs::path root = files.dir / "content";
+    fs::copy(kContent, root, fs::copy_options::recursive);
+    fs::remove(root / "scenes/GamePlay.json");
+    fs::rename(files.fifo, root / "scenes/GamePlay.json");
+    const auto report = files.within([&] { return ContentChecker::check(root); });
+    ASSERT_TRUE(report.has_value()) << "the check blocked on the FIFO";
+    EXPECT_NE(joined(report->problems).find("scenes/GamePlay.json: missing"), std::string::npos)
+        << joined(report->problems);
 }
 
 TEST(ContentChecker, AFolderThatIsNotThereIsOneProblem) {
