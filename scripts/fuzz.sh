@@ -21,7 +21,8 @@ export TIPTOE_SOURCE_DIR="$here"
 symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 export ASAN_OPTIONS="${ASAN_OPTIONS:-$symbolizer}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:$symbolizer}"
 
-# One line per target in fuzzers.txt: name, program, corpus folders (the first takes new inputs).
+# One line per target in fuzzers.txt: name, program, its own flags and corpus folders (the first
+# folder takes new inputs).
 selected=()
 while read -r name program dirs; do
   if [ "$#" -eq 0 ] || printf '%s\n' "$@" | grep -qx "$name"; then
