@@ -140,6 +140,8 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
         return in.text(a, "a settings file", o.settingsFile);
     } else if (a == "--script") {
         return in.text(a, "a script file", o.script);
+    } else if (a == "--scene") {
+        return in.text(a, "a scene file", o.scene);
     } else if (a == "--check-content") {
         const std::string* dir = in.optionalValue();
         o.checkContent = dir ? *dir : std::string();
@@ -167,7 +169,7 @@ const char* Options::usage() {
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
            "              [--quiet] [--survival] [--print-sounds] [--splash]\n"
-           "              [--check-content [DIR]]\n"
+           "              [--check-content [DIR]] [--scene FILE]\n"
            "  (no option)     open the game in a window at the splash and the menu\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed); the window\n"
@@ -198,6 +200,8 @@ const char* Options::usage() {
            "                  or in the window)\n"
            "  --quiet         do not echo the game's log warnings and errors to stderr\n"
            "  --print-sounds  with --headless: print every sound started, with its clip\n"
+           "  --scene FILE    start in the scene FILE (a content path, e.g. showcase/Kit.json)\n"
+           "                  instead of a level, to look at it (with --screenshot too)\n"
            "  --check-content [DIR]  check every file of the content folder (DIR, else\n"
            "                  --content or the game's own), print each problem with its file\n"
            "                  and place, and exit 1 if there is any\n"

@@ -12,6 +12,7 @@
 #include "engine/data/Asset.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Material.h"
+#include "engine/render/Model.h"
 #include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Sprite.h"
 #include "support/HostileFiles.h"
@@ -39,17 +40,19 @@ TEST(HostileFiles, EveryContentReaderRefusesThemAtOnce) {
     };
     const struct {
         const char* reader;
-        BoundedFile::Kind kind;
+        size_t cap;
         std::function<bool(const std::filesystem::path&, std::string&)> load;
     } readers[] = {
-        {"scene", BoundedFile::Kind::Scene, scene},
-        {"animation", BoundedFile::Kind::Animation, loads<engine::AnimationData>},
-        {"material", BoundedFile::Kind::Material, loads<engine::Material>},
-        {"sound", BoundedFile::Kind::Audio, loads<engine::AudioClip>},
-        {"sprite", BoundedFile::Kind::Image, loads<engine::Sprite>},
+        {"scene", BoundedFile::limit(BoundedFile::Kind::Scene), scene},
+        {"animation", BoundedFile::limit(BoundedFile::Kind::Animation),
+         loads<engine::AnimationData>},
+        {"material", BoundedFile::limit(BoundedFile::Kind::Material), loads<engine::Material>},
+        {"sound", BoundedFile::limit(BoundedFile::Kind::Audio), loads<engine::AudioClip>},
+        {"sprite", BoundedFile::limit(BoundedFile::Kind::Image), loads<engine::Sprite>},
+        {"model", size_t(engine::Model::kMaxFileBytes), loads<engine::Model>},
     };
     for (const auto& r : readers) {
-        const std::filesystem::path big = files.sized(BoundedFile::limit(r.kind) + 1);
+        const std::filesystem::path big = files.sized(r.cap + 1);
         const std::pair<std::filesystem::path, std::string> cases[] = {
             {files.fifo, "a pipe (FIFO)"},
             {files.zero, "a character device"},
