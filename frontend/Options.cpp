@@ -119,6 +119,7 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
         if (!in.integer(a, "a number", 0, 4294967295LL, "a number from 0 to 4294967295", n))
             return false;
         o.seed = static_cast<unsigned>(n);
+        o.seedGiven = true;
     } else if (a == "--screenshot") {
         return in.text(a, "a PNG file name", o.screenshot);
     } else if (a == "--render-scale") {
@@ -135,6 +136,10 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
         return in.text(a, "a settings file", o.settingsFile);
     } else if (a == "--script") {
         return in.text(a, "a script file", o.script);
+    } else if (a == "--record") {
+        return in.text(a, "a replay file to write", o.record);
+    } else if (a == "--replay") {
+        return in.text(a, "a replay file", o.replay);
     } else {
         return in.fail("unknown option '" + a + "'");
     }
@@ -150,6 +155,23 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
         const std::string& a = in.next();
         if (!readSwitch(a, o) && !readValued(a, in, o)) return std::nullopt;
     }
+    // A replay's file says how its run starts, and its input replaces any other.
+    if (o.replay) {
+        const char* clash = o.script        ? "--script"
+                            : o.level       ? "--level"
+                            : o.seedGiven   ? "--seed"
+                            : o.survival    ? "--survival"
+                            : o.splash      ? "--splash"
+                            : o.framesGiven ? "--frames"
+                            : o.screenshot  ? "--screenshot"
+                            : o.benchRender ? "--bench-render"
+                                            : nullptr;
+        if (clash) {
+            error = std::string("--replay takes the run from its file; ") + clash +
+                    " cannot be given with it";
+            return std::nullopt;
+        }
+    }
     return o;
 }
 
@@ -159,6 +181,7 @@ const char* Options::usage() {
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
            "              [--quiet] [--survival] [--print-sounds] [--splash]\n"
+           "              [--record FILE] [--replay FILE]\n"
            "  (no option)     open the game in a window at the splash and the menu\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed); the window\n"
@@ -187,6 +210,11 @@ const char* Options::usage() {
            "                  with --bench-render: time the frames while it plays; with\n"
            "                  --screenshot: take the picture where it has led (headless\n"
            "                  or in the window)\n"
+           "  --record FILE   write the run (its start, each frame's time step and input) to a\n"
+           "                  replay file, with any run: window, headless, --script\n"
+           "  --replay FILE   play a recorded run again, headless or in the window (its seed,\n"
+           "                  level, episode and start come from the file) and print the\n"
+           "                  game's changes as a bot run does\n"
            "  --quiet         do not echo the game's log warnings and errors to stderr\n"
            "  --print-sounds  with --headless: print every sound started, with its clip\n"
            "\n"

@@ -31,7 +31,13 @@ struct Options {
     std::optional<std::string> settingsFile;
     /// A bot script to play headless on the built level (--script).
     std::optional<std::string> script;
+    /// --record: write the run's start and input to this replay file.
+    std::optional<std::string> record;
+    /// --replay: play the run a replay file holds (its start options come from the file).
+    std::optional<std::string> replay;
     unsigned seed = 1;
+    /// --seed was given.
+    bool seedGiven = false;
     /// --quiet: the log's warnings and errors are not echoed to stderr.
     bool quiet = false;
     /// --survival: play the survival episode instead of the normal one.
