@@ -50,6 +50,11 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
+/// A word of the file as a message quotes it.
+std::string quoted(std::string_view w) {
+    return "\"" + engine::TextQuote::of(w) + "\"";
+}
+
 template <class T>
 bool integer(std::string_view w, T min, T max, T& out) {
     auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
@@ -116,14 +121,17 @@ private:
     }
 
     bool magic() {
-        if (!next()) return bad("an empty file, not a replay");
+        if (!next()) {
+            lineNo_ = 1;
+            return bad("an empty file, not a replay");
+        }
         const auto w = words(line_);
         if (w.size() != 2 || w[0] != ReplayFile::kMagic)
             return bad("not a replay (it must start with \"" + std::string(ReplayFile::kMagic) +
                        " " + std::to_string(ReplayFile::kVersion) + "\")");
         int version = 0;
         if (!integer(w[1], 1, 1000000, version) || version != ReplayFile::kVersion)
-            return bad("replay version " + engine::TextQuote::of(w[1]) +
+            return bad("replay version " + quoted(w[1]) +
                        " is not one this game reads (it reads version " +
                        std::to_string(ReplayFile::kVersion) + ")");
         return true;
@@ -146,8 +154,7 @@ private:
         if (w.size() != 2) return bad(std::string(key) + " takes one value");
         if (key == "seed") {
             if (!integer(w[1], 0u, 4294967295u, s.seed))
-                return bad("seed takes a number from 0 to 4294967295, not " +
-                           engine::TextQuote::of(w[1]));
+                return bad("seed takes a number from 0 to 4294967295, not " + quoted(w[1]));
         } else if (key == "level") {
             int level = 0;
             if (w[1] == "stored") {
@@ -155,14 +162,13 @@ private:
             } else if (integer(w[1], 1, 99, level)) {
                 s.level = level;
             } else {
-                return bad("level takes a number from 1 to 99 or \"stored\", not " +
-                           engine::TextQuote::of(w[1]));
+                return bad("level takes a number from 1 to 99 or \"stored\", not " + quoted(w[1]));
             }
             s.levelLine = lineNo_;
         } else {
             int flag = 0;
             if (!integer(w[1], 0, 1, flag))
-                return bad(std::string(key) + " takes 0 or 1, not " + engine::TextQuote::of(w[1]));
+                return bad(std::string(key) + " takes 0 or 1, not " + quoted(w[1]));
             (key == "survival" ? s.survival : s.splash) = flag == 1;
         }
         return true;
@@ -234,7 +240,7 @@ private:
             ended = true;
             return true;
         }
-        return bad("unknown line " + engine::TextQuote::of(key));
+        return bad("unknown line " + quoted(key));
     }
 
     bool events(const std::vector<std::string_view>& w, std::vector<InputEvent>& out) {
@@ -247,7 +253,7 @@ private:
             for (const EventCode& c : kCodes)
                 if (w[i] == c.code) code = &c;
             const std::string where = "event " + std::to_string(out.size() + 1);
-            if (!code) return bad(where + ": unknown event " + engine::TextQuote::of(w[i]));
+            if (!code) return bad(where + ": unknown event " + quoted(w[i]));
             const size_t need =
                 (code->hasId ? 1 : 0) + (code->hasPosition ? 2 : 0) + (code->hasKey ? 1 : 0);
             if (w.size() - i - 1 < need) return bad(where + " (" + code->code + ") is cut short");
@@ -262,7 +268,7 @@ private:
             if (code->hasKey) {
                 const std::string_view key = w[i++];
                 if (!engine::enumFromName(key, e.key))
-                    return bad(where + ": unknown key " + engine::TextQuote::of(key));
+                    return bad(where + ": unknown key " + quoted(key));
             }
             out.push_back(e);
         }
