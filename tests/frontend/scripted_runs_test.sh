@@ -3,13 +3,30 @@
 # expected order. The demo-house (level 2) chase scripts are timed on the survival episode's
 # patrol (a seeded random walk between the waypoints), so they run with --survival; the door
 # tutorial runs, level 1's prank and the result and pause panels play the levels normally.
+# Every run is recorded; a failing one's replay is kept in failed-runs/ of the folder the test
+# runs in (TIPTOE_KEEP_DIR elsewhere), to be played again with tiptoe --replay.
 # Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
 set -u
 tiptoe="$1"
 scripts="$2"
 data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+replays="$(mktemp -d)"
+trap 'rm -rf "$data" "$replays"' EXIT
 fail=0
+kept="${TIPTOE_KEEP_DIR:-$PWD/failed-runs}"
+kept_count=0
+
+# play <options>...: the program, recording the run.
+play() {
+    "$tiptoe" "$@" --record "$replays/last.replay"
+}
+# keep_replay: keeps the replay of the run just checked, which failed, and says where.
+keep_replay() {
+    kept_count=$((kept_count + 1))
+    mkdir -p "$kept"
+    local file="$kept/scripted-run-$kept_count.replay"
+    cp "$replays/last.replay" "$file" 2>/dev/null && echo "   its replay: $file"
+}
 
 # in_order <output> <pattern>...: every pattern matches a line, each after the previous one.
 in_order() {
@@ -35,6 +52,7 @@ verdict() {
         echo "ok - $name"
     else
         echo "not ok - $name (exit $rc)"
+        keep_replay
         tail -n 5 <<<"$out"
         fail=1
     fi
@@ -48,7 +66,7 @@ run() {
     local out rc fails="level lost|caught the player|gave up walking|no joystick|no active button"
     [ -n "${also_fail:-}" ] && fails="$fails|$also_fail"
     # shellcheck disable=SC2086 # the play options are separate words
-    out="$("$tiptoe" --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
+    out="$(play --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game|hud: level complete|bot: walk ended)" <<<"$out"
     verdict "$name" "$out" $rc "$fails" "$@"
@@ -87,7 +105,7 @@ also_fail="sees the player" run "level 1: the gift taken and left on his table, 
 caught_run() {  # name, level, script
     local out rc
     rm -rf "$data"/*
-    out="$("$tiptoe" --headless --level "$2" --seed 1 --data-dir "$data" --script "$scripts/$3" 2>&1)"
+    out="$(play --headless --level "$2" --seed 1 --data-dir "$data" --script "$scripts/$3" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
     if [ $rc -eq 0 ] && in_order "$out" "neighbour: sees the player" "neighbour: alert, chasing" \
@@ -96,6 +114,7 @@ caught_run() {  # name, level, script
         echo "ok - $1"
     else
         echo "not ok - $1 (exit $rc)"
+        keep_replay
         tail -n 5 <<<"$out"
         fail=1
     fi
@@ -109,7 +128,7 @@ caught_run "level 2: seen with the rats in the living room and caught" 2 level2_
 # the ordinary Open button and no tutorial.
 tutorial_data="$(mktemp -d)"
 door_run() {
-    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
+    play --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
         --script "$scripts/level2_door_tutorial.txt" 2>&1
 }
 stuck="level lost|caught the player|gave up walking|no joystick|no active button"
@@ -123,6 +142,7 @@ if in_order "$out" "game: stored door tutorial state 0" "bot: at the bedroom doo
     echo "ok - level 2's bedroom door teaches the open button once, and the player walks through"
 else
     echo "not ok - level 2's bedroom door teaches the open button once, and the player walks through"
+    keep_replay
     grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
     fail=1
 fi
@@ -134,6 +154,7 @@ if in_order "$out" "game: stored door tutorial state 2" "hud: open button shown"
     echo "ok - a second run with the same data never shows the door tutorial"
 else
     echo "not ok - a second run with the same data never shows the door tutorial"
+    keep_replay
     grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
     fail=1
 fi
@@ -152,7 +173,7 @@ rm -rf "$tutorial_data"
 # and a run without --level starts the stored level 3, which goes to the menu at once.
 win_data="$(mktemp -d)"
 win_run() {
-    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$win_data" \
+    play --headless --level 2 --seed 1 --data-dir "$win_data" \
         --script "$scripts/level2_win.txt" 2>&1
 }
 unseen="$stuck|sees the player|alert, chasing|level 3: Level"
@@ -181,6 +202,7 @@ if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton
     echo "ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
 else
     echo "not ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
+    keep_replay
     grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):|LevelSpawner" <<<"$out" | tail -n 30
     fail=1
 fi
@@ -193,18 +215,20 @@ if in_order "$out" "game: stored door tutorial state 2" "player: collected RatBo
     echo "ok - level 2 again on the same data: the same win without the door tutorial"
 else
     echo "not ok - level 2 again on the same data: the same win without the door tutorial"
+    keep_replay
     grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
     fail=1
 fi
 wait_script="$(mktemp)"
 echo "wait 0.5" >"$wait_script"
-out="$("$tiptoe" --headless --seed 1 --data-dir "$win_data" --script "$wait_script" 2>&1)"
+out="$(play --headless --seed 1 --data-dir "$win_data" --script "$wait_script" 2>&1)"
 if [ $? -eq 0 ] &&
     in_order "$out" "level 3: stored, but the game has no such level: back to the menu" \
         "game: scene Menu"; then
     echo "ok - a game started on the stored level 3 goes to the menu"
 else
     echo "not ok - a game started on the stored level 3 goes to the menu"
+    keep_replay
     tail -n 5 <<<"$out"
     fail=1
 fi
@@ -216,7 +240,7 @@ run_level1() {  # name, script, forbidden pattern, patterns...
     shift 3
     local out rc
     rm -rf "$data"/*
-    out="$("$tiptoe" --headless --level 1 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
+    out="$(play --headless --level 1 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game|bot):" <<<"$out"
     verdict "$name" "$out" $rc "$forbidden" "$@"
@@ -264,6 +288,7 @@ if [ "$(wc -l <<<"$paused")" -eq 4 ] && [ "$(sort -u <<<"$paused" | wc -l)" -eq 
     echo "ok - nothing moves while paused, he walks on after Resume"
 else
     echo "not ok - nothing moves while paused, he walks on after Resume"
+    keep_replay
     echo "$paused"
     echo "after: $after"
     fail=1
@@ -279,7 +304,7 @@ menu_run() {  # name, script, forbidden pattern, patterns...
     local name="$1" script="$2" forbidden="$3"
     shift 3
     local out rc
-    out="$("$tiptoe" --headless --splash --seed 1 --data-dir "$menu_data" \
+    out="$(play --headless --splash --seed 1 --data-dir "$menu_data" \
         --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (menu|game: scene|bot)" <<<"$out"
@@ -303,6 +328,7 @@ menu_run "from the splash: the storyboard first, then the typed description and 
 # The locked button did nothing: nothing came between its tap and level 1's.
 if sed -n '/bot: tap Level2/,/bot: tap Level1/p' <<<"$last" | grep -q "menu:"; then
     echo "not ok - a locked level's button does nothing"
+    keep_replay
     fail=1
 else
     echo "ok - a locked level's button does nothing"
@@ -329,7 +355,7 @@ rm -rf "$menu_data"
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
 # his walking his own footsteps, being seen the sting, his closing in the chase music, hiding
 # its rustle and the heartbeat, and no source is asked to play without a clip.
-out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --survival --print-sounds \
+out="$(play --headless --level 2 --seed 1 --data-dir "$data" --survival --print-sounds \
     --script "$scripts/hide_from_chase.txt" 2>&1)"
 if in_order "$out" "sound: sounds/ambience_night.wav (loop)" "sound: sounds/walk_loop.wav (loop)" \
     "sound: sounds/neighbour_step.wav" "neighbour: sees the player" \
@@ -339,13 +365,14 @@ if in_order "$out" "sound: sounds/ambience_night.wav (loop)" "sound: sounds/walk
     echo "ok - walking, his steps, being seen and hiding play their clips"
 else
     echo "not ok - walking, his steps, being seen and hiding play their clips"
+    keep_replay
     grep -E "sound:|sees the player|play ignored" <<<"$out" | head -n 20
     fail=1
 fi
 # The settings panel from the pause panel: a tap halfway along the master volume slider and
 # one on invert look are saved to the settings file at once; the menu's panel saves subtitles.
 settings="$data/config/settings.json"
-out="$("$tiptoe" --headless --level 1 --seed 1 --data-dir "$data" --settings "$settings" \
+out="$(play --headless --level 1 --seed 1 --data-dir "$data" --settings "$settings" \
     --script "$scripts/level1_settings.txt" 2>&1)"
 if in_order "$out" "bot: tap PauseButton" "bot: tap SettingsButton" "bot: tap MasterVolume" \
     "bot: tap InvertLook" "bot: tap SettingsBack" "bot: tap Resume" "game: time runs again" \
@@ -356,6 +383,7 @@ if in_order "$out" "bot: tap PauseButton" "bot: tap SettingsButton" "bot: tap Ma
     echo "ok - pause and menu settings: the volume, invert look and subtitles are saved"
 else
     echo "not ok - pause and menu settings: the volume, invert look and subtitles are saved"
+    keep_replay
     tail -n 5 <<<"$out"
     cat "$settings" 2>/dev/null
     fail=1
@@ -364,11 +392,11 @@ fi
 # order they were sent; with analytics turned off in the settings, no file at all.
 analytics_run() {  # <data folder> <settings text>
     printf '%s' "$2" >"$1/settings.json"
-    "$tiptoe" --headless --level 1 --seed 1 --data-dir "$1" --settings "$1/settings.json" \
+    play --headless --level 1 --seed 1 --data-dir "$1" --settings "$1/settings.json" \
         --script "$scripts/level1_collect_place.txt" >/dev/null 2>&1
 }
 on_data="$(mktemp -d)" off_data="$(mktemp -d)"
-trap 'rm -rf "$data" "$tutorial_data" "$on_data" "$off_data"' EXIT
+trap 'rm -rf "$data" "$replays" "$tutorial_data" "$on_data" "$off_data"' EXIT
 analytics_run "$on_data" '{}'
 events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$on_data/analytics.jsonl" 2>/dev/null)"
 expected="Level1:Tutorial:Collection:Start
@@ -382,6 +410,7 @@ if [ "$events" = "$expected" ]; then
     echo "ok - the analytics file lists level 1's design events in order"
 else
     echo "not ok - the analytics file lists level 1's design events in order"
+    keep_replay
     echo "$events"
     fail=1
 fi
@@ -390,7 +419,71 @@ if [ -f "$off_data/progress.db" ] && [ ! -e "$off_data/analytics.jsonl" ]; then
     echo "ok - no analytics file with analytics turned off"
 else
     echo "not ok - no analytics file with analytics turned off"
+    keep_replay
     ls "$off_data"
     fail=1
 fi
+
+# Replays: a caught and a won run of each shipped level, and a start from the splash through the
+# menu's background load, recorded as the bot plays them and played again headless on a fresh
+# data folder, print the same timeline (every line but the bot's own) and leave the same store.
+store_values() {  # <data folder>: every stored key and value, in key order
+    python3 - "$1/progress.db" <<'PY'
+import sqlite3, sys
+for row in sqlite3.connect(sys.argv[1]).execute("SELECT * FROM entries ORDER BY 1"):
+    print(*row)
+PY
+}
+replay_check() {  # name, play options, script, a line the timeline must hold
+    local name="$1" options="$2" script="$3" must="$4"
+    local rec_data rep_data recorded replayed rc
+    rec_data="$(mktemp -d)" rep_data="$(mktemp -d)"
+    # shellcheck disable=SC2086 # the play options are separate words
+    recorded="$(play --headless $options --seed 1 --data-dir "$rec_data" \
+        --script "$scripts/$script" 2>&1 | grep -v -E "^t=[0-9.]+ bot: ")"
+    replayed="$("$tiptoe" --headless --replay "$replays/last.replay" --data-dir "$rep_data" 2>&1)"
+    rc=$?
+    if [ $rc -eq 0 ] && [ "$recorded" = "$replayed" ] && grep -q -- "$must" <<<"$replayed" &&
+        [ "$(store_values "$rec_data")" = "$(store_values "$rep_data")" ]; then
+        echo "ok - replayed: $name"
+    else
+        echo "not ok - replayed: $name (exit $rc)"
+        keep_replay
+        diff <(echo "$recorded") <(echo "$replayed") | head -n 10
+        diff <(store_values "$rec_data") <(store_values "$rep_data") | head -n 10
+        fail=1
+    fi
+    cp "$replays/last.replay" "$replays/$script.replay"
+    rm -rf "$rec_data" "$rep_data"
+}
+replay_check "level 1 caught in the hall" "--level 1" level1_caught.txt "game: level lost, caught"
+replay_check "level 1 won with the gift" "--level 1" level1_collect_place.txt "game: level won"
+replay_check "level 2 caught with the rats" "--level 2" level2_caught.txt "game: level lost, caught"
+replay_check "level 2 won with the rats, then Next" "--level 2" level2_win.txt "game: level won"
+replay_check "from the splash through the menu into level 1" "--splash" menu_first_start.txt \
+    "game: scene GamePlay level 1"
+
+# Damaged replays handed to the program: refused before the run, naming the file and the line.
+good="$replays/level1_caught.txt.replay"
+bad="$replays/bad.replay"
+refused() {  # name, expected exit code, message pattern
+    local out rc
+    out="$("$tiptoe" --headless --replay "$bad" --data-dir "$data" 2>&1)"
+    rc=$?
+    if [ $rc -eq "$2" ] && grep -q -E -- "$3" <<<"$out" && ! grep -q "^ran " <<<"$out"; then
+        echo "ok - a replay $1 is refused"
+    else
+        echo "not ok - a replay $1 is refused (exit $rc)"
+        tail -n 3 <<<"$out"
+        fail=1
+    fi
+}
+sed 's/^level .*/level 7/' "$good" >"$bad"
+refused "of a level the game does not ship" 1 "^$bad: line 3: no level was built for level 7$"
+head -c "$(($(stat -c %s "$good") / 2))" "$good" >"$bad"
+refused "cut short" 2 "^tiptoe: $bad: line [0-9]+: .*(cut short|without its end line)"
+sed 's/^tiptoe-replay 1$/tiptoe-replay 9/' "$good" >"$bad"
+refused "of another version" 2 "^tiptoe: $bad: line 1: replay version \"9\" is not one"
+sed 's/^idle [0-9]*$/idle 99999999999999999999/' "$good" >"$bad"
+refused "with an absurd count" 2 "^tiptoe: $bad: line [0-9]+: idle takes a count of frames"
 exit $fail
