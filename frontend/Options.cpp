@@ -120,6 +120,10 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
             return false;
         o.seed = static_cast<unsigned>(n);
         o.seedGiven = true;
+    } else if (a == "--print-memory") {
+        if (!in.integer(a, "a number of seconds", 1, 1000000, "a number of seconds from 1", n))
+            return false;
+        o.printMemory = static_cast<int>(n);
     } else if (a == "--screenshot") {
         return in.text(a, "a PNG file name", o.screenshot);
     } else if (a == "--render-scale") {
@@ -181,7 +185,7 @@ const char* Options::usage() {
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
            "              [--quiet] [--survival] [--print-sounds] [--splash]\n"
-           "              [--record FILE] [--replay FILE]\n"
+           "              [--record FILE] [--replay FILE] [--print-memory S]\n"
            "  (no option)     open the game in a window at the splash and the menu\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed); the window\n"
@@ -215,6 +219,8 @@ const char* Options::usage() {
            "  --replay FILE   play a recorded run again, headless or in the window (its seed,\n"
            "                  level, episode and start come from the file) and print the\n"
            "                  game's changes as a bot run does\n"
+           "  --print-memory S  with --headless: print the resident memory every S seconds\n"
+           "                  of game time\n"
            "  --quiet         do not echo the game's log warnings and errors to stderr\n"
            "  --print-sounds  with --headless: print every sound started, with its clip\n"
            "\n"

@@ -44,6 +44,9 @@ struct Options {
     bool survival = false;
     /// --print-sounds: a headless run prints every sound it starts, with its clip.
     bool printSounds = false;
+    /// --print-memory S: a headless run prints the program's resident memory every S seconds of
+    /// game time (what the soak watches for growth).
+    std::optional<int> printMemory;
     /// --splash: a headless run starts at the splash too.
     bool splash = false;
 

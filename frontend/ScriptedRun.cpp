@@ -87,11 +87,15 @@ void ScriptedRun::watch(engine::SceneObject& bot, std::ostream& out) {
     bot.addComponent<MenuWatch>().report = print;
 }
 
-int ScriptedRun::replay(engine::World& world, ReplayPlayer& player, std::ostream& out) {
+void ScriptedRun::watchOnly(engine::World& world, std::ostream& out) {
     // The same object as a bot run's, watching the same way, only without the bot.
     engine::SceneObject& bot = world.createObject("ScriptedBot");
     bot.setSurvivesLoad(true);
     watch(bot, out);
+}
+
+int ScriptedRun::replay(engine::World& world, ReplayPlayer& player, std::ostream& out) {
+    watchOnly(world, out);
     const uint64_t before = player.played();
     PlayedSounds sounds;
     GamePause pause(world);

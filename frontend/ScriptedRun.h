@@ -29,6 +29,10 @@ public:
     ScriptedPlayer* attach(engine::World& world, LevelSpawner* spawner, std::ostream& out,
                            std::ostream& err);
 
+    /// The bot's hidden object with only its reports of the neighbour's and the menu's changes,
+    /// for a replay, which plays the bot's input without the bot.
+    static void watchOnly(engine::World& world, std::ostream& out);
+
 private:
     /// The reports of the neighbour's and the menu's changes, on the bot's hidden object.
     static void watch(engine::SceneObject& bot, std::ostream& out);

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     if (options->headless)
         return HeadlessRunner(engine, *options, replay ? &*replay : nullptr)
             .run(std::cout, std::cerr);
-    return DesktopApp(engine, *options, ShaderLibrary::defaultFolder(programDir))
+    return DesktopApp(engine, *options, ShaderLibrary::defaultFolder(programDir),
+                      replay ? &*replay : nullptr)
         .run(std::cout, std::cerr);
 }
