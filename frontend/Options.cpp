@@ -184,6 +184,10 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             return std::nullopt;
         }
     }
+    if (o.record && o.benchRender) {
+        error = "--record keeps a run to play again; --bench-render times frames, not a run";
+        return std::nullopt;
+    }
     return o;
 }
 
