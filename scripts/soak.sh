@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
     --keep) keep="$2" ;;
     --bound) bound="$2" ;;
     *)
-        sed -n '9,16p' "$0"
+        sed -n '9,15p' "$0"
         exit 2
         ;;
     esac
