@@ -16,6 +16,7 @@
 #include "tools/bot/MenuWatch.h"
 #include "tools/bot/NeighbourWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
+#include "tools/bot/TutorialWatch.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void ScriptedRun::watch(engine::SceneObject& bot, std::ostream& out) {
     auto print = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     bot.addComponent<NeighbourWatch>().report = print;
     bot.addComponent<MenuWatch>().report = print;
+    bot.addComponent<TutorialWatch>().report = print;
 }
 
 void ScriptedRun::watchOnly(engine::World& world, std::ostream& out) {
