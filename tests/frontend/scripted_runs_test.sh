@@ -362,7 +362,7 @@ rm -rf "$menu_data"
 # order they were sent.
 full_data="$(mktemp -d)"
 printf '{}' >"$full_data/settings.json"
-out="$("$tiptoe" --headless --splash --seed 1 --data-dir "$full_data" \
+out="$(play --headless --splash --seed 1 --data-dir "$full_data" \
     --settings "$full_data/settings.json" --script "$scripts/full_first_start.txt" 2>&1)"
 rc=$?
 grep -E "^t=[0-9.]+ (menu|game: scene|bot: (tap|swipe|look|walk ended)|event|tutorial|hint|hud: (level|typed))" <<<"$out"
@@ -409,6 +409,7 @@ if [ "$events" = "$expected" ]; then
     echo "ok - the analytics file of that run lists its design events in order"
 else
     echo "not ok - the analytics file of that run lists its design events in order"
+    keep_replay
     echo "$events"
     fail=1
 fi
