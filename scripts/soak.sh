@@ -116,7 +116,7 @@ for ((run = 0; run < runs; run++)); do
     if ! cmp -s "$work/serial/$run.out" "$work/parallel/$run.out"; then
         differing=$((differing + 1))
         different_seeds="$different_seeds $(seed_of "$run")"
-        diff "$work/serial/$run.out" "$work/parallel/$run.out" | head -n 6 | sed 's/^/    /'
+        diff "$work/serial/$run.out" "$work/parallel/$run.out" | head -n 6 | sed 's/^/    /' || true
     fi
 done
 distinct_max=1

@@ -22,8 +22,8 @@ keep_replay() {  # <script>: keeps the replay of its run, which failed, and says
         echo "   its replay: $kept/replayed-$1.replay"
 }
 
-# Replays: a caught and a won run of each shipped level, and a start from the splash through the
-# menu's background load, recorded as the bot plays them and played again headless on a fresh
+# Replays: a caught and a won run of each shipped level, and starts from the splash through the
+# menu's background load (one on through level 1's lessons, its look drags and swipes), recorded as the bot plays them and played again headless on a fresh
 # data folder, print the same timeline (every line but the bot's own) and leave the same store.
 store_values() {  # <data folder>: every stored key and value, in key order
     python3 - "$1/progress.db" <<'PY'
@@ -60,6 +60,8 @@ replay_check "level 2 caught with the rats" "--level 2" level2_caught.txt "game:
 replay_check "level 2 won with the rats, then Next" "--level 2" level2_win.txt "game: level won"
 replay_check "from the splash through the menu into level 1" "--splash" menu_first_start.txt \
     "game: scene GamePlay level 1"
+replay_check "from the splash through level 1's lessons, won, into level 2" "--splash" \
+    full_first_start.txt "tutorial: swipe prompt shown"
 
 # Damaged replays handed to the program: refused before the run, naming the file and the line.
 good="$replays/level1_caught.txt.replay"
