@@ -52,13 +52,17 @@ bool GameSession::start(std::string& error) {
     const bool splash = options_.startsAtSplash();
     engine::SceneLoader loader(w);
     auto built = loader.buildScene(
-        "scenes/" + (splash ? Constant::SCENE::SPLASH : Constant::SCENE::GAME_PLAY) + ".json");
+        options_.scene
+            ? *options_.scene
+            : "scenes/" + (splash ? Constant::SCENE::SPLASH : Constant::SCENE::GAME_PLAY) +
+                  ".json");
     if (!built.ok()) {
         error = built.error;
         return false;
     }
     loader.adopt(std::move(built));
-    if (splash) return true;
+    // A scene of --scene is only looked at: it has no level to build.
+    if (splash || options_.scene) return true;
     // Starts build the level (the spawner) before the first frame is drawn.
     w.flushStarts();
     // A level asked for on the command line that cannot be built is refused here, before

@@ -43,15 +43,16 @@ long residentKiB() {
 
 }  // namespace
 
-int HeadlessRunner::fromSplash(engine::World& world, engine::SceneLoader& loader, std::ostream& out,
-                               std::ostream& err) {
-    auto built = loader.buildScene("scenes/" + Constant::SCENE::SPLASH + ".json");
+int HeadlessRunner::fromScene(engine::World& world, engine::SceneLoader& loader, std::ostream& out,
+                              std::ostream& err) {
+    auto built = loader.buildScene(options_.scene ? *options_.scene
+                                                  : "scenes/" + Constant::SCENE::SPLASH + ".json");
     if (!built.ok()) {
         err << built.error << "\n";
         return 1;
     }
     loader.adopt(std::move(built));
-    out << "scene " << Constant::SCENE::SPLASH << "\n";
+    out << "scene " << (options_.scene ? *options_.scene : Constant::SCENE::SPLASH) << "\n";
     if (options_.script || player_)
         return ScriptedRun(options_).run(world, nullptr, out, err, player_);
     world.runFrames(options_.frames);
@@ -102,7 +103,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
 
     std::string error;
     engine::SceneLoader loader(world);
-    if (options_.startsAtSplash()) return fromSplash(world, loader, out, err);
+    if (options_.startsAtSplash() || options_.scene) return fromScene(world, loader, out, err);
     auto built = loader.buildScene("scenes/" + Constant::SCENE::GAME_PLAY + ".json");
     if (!built.ok()) {
         err << built.error << "\n";

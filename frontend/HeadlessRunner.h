@@ -24,8 +24,9 @@ public:
     int run(std::ostream& out, std::ostream& err);
 
 private:
-    int fromSplash(engine::World& world, engine::SceneLoader& loader, std::ostream& out,
-                   std::ostream& err);
+    /// A run that starts in the splash, or in the scene of --scene, rather than in a level.
+    int fromScene(engine::World& world, engine::SceneLoader& loader, std::ostream& out,
+                  std::ostream& err);
 
     engine::Engine& engine_;
     Options options_;

@@ -149,6 +149,8 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
         return in.text(a, "a replay file to write", o.record);
     } else if (a == "--replay") {
         return in.text(a, "a replay file", o.replay);
+    } else if (a == "--scene") {
+        return in.text(a, "a scene file", o.scene);
     } else if (a == "--check-content") {
         const std::string* dir = in.optionalValue();
         o.checkContent = dir ? *dir : std::string();
@@ -169,7 +171,8 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
     }
     // A replay's file says how its run starts, and its input replaces any other.
     if (o.replay) {
-        const char* clash = o.script        ? "--script"
+        const char* clash = o.scene         ? "--scene"
+                            : o.script      ? "--script"
                             : o.level       ? "--level"
                             : o.seedGiven   ? "--seed"
                             : o.survival    ? "--survival"
@@ -183,6 +186,10 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
                     " cannot be given with it";
             return std::nullopt;
         }
+    }
+    if (o.record && o.scene) {
+        error = "--record keeps runs of the game's own start; --scene cannot be given with it";
+        return std::nullopt;
     }
     if (o.record && o.benchRender) {
         error = "--record keeps a run to play again; --bench-render times frames, not a run";
@@ -198,7 +205,7 @@ const char* Options::usage() {
            "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
            "              [--quiet] [--survival] [--print-sounds] [--splash]\n"
            "              [--record FILE] [--replay FILE] [--print-memory S]\n"
-           "              [--check-content [DIR]]\n"
+           "              [--check-content [DIR]] [--scene FILE]\n"
            "  (no option)     open the game in a window at the splash and the menu\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed); the window\n"
@@ -236,6 +243,8 @@ const char* Options::usage() {
            "                  of game time\n"
            "  --quiet         do not echo the game's log warnings and errors to stderr\n"
            "  --print-sounds  with --headless: print every sound started, with its clip\n"
+           "  --scene FILE    start in the scene FILE (a content path, e.g. showcase/Kit.json)\n"
+           "                  instead of a level, to look at it (with --screenshot too)\n"
            "  --check-content [DIR]  check every file of the content folder (DIR, else\n"
            "                  --content or the game's own), print each problem with its file\n"
            "                  and place, and exit 1 if there is any\n"

@@ -49,13 +49,17 @@ struct Options {
     std::optional<int> printMemory;
     /// --splash: a headless run starts at the splash too.
     bool splash = false;
+    /// --scene FILE: the run starts in this scene (a content path) instead of a level, for
+    /// looking at content that no level shows yet, such as the kit's models.
+    std::optional<std::string> scene;
     /// --check-content [DIR]: check the content folder (empty: the program's) and exit.
     std::optional<std::string> checkContent;
 
     /// The run starts at the splash (and the menu) rather than in a level: always with
-    /// --splash, and in the window unless a level or the survival episode was asked for.
+    /// --splash, and in the window unless a level, the survival episode or a scene was asked
+    /// for.
     bool startsAtSplash() const {
-        return splash || (!headless && !benchRender && !level && !survival);
+        return !scene && (splash || (!headless && !benchRender && !level && !survival));
     }
 
     /// Parses argv; on a bad argument returns nothing and sets `error`.

@@ -42,6 +42,14 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     EXPECT_EQ(quiet->logEcho(err), nullptr);
     EXPECT_NE(std::string(Options::usage()).find("--quiet"), std::string::npos);
 
+    const auto scene = Options::parse({"--scene", "showcase/Kit.json"}, error);
+    ASSERT_TRUE(scene) << error;
+    EXPECT_EQ(scene->scene, "showcase/Kit.json");
+    EXPECT_FALSE(scene->startsAtSplash()) << "a window given a scene opens in it";
+    EXPECT_FALSE(defaults->scene);
+    EXPECT_TRUE(defaults->startsAtSplash());
+    EXPECT_FALSE(Options::parse({"--scene"}, error)) << "--scene needs its file";
+
     const auto survival = Options::parse({"--headless", "--survival"}, error);
     ASSERT_TRUE(survival) << error;
     EXPECT_TRUE(survival->survival);

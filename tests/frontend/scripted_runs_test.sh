@@ -170,7 +170,8 @@ rm -rf "$tutorial_data"
 # and Next types level 3's description and loads the gameplay scene for level 3, which the game
 # does not ship: the spawner sends the player to the menu. A second run on the same folder plays
 # the same way without the tutorial (winning level 2 again at locking index 2 raises it to 3),
-# and a run without --level starts the stored level 3, which goes to the menu at once.
+# and a run without --level starts the stored level 3, which goes to the menu at once. The bot
+# prints the stored door tutorial state at the start and as it changes, not at each scene load.
 win_data="$(mktemp -d)"
 win_run() {
     play --headless --level 2 --seed 1 --data-dir "$win_data" \
@@ -198,6 +199,7 @@ if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton
     "error: LevelSpawner: no template for level 3, back to the menu" \
     "game: scene GamePlay level 3 (replay request 0, stored level 3)" "game: scene Menu" &&
     [ "$(grep -c -E "game: Rat[0-3] stops at" <<<"$out")" -eq 4 ] &&
+    [ "$(grep -c "stored door tutorial state" <<<"$out")" -eq 3 ] &&
     ! grep -q -E "$unseen" <<<"$out"; then
     echo "ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
 else
