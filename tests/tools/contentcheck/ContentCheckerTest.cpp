@@ -115,7 +115,9 @@ TEST(ContentChecker, AModelFileThatDoesNotLoadIsReported) {
     fs::create_directories(dir.path() / "models");
     std::ofstream(dir.path() / "models" / "broken.glb", std::ios::binary) << "glTF and no more";
     const std::string found = joined(ContentChecker::check(dir.path()).problems);
-    EXPECT_NE(found.find("models/broken.glb: Too short data size for glTF Binary"), std::string::npos) << found;
+    EXPECT_NE(found.find("models/broken.glb: Too short data size for glTF Binary"),
+              std::string::npos)
+        << found;
 }
 
 }  // namespace
