@@ -408,7 +408,8 @@ KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 KeyValueStore::~KeyValueStore() = default;
 
-KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>* warnings) {
+KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>* warnings,
+                                  const char* vfs) {
     const auto warn = [&](const std::string& text) {
         if (warnings != nullptr)
             warnings->push_back("progress store " + file.string() + ": " + text);
@@ -436,7 +437,7 @@ KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>
     }
 
     KeyValueStore store;
-    const Verdict verdict = store.adoptFile(file, problem);
+    const Verdict verdict = store.adoptFile(file, problem, vfs);
     switch (verdict) {
         case Verdict::usable:
             return store;
@@ -460,7 +461,7 @@ KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>
     std::string freshProblem;
     if (createFresh(file, freshProblem) && inspect(file, freshProblem) == FileKind::ours) {
         KeyValueStore fresh;
-        if (fresh.adoptFile(file, freshProblem) == Verdict::usable) {
+        if (fresh.adoptFile(file, freshProblem, vfs) == Verdict::usable) {
             warn(problem + "; it was moved to " + aside.string() + " and a fresh store started");
             return fresh;
         }
