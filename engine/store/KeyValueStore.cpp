@@ -487,9 +487,10 @@ KeyValueStore KeyValueStore::openInMemory() {
     return store;
 }
 
-KeyValueStore::Verdict KeyValueStore::adoptFile(const fs::path& file, std::string& problem) {
+KeyValueStore::Verdict KeyValueStore::adoptFile(const fs::path& file, std::string& problem,
+                                                const char* vfs) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, vfs);
     Database db(raw);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     if (rc != SQLITE_OK) {
