@@ -2,6 +2,7 @@
 // deletes of every type, nested transactions committed or abandoned, fresh stores, moves) and
 // checks every answer against a plain map that follows the store's documented rules.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdint>
@@ -109,6 +110,15 @@ KeyValueStore& sharedStore() {
 
 }  // namespace
 
+// SQLite's page cache and per-connection lookaside in fixed memory: under the sanitizers its
+// many small allocations otherwise cost more than the store's own work.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static std::uint64_t pages[64 * (4096 + 256) / sizeof(std::uint64_t)];
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, pages, 4096 + 256, 64);
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 512, 256);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     KeyValueStore& store = sharedStore();
@@ -204,8 +214,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (model.depth() != static_cast<int>(scopes.size())) fail("depth", "");
     }
-    for (const auto& key : touched)
-        checkKey(store, model, key);
+    // Inside the open scopes, then (once they are left) outside.
+    if (!scopes.empty()) {
+        for (const auto& key : touched)
+            checkKey(store, model, key);
+    }
     while (!scopes.empty()) {
         scopes.pop_back();
         model.abandon();
