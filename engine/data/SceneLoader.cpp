@@ -631,6 +631,11 @@ SceneLoader::Result SceneLoader::buildObject(const std::string& path) const {
     return buildFile(world_, registry_, path, Builder::Kind::Object, {});
 }
 
+SceneLoader::Result SceneLoader::buildObjectFromText(std::string_view text,
+                                                     const std::string& label) const {
+    return Builder(world_, registry_, label, Builder::Kind::Object).build(text, {});
+}
+
 bool SceneLoader::loadScene(const std::string& path, std::string* error) const {
     Result built = buildScene(path);
     if (!built.ok()) {

@@ -39,6 +39,8 @@ public:
     Result buildSceneFromText(std::string_view text, const std::string& label) const;
     /// Reads a file holding one object (a template); the result has exactly one root.
     Result buildObject(const std::string& path) const;
+    /// The same for template text already in memory; `label` names it in messages.
+    Result buildObjectFromText(std::string_view text, const std::string& label) const;
 
     /// Builds a scene file and adds its roots to the world (nothing is unloaded). On an error
     /// nothing is added, the message goes to the world's log and to `error`. Main thread.
