@@ -503,21 +503,28 @@ KeyValueStore::Verdict KeyValueStore::adoptFile(const fs::path& file, std::strin
         return adoptCopy(file, problem);
     }
 
-    // The first statement reads the file: a damaged header or page shows up here.
-    std::string mode;
-    rc = queryText(raw, "PRAGMA journal_mode = WAL", mode);
-    if (rc == SQLITE_OK) rc = execute(raw, "PRAGMA synchronous = FULL");
-    Verdict verdict = Verdict::usable;
-    if (rc != SQLITE_OK) {
-        const std::string message = sqliteText(raw, rc);
-        problem =
-            isDamage(rc) ? "is damaged (" + message + ")" : "cannot be opened (" + message + ")";
-        verdict = isDamage(rc) ? Verdict::damaged : Verdict::untouched;
-    } else if (mode != "wal") {
-        problem = "cannot use a write-ahead journal (journal mode " + mode + ")";
-        verdict = Verdict::untouched;
-    } else {
-        verdict = adopt(db, false, problem);
+    // Checked before anything is written: switching a file in another journal mode to the
+    // write-ahead one rewrites its header, and a damaged file is moved aside as it was found.
+    // The first statement reads the file, so a damaged header shows up here too.
+    Verdict verdict = adopt(db, false, problem);
+    if (verdict == Verdict::usable) {
+        std::string mode;
+        rc = queryText(db_.get(), "PRAGMA journal_mode = WAL", mode);
+        if (rc == SQLITE_OK) rc = execute(db_.get(), "PRAGMA synchronous = FULL");
+        if (rc != SQLITE_OK) {
+            const std::string message = sqliteText(db_.get(), rc);
+            problem = isDamage(rc) ? "is damaged (" + message + ")"
+                                   : "cannot be opened (" + message + ")";
+            verdict = isDamage(rc) ? Verdict::damaged : Verdict::untouched;
+        } else if (mode != "wal") {
+            problem = "cannot use a write-ahead journal (journal mode " + mode + ")";
+            verdict = Verdict::untouched;
+        }
+        if (verdict != Verdict::usable) {
+            for (Statement* statement : {&select_, &upsert_, &exists_, &remove_, &clear_})
+                statement->reset();
+            db = std::move(db_);
+        }
     }
     if (verdict == Verdict::usable) {
         file_ = file;
