@@ -19,6 +19,11 @@ public:
 
     bool done() const { return i_ >= args_.size(); }
     const std::string& next() { return args_[i_++]; }
+    /// The next argument when it is a value rather than another option.
+    const std::string* optionalValue() {
+        if (done() || args_[i_].rfind("--", 0) == 0) return nullptr;
+        return &next();
+    }
 
     /// The value after `flag`, or null (with the error) when the line ends first.
     const std::string* value(const std::string& flag, const char* what) {
@@ -135,6 +140,9 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
         return in.text(a, "a settings file", o.settingsFile);
     } else if (a == "--script") {
         return in.text(a, "a script file", o.script);
+    } else if (a == "--check-content") {
+        const std::string* dir = in.optionalValue();
+        o.checkContent = dir ? *dir : std::string();
     } else {
         return in.fail("unknown option '" + a + "'");
     }
@@ -159,6 +167,7 @@ const char* Options::usage() {
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
            "              [--quiet] [--survival] [--print-sounds] [--splash]\n"
+           "              [--check-content [DIR]]\n"
            "  (no option)     open the game in a window at the splash and the menu\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed); the window\n"
@@ -189,6 +198,9 @@ const char* Options::usage() {
            "                  or in the window)\n"
            "  --quiet         do not echo the game's log warnings and errors to stderr\n"
            "  --print-sounds  with --headless: print every sound started, with its clip\n"
+           "  --check-content [DIR]  check every file of the content folder (DIR, else\n"
+           "                  --content or the game's own), print each problem with its file\n"
+           "                  and place, and exit 1 if there is any\n"
            "\n"
            "controls in the window:\n"
            "  mouse           look (the pointer is captured while playing, free while paused)\n"
@@ -199,6 +211,7 @@ const char* Options::usage() {
            "  H               hide, and come out again (the Hide button)\n"
            "  Escape, Back    the pause panel; the same again resumes\n"
            "  F11             fullscreen on or off\n"
+           "  F5              reload the level from the content files (a level maker's key)\n"
            "  controller      left stick walks, right stick looks, A uses, B hides, X opens\n"
            "                  or closes a door, left shoulder or trigger runs, Start pauses\n"
            "  touch           the on-screen stick, look area and buttons\n";

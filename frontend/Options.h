@@ -40,6 +40,8 @@ struct Options {
     bool printSounds = false;
     /// --splash: a headless run starts at the splash too.
     bool splash = false;
+    /// --check-content [DIR]: check the content folder (empty: the program's) and exit.
+    std::optional<std::string> checkContent;
 
     /// The run starts at the splash (and the menu) rather than in a level: always with
     /// --splash, and in the window unless a level or the survival episode was asked for.

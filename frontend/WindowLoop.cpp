@@ -114,6 +114,11 @@ void WindowLoop::pollEvents() {
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 &&
                    !e.key.repeat) {
             toggleFullscreen();
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F5 &&
+                   !e.key.repeat) {
+            // The level maker's key: the level again from its files, or their problems shown.
+            releaseInput();
+            reload_.reload();
         } else {
             // Escape and the back key go to the game like the other keys: its pause panel takes
             // them, and its buttons need the pointer while it is up.

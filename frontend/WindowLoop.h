@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "frontend/GamePause.h"
+#include "frontend/LevelReload.h"
 #include "frontend/platform/SdlInputMapper.h"
 #include "frontend/platform/VirtualLookFinger.h"
 
@@ -20,7 +21,8 @@ struct Settings;
 /// The frame loop of the game in an open window: events, look input, the window's size, the
 /// world's step, and the screenshot that ends a --screenshot run. Escape, the back key or a
 /// controller's Start open the game's pause panel and resume from it (GamePause follows it);
-/// losing focus or being minimised pauses the application. With mouse look on, the pointer is
+/// losing focus or being minimised pauses the application. F5 reloads the level from the
+/// content files (LevelReload). With mouse look on, the pointer is
 /// captured while the game is played and free while it is paused or a panel wants it.
 class WindowLoop {
 public:
@@ -62,6 +64,7 @@ private:
     bool fullscreen_;
     bool running_ = true;
     GamePause pause_;
+    LevelReload reload_{world_};
     bool mouseLook_;
     float mouseSensitivity_;
     bool captured_ = false;

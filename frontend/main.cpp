@@ -1,4 +1,5 @@
 // The tiptoe program: the desktop game, or the headless runner with --headless.
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "frontend/OffscreenRunner.h"
 #include "frontend/Options.h"
 #include "frontend/render/ShaderLibrary.h"
+#include "tools/contentcheck/ContentChecker.h"
 
 namespace {
 
@@ -24,6 +26,20 @@ std::filesystem::path contentFolder(const Options& o, const char* argv0) {
     const auto beside = std::filesystem::path(argv0).parent_path() / "content";
     if (std::filesystem::is_directory(beside)) return beside;
     return TIPTOE_CONTENT_DIR;
+}
+
+/// Every problem of the content folder on stderr, the count and the time on stdout.
+int checkContent(const std::filesystem::path& root) {
+    const auto begin = std::chrono::steady_clock::now();
+    const ContentChecker::Report report = ContentChecker::check(root);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    for (const std::string& p : report.problems)
+        std::cerr << p << "\n";
+    std::cout << "checked " << report.files << " files in " << root.string() << " in "
+              << static_cast<int>(ms + 0.5) << " ms: " << report.problems.size()
+              << (report.problems.size() == 1 ? " problem" : " problems") << "\n";
+    return report.ok() ? 0 : 1;
 }
 
 }  // namespace
@@ -39,6 +55,11 @@ int main(int argc, char** argv) {
         std::cout << Options::usage();
         return 0;
     }
+
+    if (options->checkContent)
+        return checkContent(options->checkContent->empty()
+                                ? contentFolder(*options, argv[0])
+                                : std::filesystem::path(*options->checkContent));
 
     // The program's one engine: every world it makes shares its registry, assets and store.
     engine::Engine engine(engine::frameSystems());

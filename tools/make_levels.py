@@ -11,10 +11,12 @@ Output (content-relative):
     anim/rat.json             the rats of level 2
     materials/*.json
 
-Everything is made from the plans below: rooms are rectangles on the floor (x right, z
-forward, metres, floor top at y = 0), walls follow the room edges with gaps for the doors,
-furniture is a list of placed pieces, and waypoints stand at spots taken from the furniture
-they belong to. The output is deterministic: the same plans give the same bytes.
+Each house is made from its readable sources in tools/levels/ (docs/level-making.md): the
+floor plan (rooms are rectangles on the floor, x right, z forward, metres, floor top at y = 0;
+walls follow the room edges with gaps for the doors) and the placement list (furniture by room,
+the starts, his route of waypoints at spots taken from the furniture they belong to, the
+lights). The pranks, hints and sounds are made below. The output is deterministic: the same
+sources give the same bytes.
 """
 
 import argparse
@@ -25,14 +27,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import interactables as tools, jsonout, neighbour  # noqa: E402
 from contentgen.footprints import trail  # noqa: E402
+from contentgen import levelsource  # noqa: E402
 from contentgen import rats as ratsmod  # noqa: E402
 from contentgen.furniture import Piece  # noqa: E402
-from contentgen.house import Door, Plan, Room, Window, build  # noqa: E402
+from contentgen.house import build  # noqa: E402
 from contentgen.materials import material_files  # noqa: E402
-from contentgen.neighbour import BED_BACK, SEAT_BACK, TUB_BACK  # noqa: E402
+from contentgen.neighbour import BED_BACK, TUB_BACK  # noqa: E402
 from contentgen.scene import box_collider, light, obj, redirect_to_me  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "levels")
 
 MOONLIGHT = (0.55, 0.62, 0.85)
 WARM = (1.0, 0.82, 0.6)
@@ -140,123 +144,56 @@ def house_sounds(house, doorstep, dialogue_at):
 
 def moon():
     return obj("Moonlight", position=(0, 10, 0), rotation=(50, -35, 0),
-               components=[light("Directional", MOONLIGHT, 0.25)])
+               components=[light("Directional", MOONLIGHT, 0.35)])
+
+
+def read_source(name):
+    """The level's plan and placements from tools/levels/<name>-plan.txt and -placements.txt."""
+    try:
+        return levelsource.read_level(os.path.join(SOURCES, name + "-plan.txt"),
+                                      os.path.join(SOURCES, name + "-placements.txt"),
+                                      hiding_place)
+    except (OSError, levelsource.SourceError) as e:
+        sys.exit("make_levels: %s" % e)
+
+
+def route_of(source):
+    spots = {"seat": seat, "before": before, "backto": back_to}
+    out = []
+    for s in source.route:
+        if s.rule == "at":
+            spot = s.args
+        else:
+            spot = spots[s.rule](source.pieces[s.args[0]], *s.args[1:])
+        out.append(stop(s.name, spot, s.wait, s.speed, s.pose, to_reach=s.walk, watch=s.watch))
+    return out
+
+
+def lights_of(source):
+    return ([moon()] if source.moonlight else []) + [
+        obj(lamp.name, position=lamp.position, rotation=lamp.aim, components=[
+            light(lamp.kind, WARM, lamp.intensity, light_range=lamp.range,
+                  spot_angle=lamp.angle)]) for lamp in source.lamps]
+
+
+def furniture_of(source):
+    return {room: [source.pieces[n] for n in names] for room, names in source.rooms.items()}
 
 
 # --- level 1 -------------------------------------------------------------------------------------
-#
-#   z
-#   6 +-------------+-----+-------------+
-#     |             |     |  Bathroom   |
-#     |   Bedroom   |     d             |
-#     |             d     +-------------+ 2
-#   0 +-------------+ Hall|             |
-#     |             |     d  Kitchen    |
-#     | Living room d     |             |
-#  -6 +-------------+--D--+-------------+
-#    -8           -1.5   1.5            8  x        D front door, d inner doors
+# The house: tools/levels/level1-plan.txt and level1-placements.txt.
 
-LEVEL1_PLAN = Plan(
-    rooms=[
-        #     name          x0    z0    x1   z1   floor            lamp
-        Room("LivingRoom", -8.0, -6.0, -1.5, 0.0, "floor_wood", 1.0),
-        Room("Bedroom", -8.0, 0.0, -1.5, 6.0, "floor_carpet", 0.8),
-        Room("Hall", -1.5, -6.0, 1.5, 6.0, "floor_tiles", 0.6),
-        Room("Kitchen", 1.5, -6.0, 8.0, 2.0, "floor_kitchen", 1.0),
-        Room("Bathroom", 1.5, 2.0, 8.0, 6.0, "floor_bath", 0.9),
-    ],
-    doors=[
-        #     name           wall  at    along  width swing (side the leaf opens into)
-        Door("FrontDoor", "z", -6.0, 0.0, 1.1, +1, hinged=False),
-        Door("LivingDoor", "x", -1.5, -3.0, 0.9, -1),
-        Door("BedroomDoor", "x", -1.5, 2.5, 0.9, -1),
-        Door("KitchenDoor", "x", 1.5, -2.0, 0.9, +1),
-        Door("BathroomDoor", "x", 1.5, 4.0, 0.9, +1),
-    ],
-    windows=[
-        Window("z", -6.0, -4.5), Window("z", -6.0, 4.5),
-        Window("x", -8.0, -2.6), Window("x", -8.0, 1.2),
-        Window("z", 6.0, -6.0), Window("z", 6.0, 5.0),
-        Window("x", 8.0, -2.6, width=1.4, sill=1.15, height=0.9), Window("x", 8.0, 3.5),
-    ],
-)
-
-L1 = {p.name: p for p in [
-    # living room
-    Piece("sofa", "Sofa", -4.5, -0.6, 180),
-    Piece("coffee_table", "CoffeeTable", -4.5, -2.5),
-    Piece("rug_big", "Rug", -4.5, -2.5),
-    Piece("tv_stand", "TvStand", -4.5, -5.65),
-    Piece("armchair", "Armchair", -6.9, -2.6, 90),
-    Piece("bookshelf", "Bookshelf", -7.7, -4.6, 90),
-    Piece("plant", "LivingPlant", -2.0, -5.5),
-    # bedroom
-    Piece("bed", "Bed", -6.85, 3.6, 90),
-    Piece("nightstand", "NightstandA", -7.65, 2.5, 90),
-    Piece("nightstand", "NightstandB", -7.65, 4.7, 90),
-    Piece("wardrobe", "Wardrobe", -3.6, 5.58, 180, tag="HideCollider",
-          extra=hiding_place("House/Rooms/Bedroom/Wardrobe")),
-    Piece("dresser", "Dresser", -4.5, 0.35),
-    Piece("plant", "BedroomPlant", -2.0, 5.5),
-    # hall
-    Piece("shoe_cabinet", "ShoeCabinet", 1.2, -4.6, -90),
-    Piece("coat_rack", "CoatRack", -1.15, -5.4),
-    Piece("side_table", "HallTable", 1.1, 5.5),
-    Piece("plant", "HallPlant", -1.1, 5.5),
-    # kitchen
-    Piece("counter_4", "Counter", 7.58, -2.6, -90),
-    Piece("stove", "Stove", 7.58, -5.2, -90),
-    Piece("fridge", "Fridge", 7.53, 1.4, -90),
-    Piece("dining_table", "Table", 4.4, -3.6),
-    Piece("chair", "ChairA", 4.0, -4.6, 0),
-    Piece("chair", "ChairB", 4.8, -4.6, 0),
-    Piece("chair", "ChairC", 4.4, -2.6, 180),
-    # His own chair: he walks onto it to eat, so it leaves the walkable area alone.
-    Piece("chair", "NeighbourChair", 3.05, -3.6, 90, nav_blocking=False),
-    Piece("trash_bin", "TrashBin", 2.0, 1.5),
-    # bathroom
-    Piece("bathtub", "Bathtub", 7.03, 5.48, -90),
-    Piece("toilet", "Toilet", 2.3, 5.6, 180),
-    Piece("sink_cabinet", "Sink", 3.6, 5.65, 180),
-    Piece("mirror", "Mirror", 3.6, 5.88, 180),
-    Piece("trash_bin", "LaundryBasket", 7.6, 2.4),
-]}
-
-L1_ROOMS = {
-    "LivingRoom": ["Sofa", "CoffeeTable", "Rug", "TvStand", "Armchair", "Bookshelf", "LivingPlant"],
-    "Bedroom": ["Bed", "NightstandA", "NightstandB", "Wardrobe", "Dresser", "BedroomPlant"],
-    "Hall": ["ShoeCabinet", "CoatRack", "HallTable", "HallPlant"],
-    "Kitchen": ["Counter", "Stove", "Fridge", "Table", "ChairA", "ChairB", "ChairC",
-                "NeighbourChair", "TrashBin"],
-    "Bathroom": ["Bathtub", "Toilet", "Sink", "Mirror", "LaundryBasket"],
-}
-
-LEVEL1_ROUTE = [
-    #    name       spot                                          wait speed on reach    ...
-    stop("Kitchen", seat(L1["NeighbourChair"]), 8, 1.6, "Eating"),
-    stop("Counter", before(L1["Counter"], 0.45), 5, 1.4, "Work"),
-    stop("Bath", back_to(L1["Bathtub"], 0.45), 10, 1.5, "TakeBath", watch=False),
-    stop("Hall", (0.0, 0.5, 180), 3, 1.8, "Searching", to_reach="SingingWalk"),
-    stop("Sofa", back_to(L1["Sofa"], SEAT_BACK - 0.25), 9, 1.5, "Sit"),
-    stop("Bed", back_to(L1["Bed"], 0.45), 12, 1.2, "Sleeping", watch=False),
-]
+LEVEL1 = read_source("level1")
+L1 = LEVEL1.pieces
 
 
 def level1():
     assert BED_BACK > 0.45 and TUB_BACK > 0.45
-    lights = [
-        moon(),
-        obj("PorchLight", position=(0, 2.4, -6.6),
-            components=[light("Point", WARM, 0.8, light_range=5)]),
-        obj("TableSpot", position=(4.4, 2.7, -3.6), rotation=(90, 0, 0),
-            components=[light("Spot", WARM, 1.6, light_range=4, spot_angle=60)]),
-    ]
-    furniture = {room: [L1[n] for n in names] for room, names in L1_ROOMS.items()}
     props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425, solid=True, nav_blocking=False,
                    part_components={"Box": [tools.tool_outline()]})]
-    return level("Level1", LEVEL1_PLAN, furniture, lights,
-                 marks=((0.0, -8.0, 0), (-3.0, 2.5, 90)),
-                 route=LEVEL1_ROUTE, wait_first=3,
+    return level("Level1", LEVEL1.plan, furniture_of(LEVEL1), lights_of(LEVEL1),
+                 marks=(LEVEL1.player, LEVEL1.neighbour),
+                 route=route_of(LEVEL1), wait_first=LEVEL1.first_move_after,
                  hints=["Sneak in through the front door while he is busy",
                         "Take the gift box from the living room table",
                         "Leave it on his kitchen table and get out unseen"],
@@ -354,70 +291,21 @@ def placed_gift():
 
 
 # --- level 2 -------------------------------------------------------------------------------------
-#
-#   z
-#   3 +---------+---------+---------+
-#     |         d         d         |
-#     | Kitchen | Living  | Bedroom |
-#  -3 +---------+----E----+---------+
-#    -6        -2         2         6  x        E entrance, d doors
-#
-# The level's description has his main door open: the entrance is a bare doorway, and the
-# player meets the door tutorial at the bedroom door, the first hinged door on his way.
+# The house: tools/levels/level2-plan.txt and level2-placements.txt.
 
-LEVEL2_PLAN = Plan(
-    rooms=[
-        Room("Kitchen", -6.0, -3.0, -2.0, 3.0, "floor_kitchen", 1.0),
-        Room("LivingRoom", -2.0, -3.0, 2.0, 3.0, "floor_wood", 1.0),
-        Room("Bedroom", 2.0, -3.0, 6.0, 3.0, "floor_carpet", 0.8),
-    ],
-    doors=[
-        Door("Entrance", "z", -3.0, 0.0, 1.1, +1, leaf=False),
-        Door("KitchenDoor", "x", -2.0, 1.8, 0.9, -1),
-        Door("BedroomDoor", "x", 2.0, 1.8, 0.9, +1),
-    ],
-    windows=[Window("x", -6.0, 0.5), Window("z", -3.0, 4.0), Window("x", 6.0, -2.0)],
-)
-
-L2 = {p.name: p for p in [
-    Piece("counter_2", "Counter", -5.58, -1.5, 90),
-    Piece("fridge", "Fridge", -5.53, 2.4, 90),
-    Piece("dining_table", "Table", -3.9, 0.6),
-    Piece("chair", "NeighbourChair", -3.9, -0.4, 0, nav_blocking=False),
-    Piece("sofa", "Sofa", 0.0, 2.4, 180),
-    Piece("coffee_table", "CoffeeTable", 0.0, 0.5),
-    Piece("rug_small", "Rug", 0.0, 0.5),
-    Piece("bed", "Bed", 4.85, 0.0, -90),
-    Piece("nightstand", "Nightstand", 5.65, 1.1, -90),
-    Piece("wardrobe", "Wardrobe", 3.2, -2.58, 0, tag="HideCollider",
-          extra=hiding_place("House/Rooms/Bedroom/Wardrobe")),
-]}
-
-L2_ROOMS = {
-    "Kitchen": ["Counter", "Fridge", "Table", "NeighbourChair"],
-    "LivingRoom": ["Sofa", "CoffeeTable", "Rug"],
-    "Bedroom": ["Bed", "Nightstand", "Wardrobe"],
-}
-
-LEVEL2_ROUTE = [
-    stop("Counter", before(L2["Counter"], 0.45), 3, 1.6, "Cleaning"),
-    stop("Table", seat(L2["NeighbourChair"]), 4, 1.5, "Eating"),
-    stop("Sofa", back_to(L2["Sofa"], SEAT_BACK - 0.25), 4, 1.5, "Sit"),
-    stop("Bed", back_to(L2["Bed"], 0.45), 5, 1.3, "Sleeping", watch=False),
-    stop("Middle", (0.8, -1.2, 0), 2, 2.0, "LookBehind"),
-]
+LEVEL2 = read_source("level2")
+L2 = LEVEL2.pieces
 
 
 def level2():
-    furniture = {room: [L2[n] for n in names] for room, names in L2_ROOMS.items()}
     props = [Piece("rat_box", "RatBox", RATS_AT[0], RATS_AT[1], 30, solid=True,
                    nav_blocking=False, part_components={"Crate": [tools.tool_outline()]}),
              # A garden shed to hide in once out of the front entrance, out of sight of it.
              Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
                    extra=hiding_place("Props/GardenShed"))]
-    return level("Level2", LEVEL2_PLAN, furniture, [moon()],
-                 marks=((0.0, -5.0, 0), (-3.0, -2.0, 0)),
-                 route=LEVEL2_ROUTE, wait_first=2,
+    return level("Level2", LEVEL2.plan, furniture_of(LEVEL2), lights_of(LEVEL2),
+                 marks=(LEVEL2.player, LEVEL2.neighbour),
+                 route=route_of(LEVEL2), wait_first=LEVEL2.first_move_after,
                  hints=["Pick up the box of rats in the front garden",
                         "Sneak in and leave the rats by his bed",
                         "Get out before he wakes up"],

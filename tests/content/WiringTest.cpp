@@ -7,24 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "ai/AlertIndicator.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "player/CameraFollowExample.h"
-#include "player/HUD.h"
-#include "player/Sprint.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"
-#include "world/DoorManual.h"
-#include "world/Interactable.h"
+#include "tools/contentcheck/ContentChecker.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -32,91 +21,6 @@ using nlohmann::json;
 namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(TIPTOE_SOURCE_DIR) / "content";
-
-// Component.field references that may stay unset: optional by design, filled in at run time, or
-// naming a part of the game the scene does not have yet.
-const std::set<std::string> kOptional = {
-    "Animator.eventReceiver",     // its own object unless named
-    "Button.targetGraphic",       // tinting is optional
-    "Image.sprite",               // plain coloured panels and buttons
-    "Joystick.handle",            // the knob is drawn by the control itself
-    "AudioSource.clip",           // one-shot sources are given their clip to play
-    "PlayerCheck.hidePos",        // the hiding place entered hands its point over
-    "HUD.WaitingBG",              // no waiting background: play starts under the assistant's panel
-    "HUD.HideTutorial",           // the hide tutorial's prompt: no shipped level has its zone yet
-    "DoorManual.doorPivot2",      // single-leaf doors
-    "ToolPlacer.targetParticle",  // nothing comes after the prank is set up
-    "ToolPlacerTutorial.targetParticle",
-    "LevelEnd.objectToHide",                         // nothing to hide when he walks in
-    "RedirectToMe.enemyPositionAndRotationOnStart",  // read only with changeEnemyPosition
-    "RedirectToMe.target",                           // nothing to show after his arrival
-    "RedirectToMe.ObjectToHide",                     // nothing to hide after his arrival
-    "RedirectToMe.endCinematicCamera",               // a call that ends nothing shows nothing
-    "EnableObjectOnNeighbor.DisableObject",          // nothing more goes when his hand arrives
-    "LookToTarget.target",             // an end camera is handed the neighbour as it is switched on
-    "EnableObjectAnimator.Book",       // no shipped level has the speaking book yet
-    "EnableObjectAnimator.AudioClip",  // a book may say nothing
-    // The copy on his body knows only his face and its skins; the scene's neighbour names every
-    // prop (ShippedPrankReactionsTest checks each is set).
-    "NeighborAnimationEvents.*",
-};
-
-bool optional(const std::string& type, const std::string& field) {
-    return kOptional.count(type + "." + field) > 0 || kOptional.count(type + ".*") > 0;
-}
-
-const SceneObject* parentCanvas(const SceneObject* o) {
-    for (; o; o = o->parent())
-        if (o->getComponent<Canvas>()) return o;
-    return nullptr;
-}
-
-// Problems of one built tree, each naming the object, component and field. `hudButton`: the
-// tree is a level template and the scene's HUD names its interaction button.
-void inspect(const SceneObject& o, std::vector<std::string>& out, bool hudButton = false) {
-    for (const auto& c : o.components()) {
-        for (const TypeInfo* t = &c->type(); t; t = t->base())
-            for (const auto& f : t->fields) {
-                if (f->reference(*c) != FieldBase::Reference::Unset ||
-                    optional(c->type().name, f->name()))
-                    continue;
-                // A level cannot name the gameplay scene's objects: its interactables leave
-                // the button empty and take the HUD's when they start. Only that case passes.
-                if (hudButton && f->name() == "interactionBtn" &&
-                    dynamic_cast<Interactable*>(c.get()))
-                    continue;
-                out.push_back(o.path() + ": " + c->type().name + "." + f->name() + " is unset");
-            }
-    }
-    if (const auto* look = o.getComponent<CameraFollowExample>(); look && !o.getComponent<Camera>())
-        out.push_back(o.path() +
-                      ": CameraFollowExample turns its parent, so it belongs on the camera");
-    if (const auto* alert = o.getComponent<AlertIndicator>();
-        alert && alert->msg &&
-        (!alert->msg->getComponent<RectTransform>() || !parentCanvas(alert->msg)))
-        out.push_back(o.path() + ": AlertIndicator.msg is not a widget on a canvas");
-    if (o.getComponent<Sprint>() && !o.getComponent<Button>())
-        out.push_back(o.path() + ": Sprint is not on its button");
-    if (const auto* hud = o.getComponent<HUD>(); hud && hud->runBtn && hud->runBtn->activeSelf())
-        out.push_back(o.path() + ": HUD.runBtn starts shown, so level 1 shows it");
-    if (const auto* hud = o.getComponent<HUD>())
-        for (const SceneObject* b : {hud->doorOpenBtn, hud->doorCloseBtn, hud->keyUnlockBtn})
-            if (b && b->activeSelf())
-                out.push_back(b->path() + ": a door button starts shown, away from any door");
-    // The neighbour walks through shut doors: nothing of a door may cut his walkable area.
-    if (const auto* door = o.getComponent<DoorManual>()) {
-        const Collider* leaf =
-            door->doorPivot ? door->doorPivot->getComponentInChildren<Collider>(true) : nullptr;
-        for (const Collider* c : {static_cast<const Collider*>(door->doorCollider), leaf})
-            if (c && c->navBlocking && !c->isTrigger)
-                out.push_back(c->object().path() + ": a door's collider blocks navigation");
-    }
-    if (const auto* hud = o.getComponent<HUD>();
-        hud && hud->interactionBtn && hud->interactionBtn->activeSelf())
-        out.push_back(o.path() + ": HUD.interactionBtn starts shown, outside every volume");
-    for (const auto& child : o.children())
-        inspect(*child, out, hudButton);
-}
 
 // A copy of the shipped content that a case may damage.
 class ContentCopy {
@@ -136,42 +40,10 @@ public:
     std::vector<std::string> problems() {
         GameWorld world;
         world.assets().setRoot(dir_.path());
-        const SceneLoader loader(world);
-        std::vector<std::string> out;
-        auto scene = loader.buildScene("scenes/GamePlay.json");
-        if (!scene.ok()) return {scene.error};
-        std::set<std::string> components;
-        bool hudButton = false;
-        for (const auto& root : scene.roots) {
-            inspect(*root, out);
-            collect(*root, components);
-            if (const auto* hud = root->getComponent<HUD>(); hud && hud->interactionBtn)
-                hudButton = true;
-        }
-        for (const char* needed :
-             {"Assistant", "HUD", "HintManager", "GameManager", "LevelSpawner"})
-            if (!components.count(needed)) out.push_back(std::string("the scene has no ") + needed);
-        const json text = json::parse(std::ifstream(dir_.path() / "scenes/GamePlay.json"));
-        for (const auto& o : text["objects"])
-            for (const auto& c : o.value("components", json::array()))
-                if (c.value("type", "") == "LevelSpawner")
-                    for (const auto& level : c["level"]) {
-                        auto built = loader.buildObject(level.get<std::string>());
-                        if (!built.ok())
-                            out.push_back(built.error);
-                        else
-                            inspect(*built.roots[0], out, hudButton);
-                    }
-        return out;
+        return ContentChecker::wiring(SceneLoader(world), dir_.path());
     }
 
 private:
-    static void collect(const SceneObject& o, std::set<std::string>& names) {
-        for (const auto& c : o.components())
-            names.insert(c->type().name);
-        for (const auto& child : o.children())
-            collect(*child, names);
-    }
     TempDir dir_;
 };
 

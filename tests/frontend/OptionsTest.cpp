@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     std::string error;
@@ -46,6 +49,26 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     for (const char* control : {"mouse", "WASD", "Shift", "E ", "H ", "Escape", "controller"})
         EXPECT_NE(std::string(Options::usage()).find(control), std::string::npos)
             << "--help lists the control " << control;
+}
+
+TEST(Options, CheckContentTakesAnOptionalFolder) {
+    std::string error;
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {{"--check-content"}, ""},
+        {{"--check-content", "my/content"}, "my/content"},
+        {{"--check-content", "--quiet"}, ""},
+        {{"--quiet"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto o = Options::parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->checkContent, c.folder) << c.args[0];
+    }
+    EXPECT_TRUE(Options::parse({"--check-content", "--quiet"}, error)->quiet);
 }
 
 TEST(Options, RefusesBadSizesWithAMessage) {
