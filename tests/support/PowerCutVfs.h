@@ -26,6 +26,7 @@ class PowerCutVfs {
 public:
     /// Which unsynced writes reach the disk in settle().
     enum class Landing {
+        lost,       // none of them, but for the last one, torn
         inOrder,    // the disk wrote them in order up to a point, the write at that point torn
         scattered,  // each sector of each write (and each truncate) landed or not, in any order
     };
@@ -85,7 +86,10 @@ public:
         cut_ = true;
         for (auto& [path, disk] : disks_) {
             std::string image = disk->synced;
-            if (landing_ == Landing::inOrder) {
+            if (landing_ == Landing::lost) {
+                if (!disk->pending.empty())
+                    land(image, disk->pending.back(), disk->sectorSize, 0.5);
+            } else if (landing_ == Landing::inOrder) {
                 const std::size_t reached =
                     std::uniform_int_distribution<std::size_t>(0, disk->pending.size())(random_);
                 for (std::size_t i = 0; i < disk->pending.size() && i <= reached; ++i) {

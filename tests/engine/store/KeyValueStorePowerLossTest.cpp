@@ -157,8 +157,10 @@ TEST(KeyValueStore, KeepsEveryReportedCommitThroughAPowerCut) {
                               ? 1500
                               : std::uniform_int_distribution<int>(1, 120)(random);
         const long cutAt = std::uniform_int_distribution<long>(0, steps * 3L)(random);
-        const auto landing =
-            round % 2 == 0 ? PowerCutVfs::Landing::inOrder : PowerCutVfs::Landing::scattered;
+        constexpr PowerCutVfs::Landing kLandings[] = {PowerCutVfs::Landing::lost,
+                                                      PowerCutVfs::Landing::inOrder,
+                                                      PowerCutVfs::Landing::scattered};
+        const auto landing = kLandings[round % 3];
         PowerCutVfs vfs("tiptoe-power-cut", static_cast<std::uint32_t>(random()), cutAt, landing);
 
         std::optional<State> inFlight;  // the state had the refused step landed
