@@ -6,6 +6,7 @@
 #include "app/LocalNotification.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
+#include "menu/DontDestroyScript.h"
 #include "player/CheckPlayerMovement.h"
 
 void resetGameStatics() {
@@ -27,4 +28,5 @@ void resetGameStatics() {
     LevelSpawner::currentLevel = 1;
     CheckPlayerMovement::count = 0;
     LocalNotification::resetInstance();
+    DontDestroyScript::resetInstance();
 }

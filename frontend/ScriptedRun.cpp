@@ -15,6 +15,7 @@
 #include "tools/bot/MenuWatch.h"
 #include "tools/bot/NeighbourWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
+#include "tools/bot/TutorialWatch.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner* spawner,
     player.setScript(std::move(*script));
     bot.addComponent<NeighbourWatch>().report = print;
     bot.addComponent<MenuWatch>().report = print;
+    bot.addComponent<TutorialWatch>().report = print;
     return &player;
 }
 

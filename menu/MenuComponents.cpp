@@ -4,9 +4,11 @@
 #include "menu/ButtonAction.h"
 #include "menu/ButtonLocStateManagement.h"
 #include "menu/DisableScrollRect.h"
+#include "menu/DontDestroyScript.h"
 #include "menu/DragScrollRect.h"
 #include "menu/EnableScrollers.h"
 #include "menu/EpisodeManager.h"
+#include "menu/Gdpr.h"
 #include "menu/MainMenu.h"
 #include "menu/Paging.h"
 #include "menu/Splash.h"
@@ -21,4 +23,6 @@ void registerMenuComponents(engine::Registry& registry) {
     registry.add<ButtonAction>("ButtonAction");
     registry.add<DisableScrollRect>("DisableScrollRect");
     registry.add<EnableScrollers>("EnableScrollers");
+    registry.add<Gdpr>("Gdpr");
+    registry.add<DontDestroyScript>("DontDestroyScript");
 }

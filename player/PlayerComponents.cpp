@@ -6,17 +6,28 @@
 #include "player/CameraFollowExample.h"
 #include "player/CheckPlayerMovement.h"
 #include "player/Controller3DExample.h"
+#include "player/DoorOpenTutorial.h"
 #include "player/FallReset.h"
 #include "player/GameManager.h"
 #include "player/HUD.h"
+#include "player/HideBtnBllink.h"
+#include "player/HideForwardTutorial.h"
+#include "player/HideMark.h"
 #include "player/HidingPlace.h"
 #include "player/HintManager.h"
+#include "player/MoveForwardTutorial.h"
 #include "player/PlayerCheck.h"
 #include "player/PlayerController.h"
+#include "player/RadarTutorial.h"
+#include "player/RotateTutorial.h"
+#include "player/RotateTutorialScript.h"
 #include "player/SecondaryCam.h"
+#include "player/ShowForwardTutorial.h"
 #include "player/SightingAlert.h"
 #include "player/Sprint.h"
+#include "player/TutorialCollect.h"
 #include "player/UpdateHint.h"
+#include "player/UpdateTutorialText.h"
 
 void registerPlayerComponents(engine::Registry& registry) {
     registry.add<HintManager>("HintManager");
@@ -35,4 +46,15 @@ void registerPlayerComponents(engine::Registry& registry) {
     registry.add<PlayerController>("PlayerController");
     registry.add<CheckPlayerMovement>("CheckPlayerMovement");
     registry.add<SecondaryCam>("SecondaryCam");
+    registry.add<DoorOpenTutorial>("DoorOpenTutorial");
+    registry.add<HideBtnBllink>("HideBtnBllink");
+    registry.add<HideForwardTutorial>("HideForwardTutorial");
+    registry.add<HideMark>("HideMark");
+    registry.add<MoveForwardTutorial>("MoveForwardTutorial");
+    registry.add<RadarTutorial>("RadarTutorial");
+    registry.add<RotateTutorial>("RotateTutorial");
+    registry.add<RotateTutorialScript>("RotateTutorialScript");
+    registry.add<ShowForwardTutorial>("ShowForwardTutorial");
+    registry.add<TutorialCollect>("TutorialCollect");
+    registry.add<UpdateTutorialText>("UpdateTutorialText");
 }

@@ -29,6 +29,7 @@ from contentgen import interactables as tools, jsonout, neighbour  # noqa: E402
 from contentgen.footprints import trail  # noqa: E402
 from contentgen import levelsource  # noqa: E402
 from contentgen import rats as ratsmod  # noqa: E402
+from contentgen import tutorials  # noqa: E402
 from contentgen.furniture import Piece  # noqa: E402
 from contentgen.house import build  # noqa: E402
 from contentgen.materials import material_files  # noqa: E402
@@ -185,28 +186,64 @@ def furniture_of(source):
 
 LEVEL1 = read_source("level1")
 L1 = LEVEL1.pieces
+# The lesson level keeps its wardrobe's point off the radar.
+L1["Wardrobe"].extra["components"] = (L1["Wardrobe"].extra["components"]
+                                      + tutorials.hidden_from_radar())
 
 
 def level1():
     assert BED_BACK > 0.45 and TUB_BACK > 0.45
-    props = [Piece("gift", "GiftBox", -4.3, -2.45, 20, y=0.425, solid=True, nav_blocking=False,
+    props = [Piece("gift", "GiftBox", GIFT_AT[0], GIFT_AT[1], 20, solid=True, nav_blocking=False,
                    part_components={"Box": [tools.tool_outline()]})]
     return level("Level1", LEVEL1.plan, furniture_of(LEVEL1), lights_of(LEVEL1),
                  marks=(LEVEL1.player, LEVEL1.neighbour),
                  route=route_of(LEVEL1), wait_first=LEVEL1.first_move_after,
-                 hints=["Sneak in through the front door while he is busy",
-                        "Take the gift box from the living room table",
-                        "Leave it on his kitchen table and get out unseen"],
+                 # One a step: the walk lesson, the swipe step, the gift in view, its collection
+                 # (two at once: the first is never seen), the placing lesson and the gift left
+                 # (two at once again).
+                 hints=["Walk forward to the glowing gem",
+                        "Swipe across the screen to look around",
+                        "There is his present: tap Use to pick it up",
+                        "The gift is yours",
+                        "Sneak in and leave it on his kitchen table",
+                        "Tap Use to leave the gift",
+                        "The gift is left",
+                        "Get out unseen before he opens it"],
                  props=props, sounds=house_sounds((-8.0, -6.0, 8.0, 6.0), (0.0, -5.5), (0.0, -2.0)),
-                 pranks=level1_gift() + [level1_trails()], canvas=tools.level_canvas([
+                 pranks=level1_lessons() + level1_gift() + [level1_trails()],
+                 canvas=tools.level_canvas([
+                     tools.lesson("WalkLesson", "Push the joystick up to walk forward"),
+                     tools.lesson("SwipeLesson", "Swipe across the screen to look around"),
                      tools.lesson("CollectLesson", "Tap Use to pick up the gift"),
                      tools.lesson("PlaceLesson", "Tap Use to leave the gift on his table")]))
 
 
-# The gift lessons: the gift on the living room's coffee table, its target at the far end of
-# the kitchen table from his chair. Standing at the coffee table starts the collection lesson;
-# the target comes on once the gift is taken, and reaching it starts the placing lesson.
-GIFT_AT = (-4.3, -2.45)
+# The walk and swipe lessons in the front garden: the player starts in the walk prompt's zone
+# facing the house, with look frozen; a few steps up the path the end zone swaps the prompt for
+# the swipe prompt and holds him still, and turning right brings the gem over the gift by the
+# front door into view, which starts the collection lesson where he stands. Inside the front
+# door the radar's first point goes once he is in.
+PLAYER_START = LEVEL1.player[:2]
+WALK_END = (0.0, -7.6)
+
+
+def level1_lessons():
+    lessons = "LevelCanvas/Lessons/"
+    return tutorials.walk_zones(PLAYER_START, WALK_END, lessons + "WalkLesson",
+                                lessons + "SwipeLesson", "Props/SwipeStep") + [
+        tutorials.swipe_step("SwipeStep", (GIFT_AT[0], 0.9, GIFT_AT[1]), "Props/CollectZone",
+                             lessons + "SwipeLesson"),
+        tutorials.radar_point("RadarDoor", (0.0, -4.6)),
+    ]
+
+
+# The gift lessons: the gift left on his doorstep beside the path, its target at the far end of
+# the kitchen table from his chair. The swipe step's end switches on the collection lesson's
+# zone around where the player stands; the target comes on once the gift is taken, and reaching
+# it starts the placing lesson.
+GIFT_AT = (2.0, -7.2)
+# Around the player held at the walk lesson's end and the gift beside him.
+COLLECT_AT, COLLECT_SIZE = (1.0, -7.7), (3.4, 3.0, 2.0)
 GIFT_TARGET = (4.95, 0.755, -3.6)  # on the kitchen table's top
 
 
@@ -214,9 +251,9 @@ def level1_gift():
     lessons = "LevelCanvas/Lessons/"
     return [
         tools.marker("GiftMarker", (GIFT_AT[0], 1.05, GIFT_AT[1])),
-        tools.tutorial_zone("CollectZone", GIFT_AT, (2.0, 3.0, 2.0),
-                            ["Props/GiftSpot", lessons + "CollectLesson"]),
-        tools.pickup_volume("GiftSpot", GIFT_AT, (2.6, 3.0, 2.6), active=False, component=(
+        tools.tutorial_zone("CollectZone", COLLECT_AT, COLLECT_SIZE,
+                            ["Props/GiftSpot", lessons + "CollectLesson"], active=False),
+        tools.pickup_volume("GiftSpot", COLLECT_AT, COLLECT_SIZE, active=False, component=(
             tools.collection("ToolCollectionTutorial", 1, "Props/GiftBox", marker_path="Props/GiftMarker",
                              target_path="Props/GiftTarget", target_delay=1,
                              extra={"tutorialCanvas": lessons + "CollectLesson"}))),
@@ -224,7 +261,7 @@ def level1_gift():
             tools.placer("ToolPlacerTutorial", 1, "Props/GiftTarget", "Props/PlacedGift", 0.5,
                          marker_path="Props/GiftTarget/Marker",
                          extra={"tutorialCanvas": lessons + "PlaceLesson"})),
-            children=[tools.marker("Marker", (0, 0.45, 0))]),
+            children=[tools.marker("Marker", (0, 0.45, 0), radar=True)]),
         placed_gift(),
     ]
 
@@ -240,17 +277,16 @@ def trails(*legs):
     return obj("Trails", children=out)
 
 
-# The footprints lead from the garden to the front door, through the hall to the gift, from
-# there to his kitchen table, and back out of the front door once the gift is left.
+# The footprints lead up the garden path to the gift, from there through the front door and the
+# hall to his kitchen table, and back out of the front door once the gift is left.
 def level1_trails():
-    gift_side = (-3.3, -2.45)
+    gift_side = (1.4, -7.6)
     table_side = (5.6, -3.0)
     return trails(
-        ("ToFrontDoor", [(0.0, -7.6), (0.0, -5.3)], "Sounds/Doorstep", True),
-        ("ToGift", [(0.0, -5.0), (0.0, -3.0), (-2.3, -3.0), gift_side], "Props/GiftBox", False),
-        ("ToTable", [gift_side, (-2.3, -3.0), (0.0, -2.6), (0.0, -2.0), (2.4, -2.0),
-                     (5.4, -2.2), table_side], "Props/GiftTarget/Marker", False),
-        ("WayOut", [table_side, (5.4, -2.2), (2.4, -2.0), (0.0, -2.0), (0.0, -7.6)], None, False))
+        ("ToGift", [(0.0, -9.2), gift_side], "Props/GiftBox", True),
+        ("ToTable", [gift_side, (0.0, -6.6), (0.0, -2.0), (2.4, -2.0), (5.4, -2.2), table_side],
+         "Props/GiftTarget/Marker", False),
+        ("WayOut", [table_side, (5.4, -2.2), (2.4, -2.0), (0.0, -2.0), (0.0, -9.0)], None, False))
 
 
 # Where he stands to take the gift: at the far end of the table, facing it across the end.

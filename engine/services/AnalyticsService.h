@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/WorldSystem.h"
@@ -21,11 +22,17 @@ public:
     /// built-in sink, which drops every event.
     void setSink(AnalyticsSink* sink) { sink_ = sink ? sink : &none_; }
     AnalyticsSink& sink() const { return *sink_; }
+    /// Told of each event after the sink, whatever the sink does with it (a tool's report);
+    /// one listener at a time, empty for none.
+    void setListener(std::function<void(const std::string&)> listener) {
+        listener_ = std::move(listener);
+    }
 
 private:
     NullAnalytics none_;
     AnalyticsSink* sink_ = &none_;
     int recorded_ = 0;
+    std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace engine

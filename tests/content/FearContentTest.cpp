@@ -78,9 +78,8 @@ TEST(FearContent, TrailsLeadOnAndHandOverWhenTheirGoalIsGone) {
         std::vector<Step> steps;
     } cases[] = {
         {1,
-         "ToFrontDoor",
-         {{"Sounds/Doorstep", "ToFrontDoor", "ToGift"},
-          {"Props/GiftBox", "ToGift", "ToTable"},
+         "ToGift",
+         {{"Props/GiftBox", "ToGift", "ToTable"},
           {"Props/GiftTarget/Marker", "ToTable", "WayOut"}}},
         {2,
          "ToRats",
@@ -90,7 +89,7 @@ TEST(FearContent, TrailsLeadOnAndHandOverWhenTheirGoalIsGone) {
         SCOPED_TRACE(c.level);
         Level level(c.level);
         ASSERT_TRUE(level.root);
-        for (const char* name : {"ToFrontDoor", "ToGift", "ToTable", "ToRats", "ToBed", "WayOut"}) {
+        for (const char* name : {"ToGift", "ToTable", "ToRats", "ToBed", "WayOut"}) {
             SceneObject* t = level.trail(name);
             if (t) {
                 EXPECT_EQ(t->activeSelf(), std::string(name) == c.first) << name;

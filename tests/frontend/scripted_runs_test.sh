@@ -326,6 +326,68 @@ menu_run "the hard episode starts survival mode" menu_hard_episode.txt \
     "game: scene GamePlay level 2 (replay request 0, stored level 2)" "game: survival episode"
 rm -rf "$menu_data"
 
+# From the splash to the menu again, as a first-time player plays it, through the joystick, look
+# drags, swipes and taps: the storyboard paged to its end, level 1's description typed over the
+# loading bar, then level 1's lessons in order (walk only with look frozen, the walk prompt; the
+# end zone holding him still with only sideways look and the swipe prompt; the gift by the front
+# door coming into view; its collection lesson, then the placing lesson), each with its design
+# event and hint; the gift wins, Next plays level 2, whose pause panel's Home returns to the
+# menu, which shows level 2 as the next level. The analytics file lists the design events in the
+# order they were sent.
+full_data="$(mktemp -d)"
+printf '{}' >"$full_data/settings.json"
+out="$("$tiptoe" --headless --splash --seed 1 --data-dir "$full_data" \
+    --settings "$full_data/settings.json" --script "$scripts/full_first_start.txt" 2>&1)"
+rc=$?
+grep -E "^t=[0-9.]+ (menu|game: scene|bot: (tap|swipe|look|walk ended)|event|tutorial|hint|hud: (level|typed))" <<<"$out"
+verdict "from the splash: the storyboard, level 1's lessons in order, won, level 2, Home" "$out" \
+    $rc "no active button|gave up walking|level lost|caught the player|sees the player" \
+    "menu: storyboard shown" "bot: swipe Viewport" "menu: story page 4 of 4" "bot: tap StoryDone" \
+    "bot: tap Level1" "menu: loading bar at" "menu: typing the description of level 1" \
+    "menu: description typed" "event: Level1:Tutorial:MoveForward:Start" \
+    "game: scene GamePlay level 1" "tutorial: walk prompt shown" \
+    "tutorial: walk 4, look 0 and 0" "event: Level1:Tutorial:MoveForward:End" \
+    "event: Level1:Tutorial:SwipeOnScreen:Start" "bot: walk ended at .*, the player is held still" \
+    "bot: look" "tutorial: walk prompt gone" "tutorial: swipe prompt shown" \
+    "hint: Swipe across the screen" "tutorial: walk 0, look 500 and 0" \
+    "event: Level1:Tutorial:SwipeOnScreen:End" "event: Level1:Tutorial:Collection:Start" \
+    "tutorial: swipe prompt gone" "hint: There is his present" "tutorial: walk 0, look 0 and 0" \
+    "bot: tap InteractButton" "event: Level1:Tool1:Collected" \
+    "event: Level1:Tutorial:Collection:End" "tutorial: walk 3, look 500 and 1" \
+    "event: Level1:Tutorial:Placing:Start" "tutorial: walk 0, look 0 and 0" \
+    "bot: tap InteractButton" "event: Level1:Tutorial:Placing:End" \
+    "tutorial: walk 3, look 500 and 1" "event: Level1:Tool1:Placed" "game: level won" \
+    "bot: tap Next" "hud: typed the next level's description" "game: scene GamePlay level 2" \
+    "bot: tap PauseButton" "bot: tap Home" "game: scene Menu" "bot: tap Easy" \
+    "menu: EasyEpisode shown, levels 1 won, 2 next, 3 locked"
+events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$full_data/analytics.jsonl" 2>/dev/null)"
+expected="Splash
+MainMenu
+MainMenu:PLayButton
+MainMenu:Episode 1
+Level1:Tutorial:MoveForward:Start
+Level1:Tutorial:MoveForward:End
+Level1:Tutorial:SwipeOnScreen:Start
+Level1:Tutorial:SwipeOnScreen:End
+Level1:Tutorial:Collection:Start
+Level1:Tool1:Collected
+Level1:Tutorial:Collection:End
+Level1:Tutorial:Placing:Start
+Level1:Tutorial:Placing:End
+Level1:Tool1:Placed
+Level1:Tool1:Found
+MainMenu
+MainMenu:PLayButton
+MainMenu:Episode 1"
+if [ "$events" = "$expected" ]; then
+    echo "ok - the analytics file of that run lists its design events in order"
+else
+    echo "not ok - the analytics file of that run lists its design events in order"
+    echo "$events"
+    fail=1
+fi
+rm -rf "$full_data"
+
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
 # his walking his own footsteps, being seen the sting, his closing in the chase music, hiding
 # its rustle and the heartbeat, and no source is asked to play without a clip.
@@ -371,7 +433,11 @@ on_data="$(mktemp -d)" off_data="$(mktemp -d)"
 trap 'rm -rf "$data" "$tutorial_data" "$on_data" "$off_data"' EXIT
 analytics_run "$on_data" '{}'
 events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$on_data/analytics.jsonl" 2>/dev/null)"
-expected="Level1:Tutorial:Collection:Start
+expected="Level1:Tutorial:MoveForward:Start
+Level1:Tutorial:MoveForward:End
+Level1:Tutorial:SwipeOnScreen:Start
+Level1:Tutorial:SwipeOnScreen:End
+Level1:Tutorial:Collection:Start
 Level1:Tool1:Collected
 Level1:Tutorial:Collection:End
 Level1:Tutorial:Placing:Start

@@ -1,7 +1,7 @@
-// Level 1 as shipped: the player's camera walks into the gift's volume at the living room
-// table, a finger taps the HUD's Use button where it shows on screen, the gift rises and
-// hides and the hint moves on; then the same at the kitchen table, where the prank gift comes
-// on.
+// Level 1 as shipped: at the end of the walk lesson the player turns to the gift by the front
+// door, whose lesson holds him there; a finger taps the HUD's Use button where it shows on
+// screen, the gift rises and hides and the hint moves on; then the same at the kitchen table,
+// where the prank gift comes on.
 #include <gtest/gtest.h>
 
 #include "core/Constant.h"
@@ -33,10 +33,13 @@ struct ShippedLevel1 : ShippedGame {
     void tap(const std::string& path) { ASSERT_TRUE(tapButton(path)) << path; }
     void tapAt(const SceneObject& o) { ASSERT_TRUE(tapButton(o)) << o.path(); }
     void placePlayer(float x, float z) { spawner->Player->transform().setPosition({x, 0, z}); }
+    void faceYaw(float yaw) {
+        world.findWithTag(Constant::TAG::PLAYER_CAM)->transform().setEulerAngles({0, yaw, 0});
+    }
     const std::string& hint() const { return world.findObjectOfType<HintManager>()->shownHint; }
 };
 
-TEST(ShippedGiftLessons, CollectAtTheCoffeeTableThenPlaceOnTheKitchenTable) {
+TEST(ShippedGiftLessons, CollectByTheFrontDoorThenPlaceOnTheKitchenTable) {
     ShippedLevel1 level;
     ASSERT_EQ(level.error, "");
     ASSERT_TRUE(level.useButton);
@@ -50,12 +53,15 @@ TEST(ShippedGiftLessons, CollectAtTheCoffeeTableThenPlaceOnTheKitchenTable) {
     ASSERT_TRUE(collectLesson && placeLesson);
     auto* movement = level.spawner->Player->getComponent<Controller3DExample>();
     const std::vector<std::string>& hints = level.spawner->builtLevel()->Hints;
-    ASSERT_EQ(hints.size(), 3u);
+    ASSERT_EQ(hints.size(), 8u);
     EXPECT_EQ(level.hint(), hints[0]);
     EXPECT_FALSE(level.useButton->activeSelf()) << "hidden outside every volume";
 
-    // South of the coffee table, the gift in reach.
-    level.placePlayer(-4.3f, -3.2f);
+    // At the walk lesson's end, turned right to the gift beside the path.
+    level.placePlayer(0, -7.7f);
+    level.seconds(0.2f);
+    EXPECT_FALSE(level.useButton->activeSelf()) << "the gift is not yet in view";
+    level.faceYaw(68);
     level.seconds(1.2f);
     ASSERT_TRUE(level.useButton->activeInHierarchy()) << "the camera is in the gift's volume";
     EXPECT_TRUE(collectLesson->activeInHierarchy());
@@ -63,7 +69,7 @@ TEST(ShippedGiftLessons, CollectAtTheCoffeeTableThenPlaceOnTheKitchenTable) {
     const float y0 = gift->transform().position().y;
     level.tapAt(*level.useButton);
     EXPECT_FALSE(level.useButton->activeSelf());
-    EXPECT_EQ(level.hint(), hints[2]) << "the pick-up and its lesson move the hint on twice";
+    EXPECT_EQ(level.hint(), hints[4]) << "the pick-up and its lesson move the hint on twice";
     EXPECT_FALSE(collectLesson->activeSelf());
     EXPECT_FLOAT_EQ(movement->movementSpeed, 3);
     level.seconds(0.2f);
@@ -79,7 +85,7 @@ TEST(ShippedGiftLessons, CollectAtTheCoffeeTableThenPlaceOnTheKitchenTable) {
     level.seconds(0.5f);
     ASSERT_TRUE(level.useButton->activeInHierarchy()) << "the camera is at the target";
     EXPECT_TRUE(placeLesson->activeInHierarchy());
-    EXPECT_EQ(level.hint(), "Good Job!");
+    EXPECT_EQ(level.hint(), hints[5]);
     EXPECT_FALSE(prank->activeSelf());
     level.tapAt(*level.useButton);
     EXPECT_FALSE(placeLesson->activeSelf());

@@ -21,11 +21,14 @@ def tool_outline():
 LESSON_TEXT_SIZE = 30
 
 
-def marker(name, position, active=True):
+def marker(name, position, active=True, radar=False):
     """A small gem that shows where to go next, spinning and pulsing so it catches the eye; the
-    pulse widens and heightens it in its own spinning frame, so it never wobbles."""
+    pulse widens and heightens it in its own spinning frame, so it never wobbles. With `radar`
+    it is a point on the radar too."""
     return obj(name, position=position, active=active, components=[
-        {"type": "Rotate", "rotateAngle": [0, MARKER_SPIN, 0], "speed": 1}], children=[
+        {"type": "Rotate", "rotateAngle": [0, MARKER_SPIN, 0], "speed": 1}]
+        + ([{"type": "MiniMapMarker", "color": [1.0, 0.85, 0.3, 1.0]}] if radar else []),
+        children=[
         obj("Pulse", components=[{"type": "ScaleAnim"}], children=[
             part("Gem", "Box", (0, 0, 0), (MARKER_SIZE,) * 3, "gift", rotation=(45, 0, 45))])])
 
@@ -81,11 +84,11 @@ def placer(kind, depends_on, target_collider, prank_object, place_delay, marker_
     return c
 
 
-def tutorial_zone(name, at, size, enables):
-    """Starts a lesson when the player's camera arrives: switches `enables` on, then itself
-    off."""
+def tutorial_zone(name, at, size, enables, active=True):
+    """Starts a lesson when the player's camera arrives (or is there as it comes on): switches
+    `enables` on, then itself off."""
     w, h, d = size
-    return obj(name, position=(at[0], 0, at[1]), components=[
+    return obj(name, position=(at[0], 0, at[1]), active=active, components=[
         box_collider((w, h, d), (0, h / 2.0, 0), trigger=True),
         {"type": "TutorialZone", "ObjectToEnable": list(enables)}])
 

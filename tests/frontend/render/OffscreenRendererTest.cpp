@@ -440,8 +440,9 @@ TEST_F(OffscreenRendererTest, DrawsTheOutlineOfLevel1sGiftWhileItWaitsToBeTaken)
     world.time().setTimeScale(0);
     engine::Camera* camera = engine::Camera::main(world);
     ASSERT_NE(camera, nullptr);
-    camera->transform().setPosition({-4.3f, 1.5f, -4.3f});
-    camera->transform().lookAt({-4.3f, 0.6f, -2.45f});
+    // From the garden path, down at the gift by the front door.
+    camera->transform().setPosition({2.0f, 1.5f, -9.0f});
+    camera->transform().lookAt({2.0f, 0.2f, -7.2f});
     renderToPng(world, level.offscreen, "tiptoe_gift_outline.png");
     EXPECT_EQ(level.offscreen.renderer()->lastOutlineDraws(), 1u);
 }

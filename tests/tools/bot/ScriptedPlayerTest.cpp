@@ -106,18 +106,24 @@ struct ScriptCase {
     std::vector<const char*> never;
 };
 
+// Level 1's walk and swipe lessons as the shipped scripts play them first.
+constexpr const char* kLessons =
+    "walk 0 -6.5\nlook 600 0 0.3\nwait 0.2\ntap InteractButton\nwait 0.1\n";
+
 const std::vector<const char*> kStuck = {"gave up walking", "no joystick", "no active button"};
 
 TEST(ScriptedPlayer, ShippedScriptsReachTheirOutcome) {
     const ScriptCase cases[] = {
         {1,
          false,
+         // The lesson leaves the player walking at his running pace and level 1 has no sprint:
+         // fleeing across the garden, he is caught there.
          "level1_seen_escape.txt",
          {"bot: in through the front door", "hud: alert message shown",
           "neighbour: sees the player", "neighbour: alert, chasing",
-          "bot: back out of the front door", "neighbour: gave up the chase, player escaped",
-          "bot: at the far corner of the garden"},
-         {"caught", "level lost"}},
+          "bot: back out of the front door", "neighbour: caught the player",
+          "game: level lost, caught"},
+         {"gave up the chase"}},
         {1,
          false,
          "level1_caught.txt",
@@ -184,10 +190,10 @@ TEST(ScriptedPlayer, NeighbourRunsAtAPlayerHeSeesFromAfar) {
     // up the hall from its doorway.
     const struct { float x, z; } standAt[] = {{0, -2.6}, {0, -3}, {0.8, -3.4}, {0, -3.8}};
     for (const auto& at : standAt) {
-        char script[96];
+        char script[160];
         std::snprintf(script, sizeof script,
-                      "tap SkipButton\nwait 0.05\nwalk 0 -6.5\nwalk %.1f %.1f\nwait 8\n", at.x,
-                      at.z);
+                      "tap SkipButton\nwait 0.05\n%swalk 0 -6.5\nwalk %.1f %.1f\nwait 8\n",
+                      kLessons, at.x, at.z);
         SCOPED_TRACE(script);
         ScriptRun run(1, script, false);
         ASSERT_TRUE(run.ok()) << run.error;
