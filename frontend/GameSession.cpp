@@ -1,5 +1,7 @@
 #include "frontend/GameSession.h"
 
+#include <filesystem>
+
 #include "app/GameStatics.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
@@ -25,6 +27,18 @@ void GameSession::resetStatics(const Options& options) {
     if (options.level) Constant::ReplayLevel = *options.level;
 }
 
+ReplayFile::Start GameSession::replayStart(const Options& options) {
+    ReplayFile::Start s;
+    s.seed = options.seed;
+    s.level = options.level;
+    s.survival = options.survival;
+    s.splash = options.startsAtSplash();
+    // Absolute, so the replay finds it from any folder.
+    if (options.contentDir)
+        s.contentDir = std::filesystem::absolute(*options.contentDir).lexically_normal().string();
+    return s;
+}
+
 bool GameSession::start(std::string& error) {
     engine::World& w = *world_;
     // A session starts the game afresh, whatever an earlier one in this process left.
@@ -38,13 +52,17 @@ bool GameSession::start(std::string& error) {
     const bool splash = options_.startsAtSplash();
     engine::SceneLoader loader(w);
     auto built = loader.buildScene(
-        "scenes/" + (splash ? Constant::SCENE::SPLASH : Constant::SCENE::GAME_PLAY) + ".json");
+        options_.scene
+            ? *options_.scene
+            : "scenes/" + (splash ? Constant::SCENE::SPLASH : Constant::SCENE::GAME_PLAY) +
+                  ".json");
     if (!built.ok()) {
         error = built.error;
         return false;
     }
     loader.adopt(std::move(built));
-    if (splash) return true;
+    // A scene of --scene is only looked at: it has no level to build.
+    if (splash || options_.scene) return true;
     // Starts build the level (the spawner) before the first frame is drawn.
     w.flushStarts();
     // A level asked for on the command line that cannot be built is refused here, before

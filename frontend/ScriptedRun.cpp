@@ -11,6 +11,7 @@
 #include "engine/data/TextQuote.h"
 #include "frontend/GamePause.h"
 #include "frontend/PlayedSounds.h"
+#include "frontend/ReplayPlayer.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/MenuWatch.h"
 #include "tools/bot/NeighbourWatch.h"
@@ -73,19 +74,45 @@ ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner* spawner,
     engine::SceneObject& bot = world.createObject("ScriptedBot");
     // The bot plays on across the scenes the game loads (Retry, Next, Home).
     bot.setSurvivesLoad(true);
-    auto print = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     auto& player = bot.addComponent<ScriptedPlayer>();
     player.player = spawner ? spawner->Player : nullptr;
-    player.report = print;
+    player.report = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     player.setScript(std::move(*script));
-    bot.addComponent<NeighbourWatch>().report = print;
-    bot.addComponent<MenuWatch>().report = print;
-    bot.addComponent<TutorialWatch>().report = print;
+    watch(bot, out);
     return &player;
 }
 
+void ScriptedRun::watch(engine::SceneObject& bot, std::ostream& out) {
+    auto print = [&out](const std::string& line) { out << line << "\n" << std::flush; };
+    bot.addComponent<NeighbourWatch>().report = print;
+    bot.addComponent<MenuWatch>().report = print;
+    bot.addComponent<TutorialWatch>().report = print;
+}
+
+void ScriptedRun::watchOnly(engine::World& world, std::ostream& out) {
+    // The same object as a bot run's, watching the same way, only without the bot.
+    engine::SceneObject& bot = world.createObject("ScriptedBot");
+    bot.setSurvivesLoad(true);
+    watch(bot, out);
+}
+
+int ScriptedRun::replay(engine::World& world, ReplayPlayer& player, std::ostream& out) {
+    watchOnly(world, out);
+    const uint64_t before = player.played();
+    PlayedSounds sounds;
+    GamePause pause(world);
+    while (player.step(world)) {
+        pause.follow();
+        if (options_.printSounds) sounds.report(world, out);
+    }
+    out << "ran " << player.played() - before << " frames (" << world.time().time()
+        << " s of game time)\n";
+    return 0;
+}
+
 int ScriptedRun::run(engine::World& world, LevelSpawner* spawner, std::ostream& out,
-                     std::ostream& err) {
+                     std::ostream& err, ReplayPlayer* replay) {
+    if (replay) return this->replay(world, *replay, out);
     ScriptedPlayer* bot = attach(world, spawner, out, err);
     if (!bot) return 1;
     ScriptedPlayer& player = *bot;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 constexpr const char* kGrow = "grow";
@@ -18,6 +19,7 @@ void SecondaryCam::onEnable() {
     if (expand) {
         expandLife_ = expand->lifeToken();
         expand->object().setActive(true);
+        placeButton();
     }
     if (levelTime > 0) startRoutine(countdown(), kCountdown);
 }
@@ -54,6 +56,7 @@ engine::Routine SecondaryCam::change(engine::Vec4 target, const char* line) {
         Width += (target.z - Width) * f;
         Height += (target.w - Height) * f;
         if (Cam) Cam->setViewport({0, StartY, Width, Height});
+        placeButton();
         co_await endOfFrame();
         if (std::abs(Width - target.z) < kDone) {
             continueLoop = false;
@@ -61,8 +64,15 @@ engine::Routine SecondaryCam::change(engine::Vec4 target, const char* line) {
             Width = target.z;
             Height = target.w;
             if (Cam) Cam->setViewport(target);
+            placeButton();
         }
     }
+}
+
+void SecondaryCam::placeButton() {
+    if (!expand || !expandLife_ || !*expandLife_) return;
+    if (auto* rect = expand->object().getComponent<engine::RectTransform>())
+        rect->setAnchors({Width, StartY}, {Width, StartY});
 }
 
 engine::Routine SecondaryCam::countdown() {

@@ -16,7 +16,9 @@ class Sprite;
 /// a growing fraction `t` of the way left (t rises by half the frame time), so the change
 /// starts slowly, speeds up and ends exactly on the other size. A press during a change
 /// reverses it from where it is. The countdown, when `levelTime` is above 0 as the window is
-/// enabled, takes one from it every second down to 0. The button is shown while the window is.
+/// enabled, takes one from it every second down to 0. The button is shown while the window is,
+/// and its anchors ride on the window's lower-right corner, so that the grown window does not
+/// cover it.
 class SecondaryCam : public engine::Component {
 public:
     /// Viewport rectangles (x, y, width, height) in screen fractions.
@@ -49,6 +51,8 @@ public:
 private:
     engine::Routine change(engine::Vec4 target, const char* line);
     engine::Routine countdown();
+    /// Anchors the button's rectangle, when it has one, to the window's lower-right corner.
+    void placeButton();
 
     std::shared_ptr<bool> expandLife_;
 };

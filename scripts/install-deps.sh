@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache python3
   clang-14 clang-format-14 libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev
+  libsdl2-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev libtinygltf-dev
   libopenal-dev libepoxy-dev libnotify-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
 )
 for arg in "$@"; do

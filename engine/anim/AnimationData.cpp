@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include "engine/data/Asset.h"
 #include "engine/data/JsonText.h"
 #include "engine/data/TextQuote.h"
+#include "engine/render/Model.h"
 
 namespace engine {
 
@@ -221,12 +223,80 @@ AnimationData::ClipEvent readEvent(const json& e, const std::string& w, float le
     return ev;
 }
 
-AnimationData::Clip readClip(const json& c, const std::string& w, std::vector<std::string>& paths) {
-    expectObject(c, w, {"name", "length", "loop", "tracks", "events"});
+template <class V>
+std::vector<AnimationData::Key<V>> modelKeys(const std::vector<Model::Key<V>>& keys) {
+    std::vector<AnimationData::Key<V>> out;
+    out.reserve(keys.size());
+    for (const auto& k : keys)
+        out.push_back({k.time, k.value});
+    return out;
+}
+
+// The tracks of a model's animation, each on the child path of its node below `root` (the node
+// the animator's object stands for).
+void importClip(const json& c, const std::string& w, AnimationData::Clip& clip,
+                std::vector<std::string>& paths, AssetCache* cache, bool lengthGiven) {
+    const std::string file = text(need(c, "model", w), at(w, "model"));
+    if (!cache) fail(at(w, "model"), "a clip from a model needs the content folder to load it");
+    std::string error;
+    const std::shared_ptr<const Model> model = cache->load<Model>(file, error);
+    if (!model) fail(at(w, "model"), error);
+    const std::string animName = text(need(c, "animation", w), at(w, "animation"));
+    const int a = model->findAnimation(animName);
+    if (a < 0) {
+        std::string names;
+        for (const auto& anim : model->animations())
+            names += (names.empty() ? "" : ", ") + inQuotes(anim.name);
+        fail(at(w, "animation"), file + " has no animation " + inQuotes(animName) + " (it has " +
+                                     (names.empty() ? std::string("none") : names) + ")");
+    }
+    int root = model->roots().empty() ? -1 : model->roots().front();
+    if (const json* r = find(c, "root")) {
+        const std::string node = text(*r, at(w, "root"));
+        root = model->findNode(node);
+        if (root < 0) fail(at(w, "root"), file + " has no node " + inQuotes(node));
+    }
+    const Model::Animation& anim = model->animations()[static_cast<size_t>(a)];
+    for (const Model::NodeTrack& t : anim.tracks) {
+        std::string path;
+        const std::string& nodeName = model->nodes()[static_cast<size_t>(t.node)].name;
+        if (!model->pathBelow(root, t.node, path))
+            fail(at(w, "animation"),
+                 "animation " + inQuotes(animName) + " of " + file + " moves node " +
+                     inQuotes(nodeName) + ", which is not " +
+                     inQuotes(model->nodes()[static_cast<size_t>(root)].name) +
+                     " or below it (name the node the animator stands for as 'root')");
+        AnimationData::Track track;
+        track.path = pathIndex(paths, path);
+        for (const auto& other : clip.tracks)
+            if (other.path == track.path)
+                fail(w, "path " + inQuotes(path) + " has two tracks in this clip");
+        track.position = modelKeys(t.translation);
+        track.rotation = modelKeys(t.rotation);
+        track.scale = modelKeys(t.scale);
+        track.positionStep = t.translationStep;
+        track.rotationStep = t.rotationStep;
+        track.scaleStep = t.scaleStep;
+        clip.tracks.push_back(std::move(track));
+    }
+    if (!lengthGiven) clip.length = anim.length;
+}
+
+AnimationData::Clip readClip(const json& c, const std::string& w, std::vector<std::string>& paths,
+                             AssetCache* cache) {
+    expectObject(c, w,
+                 {"name", "length", "loop", "tracks", "events", "model", "animation", "root"});
     AnimationData::Clip clip;
     clip.name = name(c, w);
-    clip.length = number(need(c, "length", w), at(w, "length"));
-    if (clip.length <= 0) fail(at(w, "length"), "a clip's length must be above 0");
+    const bool fromModel = find(c, "model") != nullptr;
+    if (!fromModel && (find(c, "animation") || find(c, "root")))
+        fail(w, "'animation' and 'root' go with 'model'");
+    const bool lengthGiven = !fromModel || find(c, "length");
+    if (lengthGiven) {
+        clip.length = number(need(c, "length", w), at(w, "length"));
+        if (clip.length <= 0) fail(at(w, "length"), "a clip's length must be above 0");
+    }
+    if (fromModel) importClip(c, w, clip, paths, cache, lengthGiven);
     if (const json* loop = find(c, "loop")) clip.loop = boolean(*loop, at(w, "loop"));
 
     const json& tracks = arrayOrEmpty(c, "tracks", w);
@@ -351,6 +421,16 @@ AnimationData::Transition readTransition(const json& j, const std::string& w,
 
 std::shared_ptr<AnimationData> AnimationData::loadAsset(const std::filesystem::path& file,
                                                         std::string& error) {
+    return load(file, error, nullptr);
+}
+
+std::shared_ptr<AnimationData> AnimationData::loadAsset(const std::filesystem::path& file,
+                                                        std::string& error, AssetCache& cache) {
+    return load(file, error, &cache);
+}
+
+std::shared_ptr<AnimationData> AnimationData::load(const std::filesystem::path& file,
+                                                   std::string& error, AssetCache* cache) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot open the file";
@@ -358,11 +438,12 @@ std::shared_ptr<AnimationData> AnimationData::loadAsset(const std::filesystem::p
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    return parse(buffer.str(), file.string(), error);
+    return parse(buffer.str(), file.string(), error, cache);
 }
 
 std::shared_ptr<AnimationData> AnimationData::parse(std::string_view textIn,
-                                                    std::string_view source, std::string& error) {
+                                                    std::string_view source, std::string& error,
+                                                    AssetCache* cache) {
     json root;
     if (const auto problem = JsonText::parse(textIn, root)) {
         error = std::string(source) + ": parse error at line " + std::to_string(problem->line) +
@@ -377,7 +458,7 @@ std::shared_ptr<AnimationData> AnimationData::parse(std::string_view textIn,
         const json& clips = arrayOrEmpty(root, "clips", "");
         for (size_t i = 0; i < clips.size(); ++i) {
             const std::string w = at(std::string("clips"), i);
-            Clip clip = readClip(clips[i], w, data->paths_);
+            Clip clip = readClip(clips[i], w, data->paths_, cache);
             if (indexOf(data->clips_, clip.name) >= 0)
                 fail(at(w, "name"), "clip " + inQuotes(clip.name) + " is declared twice");
             data->clips_.push_back(std::move(clip));

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/data/Asset.h"
 
 namespace engine {
+
+class AssetCache;
 
 /// What an animator plays: typed parameters, states selected by transitions on those
 /// parameters, clips of keyframed child transforms and timed events, and named bones. Read from
@@ -67,11 +70,13 @@ public:
     };
 
     /// Keys of one child's local transform; an empty channel leaves that part of the pose alone.
+    /// A stepped channel holds each key until the next one (clips taken from models may be).
     struct Track {
         int path = -1;
         std::vector<Key<Vec3>> position;
         std::vector<Key<Quat>> rotation;
         std::vector<Key<Vec3>> scale;
+        bool positionStep = false, rotationStep = false, scaleStep = false;
     };
 
     /// Calls operation `op` with `arg` (none, int, float or string) on the animator's object.
@@ -96,11 +101,14 @@ public:
     };
 
     /// Reads a data file; on a bad file returns null and sets `error` to "<file>: <problem>".
+    /// Clips taken from model files load those through `cache`; without one they are errors.
     static std::shared_ptr<AnimationData> loadAsset(const std::filesystem::path& file,
                                                     std::string& error);
+    static std::shared_ptr<AnimationData> loadAsset(const std::filesystem::path& file,
+                                                    std::string& error, AssetCache& cache);
     /// Reads data from JSON text; `source` names it in error messages.
     static std::shared_ptr<AnimationData> parse(std::string_view text, std::string_view source,
-                                                std::string& error);
+                                                std::string& error, AssetCache* cache = nullptr);
 
     const std::vector<Parameter>& parameters() const { return parameters_; }
     const std::vector<State>& states() const { return states_; }
@@ -125,8 +133,18 @@ public:
     static Vec3 sample(const std::vector<Key<Vec3>>& keys, float time);
     /// Spherical linear interpolation along the shorter arc.
     static Quat sample(const std::vector<Key<Quat>>& keys, float time);
+    /// The value of the last key at or before `time` (the first key before it).
+    template <class V>
+    static V sampleStep(const std::vector<Key<V>>& keys, float time) {
+        auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                     [](float t, const Key<V>& k) { return t < k.time; });
+        return next == keys.begin() ? keys.front().value : (next - 1)->value;
+    }
 
 private:
+    static std::shared_ptr<AnimationData> load(const std::filesystem::path& file,
+                                               std::string& error, AssetCache* cache);
+
     std::vector<Parameter> parameters_;
     std::vector<State> states_;
     std::vector<Clip> clips_;

@@ -386,10 +386,13 @@ void Animator::sample() {
         const Binding& b = bindings_[static_cast<size_t>(track.path)];
         if (!b.transform || !*b.alive) continue;
         Transform& x = *b.transform;
+        auto at = [t](const auto& keys, bool step) {
+            return step ? AnimationData::sampleStep(keys, t) : AnimationData::sample(keys, t);
+        };
         x.setLocal(
-            track.position.empty() ? x.localPosition() : AnimationData::sample(track.position, t),
-            track.rotation.empty() ? x.localRotation() : AnimationData::sample(track.rotation, t),
-            track.scale.empty() ? x.localScale() : AnimationData::sample(track.scale, t));
+            track.position.empty() ? x.localPosition() : at(track.position, track.positionStep),
+            track.rotation.empty() ? x.localRotation() : at(track.rotation, track.rotationStep),
+            track.scale.empty() ? x.localScale() : at(track.scale, track.scaleStep));
     }
 }
 

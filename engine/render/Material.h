@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/data/Asset.h"
+#include "engine/render/TextureImage.h"
 
 namespace engine {
 
@@ -37,6 +38,10 @@ public:
     /// Content path of the texture; empty for none.
     const std::string& texture() const { return texture_; }
     void setTexture(std::string path) { texture_ = std::move(path); }
+    /// Pixels that came inside a model file; drawn in place of `texture` when set.
+    const std::shared_ptr<const TextureImage>& image() const { return image_; }
+    void setImage(std::shared_ptr<const TextureImage> image) { image_ = std::move(image); }
+    bool hasTexture() const { return image_ || !texture_.empty(); }
     /// The colour of the outline; opaque warm yellow unless set.
     const Color& outlineColor() const { return outlineColor_; }
     void setOutlineColor(const Color& color) { outlineColor_ = color; }
@@ -54,6 +59,7 @@ private:
     Color color_ = Color::white();
     Color outlineColor_{1, 0.85f, 0.25f, 1};
     std::string texture_;
+    std::shared_ptr<const TextureImage> image_;
     std::string shader_ = "standard";
     std::vector<std::pair<std::string, float>> floats_;
 };

@@ -1,7 +1,5 @@
 #include "engine/render/MeshRenderer.h"
 
-#include <filesystem>
-
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
@@ -9,21 +7,33 @@ namespace engine {
 
 void MeshRenderer::describe(Description<MeshRenderer>& d) {
     d.field("shape", &MeshRenderer::shape_);
-    d.field("mesh", &MeshRenderer::mesh_);
-    d.field("boundsCenter", &MeshRenderer::boundsCenter_);
-    d.field("boundsSize", &MeshRenderer::boundsSize_);
+    d.field("model", &MeshRenderer::model_);
+    d.field("node", &MeshRenderer::node_);
     d.field("material", &MeshRenderer::sharedMaterial_);
     d.validate(&MeshRenderer::check);
 }
 
 void MeshRenderer::check(ReadContext& ctx) {
-    if (mesh_.empty()) return;
-    std::string error;
-    const std::filesystem::path file = ctx.assets().resolve(mesh_, error);
-    if (file.empty())
-        ctx.error(error);
-    else if (!std::filesystem::is_regular_file(file))
-        ctx.error("mesh file '" + mesh_ + "' not found");
+    if (!model_) {
+        if (!node_.empty()) ctx.fieldError("node", "names node '" + node_ + "' but no model");
+        return;
+    }
+    if (node_.empty()) return;
+    const int n = model_->findNode(node_);
+    if (n < 0)
+        ctx.fieldError("node", model_->assetPath() + " has no node '" + node_ + "'");
+    else if (model_->nodes()[static_cast<size_t>(n)].mesh < 0)
+        ctx.fieldError("node", "node '" + node_ + "' of " + model_->assetPath() + " has no mesh");
+}
+
+int MeshRenderer::nodeIndex() const {
+    if (!model_ || node_.empty()) return -1;
+    if (nodeModel_ != model_.get() || nodeName_ != node_) {
+        nodeModel_ = model_.get();
+        nodeName_ = node_;
+        nodeIndex_ = model_->findNode(node_);
+    }
+    return nodeIndex_;
 }
 
 void MeshRenderer::onEnable() {
@@ -39,15 +49,19 @@ void MeshRenderer::setShape(PrimitiveShape shape) {
     boundsValid_ = false;
 }
 
-void MeshRenderer::setMesh(std::string path, const BoundingBox& localBounds) {
-    mesh_ = std::move(path);
-    boundsCenter_ = localBounds.center();
-    boundsSize_ = localBounds.size();
+void MeshRenderer::setModel(std::shared_ptr<const Model> model, std::string node) {
+    model_ = std::move(model);
+    node_ = std::move(node);
     boundsValid_ = false;
 }
 
 BoundingBox MeshRenderer::localBounds() const {
-    if (!mesh_.empty()) return BoundingBox::fromCenterSize(boundsCenter_, boundsSize_);
+    if (model_) {
+        if (node_.empty()) return model_->bounds();
+        const int n = nodeIndex();
+        const int mesh = n < 0 ? -1 : model_->nodes()[static_cast<size_t>(n)].mesh;
+        return mesh < 0 ? BoundingBox{} : model_->meshes()[static_cast<size_t>(mesh)].bounds;
+    }
     switch (shape_) {
         case PrimitiveShape::Capsule:
         case PrimitiveShape::Cylinder:

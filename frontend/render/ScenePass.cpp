@@ -167,7 +167,8 @@ void ScenePass::gatherOccluders() {
         if (b.members.empty() || b.material->color().a < 0.999f) continue;
         for (const engine::MeshRenderer* r : b.members) {
             // A renderer shared out among regions is a member of each of their batches.
-            if (StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box ||
+            // A model's box is only its bounds: it hides nothing for sure.
+            if (r->model() || StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box ||
                 !gathered_.insert(r).second)
                 continue;
             const Mat4 model = StaticBatches::shapeMatrix(*r);
@@ -239,13 +240,35 @@ void ScenePass::gatherLights(std::span<engine::Light* const> lights, const Vec3&
 }
 
 const GpuMesh& ScenePass::meshFor(const engine::MeshRenderer& r) {
-    if (!r.mesh().empty()) {
-        // Mesh files have no format yet: draw their bounds so the object is still seen.
-        auto [it, first] = warnedMeshes_.try_emplace(r.mesh(), true);
-        if (first && log_)
-            log_->warning("mesh file '" + r.mesh() + "' is drawn as its bounding box");
-    }
     return primitives_[static_cast<size_t>(StaticBatches::drawnShape(r))];
+}
+
+void ScenePass::queueModel(const engine::MeshRenderer& r, const ViewParams& view,
+                           const engine::Frustum& frustum, bool culling) {
+    const engine::Model& model = *r.model();
+    const ModelMeshes::Meshes& gpu = modelMeshes_.get(r.model());
+    const Mat4& world = r.transform().localToWorld();
+    // The renderer's own material, when it has one, stands in for the model's.
+    const engine::Material* own = r.replacingMaterial();
+    auto queuePart = [&](int meshIndex, const Mat4& transform) {
+        const engine::Model::Mesh& mesh = model.meshes()[static_cast<size_t>(meshIndex)];
+        for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+            const engine::Model::Primitive& prim = mesh.primitives[p];
+            const engine::BoundingBox box = prim.bounds.transformed(transform);
+            if (!frustum.intersects(box) || hiddenByOccluders(box, culling)) continue;
+            const engine::Material* m =
+                own ? own : model.materials()[static_cast<size_t>(prim.material)].get();
+            addDraw(m, *gpu[static_cast<size_t>(meshIndex)][p], 6, transform, box,
+                    nearestDistance(box, view.position), view);
+        }
+    };
+    const int node = r.nodeIndex();
+    if (r.node().empty()) {
+        for (const engine::Model::Part& part : model.parts())
+            queuePart(part.mesh, world * part.transform);
+    } else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0) {
+        queuePart(model.nodes()[static_cast<size_t>(node)].mesh, world);
+    }
 }
 
 void ScenePass::setViewUniforms(int program, const ViewParams& view, const Mat4& viewProjection) {
@@ -339,14 +362,14 @@ void ScenePass::addDraw(const engine::Material* m, const GpuMesh& mesh, uint64_t
     d.mesh = &mesh;
     d.firstRange = firstRange;
     d.rangeCount = rangeCount;
-    d.texture = textures_->get(m->texture(), log_);
+    d.texture = textures_->get(*m, log_);
     if (m->shader() == "unlit") {
         d.program = ShaderLibrary::kUnlitMesh;
     } else {
         chooseLights(d, box, view.planView);
         if (vertexLighting_)
-            d.program = m->texture().empty() ? ShaderLibrary::kVertexLit
-                                             : ShaderLibrary::kVertexLitTextured;
+            d.program =
+                !m->hasTexture() ? ShaderLibrary::kVertexLit : ShaderLibrary::kVertexLitTextured;
         else
             d.program = static_cast<uint8_t>(ShaderLibrary::litIndex(d.points, d.spots));
     }
@@ -497,6 +520,10 @@ void ScenePass::queueLooseRenderers(const ViewParams& view, const engine::Frustu
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
         if (!frustum.intersects(box) || hiddenByOccluders(box, culling)) continue;
+        if (r->model()) {
+            queueModel(*r, view, frustum, culling);
+            continue;
+        }
         const engine::Material* m = r->material() ? r->material() : &fallbackMaterial_;
         const GpuMesh& mesh = meshFor(*r);
         addDraw(m, mesh, static_cast<uint64_t>(&mesh - primitives_.data()),
@@ -627,6 +654,12 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
         box.min -= Vec3(width);
         box.max += Vec3(width);
         if (!frustum.intersects(box)) continue;
+        const engine::Color& outline = r->material()->outlineColor();
+        glUniform4f(u.color, outline.r, outline.g, outline.b, 1);
+        if (r->model()) {
+            drawModelHull(*r, width, u.model);
+            continue;
+        }
         const engine::PrimitiveShape shape = StaticBatches::drawnShape(*r);
         // The unit shape is 1 across (capsules and cylinders 2 tall): grow each axis so the
         // hull stands `width` out of the shape's world-space sides.
@@ -643,8 +676,6 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
             grow[i] = size > 1e-6f ? 1 + 2 * width / size : 1;
         }
         const Mat4 hull = glm::scale(model, grow);
-        const engine::Color& c = r->material()->outlineColor();
-        glUniform4f(u.color, c.r, c.g, c.b, 1);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &hull[0][0]);
         const GpuMesh& mesh = primitives_[static_cast<size_t>(shape)];
         mesh.bind();
@@ -656,6 +687,36 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
     if (prepass) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+    }
+}
+
+void ScenePass::drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform) {
+    const engine::Model& model = *r.model();
+    const ModelMeshes::Meshes& gpu = modelMeshes_.get(r.model());
+    // The model's own meshes grown about the centre of its bounds, `width` out on every side.
+    const engine::BoundingBox& bounds = r.worldBounds();
+    Vec3 grow(1);
+    for (int i = 0; i < 3; ++i)
+        if (bounds.size()[i] > 1e-6f) grow[i] = 1 + 2 * width / bounds.size()[i];
+    const Vec3 c = bounds.center();
+    const Mat4 about = glm::translate(Mat4(1), c) * glm::scale(Mat4(1), grow) *
+                       glm::translate(Mat4(1), -c) * r.transform().localToWorld();
+    auto drawMesh = [&](int meshIndex, const Mat4& transform) {
+        const Mat4 hull = about * transform;
+        glUniformMatrix4fv(modelUniform, 1, GL_FALSE, &hull[0][0]);
+        for (const auto& mesh : gpu[static_cast<size_t>(meshIndex)]) {
+            mesh->bind();
+            mesh->draw();
+            ++drawCalls_;
+            ++outlineDraws_;
+        }
+    };
+    const int node = r.nodeIndex();
+    if (r.node().empty()) {
+        for (const engine::Model::Part& part : model.parts())
+            drawMesh(part.mesh, part.transform);
+    } else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0) {
+        drawMesh(model.nodes()[static_cast<size_t>(node)].mesh, Mat4(1));
     }
 }
 

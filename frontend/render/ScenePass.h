@@ -16,6 +16,7 @@
 #include "engine/render/BoundingBox.h"
 #include "engine/render/Material.h"
 #include "frontend/render/GpuMesh.h"
+#include "frontend/render/ModelMeshes.h"
 #include "frontend/render/OcclusionBuffer.h"
 #include "frontend/render/ParticleSimulator.h"
 #include "frontend/render/ShaderLibrary.h"
@@ -118,6 +119,10 @@ private:
     void depthPrepass(const engine::Mat4& viewProjection);
     void chooseLights(Draw& d, const engine::BoundingBox& box, bool planView) const;
     const GpuMesh& meshFor(const engine::MeshRenderer& r);
+    /// Queues a model's parts (or its one node's mesh), primitive by primitive, each culled
+    /// on its own bounds.
+    void queueModel(const engine::MeshRenderer& r, const ViewParams& view,
+                    const engine::Frustum& frustum, bool culling);
     void buildPrimitives();
     /// The merged members big enough to hide things: opaque boxes with a face of at least
     /// kOccluderArea.
@@ -153,6 +158,8 @@ private:
     /// state to leave behind.
     void drawOutlines(const ViewParams& view, const engine::Mat4& viewProjection,
                       const engine::Frustum& frustum, bool prepass);
+    /// A model's outline: its own meshes grown about the centre of its bounds.
+    void drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform);
     /// Uploads this view's index list into a buffer of its own for this frame.
     void uploadViewIndices();
     void bindMesh(const Draw& d) const;
@@ -183,7 +190,7 @@ private:
     std::vector<engine::Light*> candidates_;
     // This frame's renderers with an outline, and their widths.
     std::vector<std::pair<const engine::MeshRenderer*, float>> outlined_;
-    std::unordered_map<std::string, bool> warnedMeshes_;
+    ModelMeshes modelMeshes_;
 
     engine::Vec3 dirToLight_{0, 1, 0};
     engine::Vec3 dirColor_{0};

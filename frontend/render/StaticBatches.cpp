@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "frontend/render/PrimitiveMeshBuilder.h"
 
 using engine::Mat3;
@@ -33,12 +34,12 @@ StaticBatches::StaticBatches(const engine::Material& fallback, float cellSize)
 }
 
 PrimitiveShape StaticBatches::drawnShape(const engine::MeshRenderer& r) {
-    return r.mesh().empty() ? r.shape() : PrimitiveShape::Box;
+    return r.model() ? PrimitiveShape::Box : r.shape();
 }
 
 Mat4 StaticBatches::shapeMatrix(const engine::MeshRenderer& r) {
     const Mat4& model = r.transform().localToWorld();
-    if (r.mesh().empty()) return model;
+    if (!r.model()) return model;
     const engine::BoundingBox local = r.localBounds();
     return glm::scale(glm::translate(model, local.center()), local.size());
 }
@@ -59,21 +60,34 @@ void StaticBatches::update(std::span<engine::MeshRenderer* const> renderers) {
             fresh = true;
         }
         const uint32_t version = r->transform().version();
-        const engine::Material* material = r->material() ? r->material() : &fallback_;
+        const engine::Model* model = r->model().get();
+        // A model without a material of the renderer's draws with its own.
+        const engine::Material* material = model           ? r->replacingMaterial()
+                                           : r->material() ? r->material()
+                                                           : &fallback_;
         const PrimitiveShape shape = drawnShape(*r);
+        const int node = r->nodeIndex();
         if (fresh || m.version != version || m.material != material || m.shape != shape ||
-            !opaque(*material)) {
+            m.model != model || m.node != node || (material && !opaque(*material))) {
             leave(r, m);
             m.object = object;
             m.version = version;
             m.material = material;
             m.shape = shape;
+            m.model = model;
+            m.node = node;
+            m.modelOpaque = true;
+            if (model && !material) {
+                modelMaterials(*r, materials_);
+                for (const engine::Material* mm : materials_)
+                    m.modelOpaque = m.modelOpaque && opaque(*mm);
+            }
             m.still = 0;
         } else if (m.still < kSettleFrames) {
             ++m.still;
         }
         m.seen = frame_;
-        if (m.batches.empty() && m.still >= kSettleFrames) join(r, m);
+        if (m.batches.empty() && m.still >= kSettleFrames && m.modelOpaque) join(r, m);
         if (m.batches.empty()) loose_.push_back(r);
     }
     // Renderers gone from the list (disabled or destroyed) are forgotten without being read.
@@ -114,6 +128,7 @@ int StaticBatches::batchFor(const engine::Material* material, int x, int z) {
         batches_.emplace_back();
         batches_.back().regionX = x;
         batches_.back().regionZ = z;
+        batches_.back().keyMaterial = material;
     }
     if (std::find(dirty_.begin(), dirty_.end(), it->second) == dirty_.end())
         dirty_.push_back(it->second);
@@ -130,20 +145,49 @@ glm::ivec2 StaticBatches::regionOf(const MeshData& mesh, size_t triangle, const 
             static_cast<int>(std::floor(p.z / kRegionSize))};
 }
 
+void StaticBatches::modelMaterials(const engine::MeshRenderer& r,
+                                   std::vector<const engine::Material*>& out) const {
+    out.clear();
+    const engine::Model& model = *r.model();
+    auto add = [&](int meshIndex) {
+        for (const auto& prim : model.meshes()[static_cast<size_t>(meshIndex)].primitives) {
+            const engine::Material* m = model.materials()[static_cast<size_t>(prim.material)].get();
+            if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+        }
+    };
+    const int node = r.nodeIndex();
+    if (r.node().empty())
+        for (const auto& part : model.parts())
+            add(part.mesh);
+    else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0)
+        add(model.nodes()[static_cast<size_t>(node)].mesh);
+}
+
 void StaticBatches::join(const engine::MeshRenderer* r, Member& m) {
     const engine::BoundingBox& bounds = r->worldBounds();
     const Vec3 c = bounds.center();
     m.split = std::max(bounds.size().x, bounds.size().z) > kRegionSize;
-    if (!m.split) {
-        m.batches.push_back(batchFor(m.material, static_cast<int>(std::floor(c.x / kRegionSize)),
-                                     static_cast<int>(std::floor(c.z / kRegionSize))));
+    if (m.material) {
+        materials_.assign(1, m.material);
     } else {
-        worldMesh(*r, scratch_);
-        for (size_t t = 0; t * 3 < scratch_.indices.size(); ++t) {
-            const glm::ivec2 region = regionOf(scratch_, t, c);
-            const int index = batchFor(m.material, region.x, region.y);
+        modelMaterials(*r, materials_);
+    }
+    for (const engine::Material* material : materials_) {
+        // A model's own materials each get their batches; the renderer's one stands for all.
+        const engine::Material* filter = m.material ? nullptr : material;
+        auto joinBatch = [&](int index) {
             if (std::find(m.batches.begin(), m.batches.end(), index) == m.batches.end())
                 m.batches.push_back(index);
+        };
+        if (!m.split) {
+            joinBatch(batchFor(material, static_cast<int>(std::floor(c.x / kRegionSize)),
+                               static_cast<int>(std::floor(c.z / kRegionSize))));
+            continue;
+        }
+        worldMesh(*r, scratch_, filter);
+        for (size_t t = 0; t * 3 < scratch_.indices.size(); ++t) {
+            const glm::ivec2 region = regionOf(scratch_, t, c);
+            joinBatch(batchFor(material, region.x, region.y));
         }
     }
     for (int index : m.batches)
@@ -159,14 +203,14 @@ void StaticBatches::rebuild(Batch& b) {
         b.material = nullptr;
         return;
     }
-    // Members share the material the batch is keyed by, and all are in this frame's list.
-    b.material = members_.at(b.members.front()).material;
+    // Members draw with the material the batch is keyed by, and all are in this frame's list.
+    b.material = b.keyMaterial;
     // Same order every time, so a rebuilt batch draws exactly as before.
     std::sort(b.members.begin(), b.members.end(), [](const auto* x, const auto* y) {
         return x->object().creationIndex() < y->object().creationIndex();
     });
     for (const engine::MeshRenderer* r : b.members) {
-        worldMesh(*r, scratch_);
+        worldMesh(*r, scratch_, members_.at(r).material ? nullptr : b.material);
         const bool split = members_.at(r).split;
         const Vec3 centre = r->worldBounds().center();
         // A split renderer gives this batch only its triangles in the batch's region.
@@ -204,9 +248,14 @@ void StaticBatches::rebuild(Batch& b) {
     }
 }
 
-void StaticBatches::worldMesh(const engine::MeshRenderer& r, MeshData& out) const {
+void StaticBatches::worldMesh(const engine::MeshRenderer& r, MeshData& out,
+                              const engine::Material* material) const {
     out.vertices.clear();
     out.indices.clear();
+    if (r.model()) {
+        modelMesh(r, out, material);
+        return;
+    }
     const Mat4 model = shapeMatrix(r);
     const PrimitiveShape shape = drawnShape(r);
     // Faces are cut for lighting per vertex, and at least per region when shared out.
@@ -246,4 +295,39 @@ void StaticBatches::worldMesh(const engine::MeshRenderer& r, MeshData& out) cons
         else
             out.indices.insert(out.indices.end(), {first + a, first + b, first + c});
     }
+}
+
+void StaticBatches::modelMesh(const engine::MeshRenderer& r, MeshData& out,
+                              const engine::Material* material) const {
+    const engine::Model& model = *r.model();
+    const Mat4& world = r.transform().localToWorld();
+    auto add = [&](int meshIndex, const Mat4& m) {
+        const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(m)));
+        const bool mirrored = glm::determinant(Mat3(m)) < 0;
+        for (const auto& prim : model.meshes()[static_cast<size_t>(meshIndex)].primitives) {
+            if (material && model.materials()[static_cast<size_t>(prim.material)].get() != material)
+                continue;
+            const auto first = static_cast<MeshIndex>(out.vertices.size());
+            for (const engine::Model::Vertex& v : prim.vertices) {
+                const Vec3 n = normalMatrix * v.normal;
+                const float len = glm::length(n);
+                out.vertices.push_back({Vec3(m * engine::Vec4(v.position, 1)),
+                                        len > 0 ? n / len : Vec3(0, 1, 0), v.uv});
+            }
+            for (size_t i = 0; i + 2 < prim.indices.size(); i += 3) {
+                const MeshIndex a = prim.indices[i], b = prim.indices[i + 1],
+                                c = prim.indices[i + 2];
+                if (mirrored)
+                    out.indices.insert(out.indices.end(), {first + a, first + c, first + b});
+                else
+                    out.indices.insert(out.indices.end(), {first + a, first + b, first + c});
+            }
+        }
+    };
+    const int node = r.nodeIndex();
+    if (r.node().empty())
+        for (const auto& part : model.parts())
+            add(part.mesh, world * part.transform);
+    else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0)
+        add(model.nodes()[static_cast<size_t>(node)].mesh, world);
 }

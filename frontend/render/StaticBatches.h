@@ -11,6 +11,7 @@
 namespace engine {
 class Material;
 class MeshRenderer;
+class Model;
 }  // namespace engine
 
 /// Merges the mesh renderers that stay put into one world-space mesh per material and region of
@@ -21,9 +22,11 @@ class MeshRenderer;
 /// because another room is seen. A renderer joins once its
 /// pose, material and shape have been unchanged for a few frames; one that moves, changes,
 /// turns transparent, is disabled or destroyed leaves at once and its batch is rebuilt, so
-/// doors and picked-up items draw on their own while they move. Large faces are cut into
-/// cells of about `cellSize` so lighting computed per vertex still shows pools of lamp light.
-/// Main thread only; reads renderers only while they are in this frame's list.
+/// doors and picked-up items draw on their own while they move. A renderer of a model joins
+/// one batch per material its drawn primitives use (the renderer's own material, when it has
+/// one, stands for all of them), and stays loose while any of them is see-through. Large faces are
+/// cut into cells of about `cellSize` so lighting computed per vertex still shows pools of lamp
+/// light. Main thread only; reads renderers only while they are in this frame's list.
 class StaticBatches {
 public:
     /// Frames a renderer must stay unchanged before it is merged.
@@ -39,6 +42,8 @@ public:
 
     struct Batch {
         const engine::Material* material = nullptr;
+        /// The material the batch was made for (material is null while it has no member).
+        const engine::Material* keyMaterial = nullptr;
         /// The region: x and z over kRegionSize, rounded down.
         int regionX = 0, regionZ = 0;
         engine::BoundingBox bounds;
@@ -60,9 +65,10 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
     /// This frame's renderers that no batch draws.
     const std::vector<const engine::MeshRenderer*>& loose() const { return loose_; }
-    /// The renderer's world matrix with the unit shape it draws (a mesh file draws its bounds).
+    /// The renderer's world matrix with the unit shape it draws (a model: the box of its bounds,
+    /// which its outline is drawn around).
     static engine::Mat4 shapeMatrix(const engine::MeshRenderer& r);
-    /// The shape a renderer draws: its primitive, or a box for a mesh file.
+    /// The shape a renderer draws: its primitive, or a box for a model.
     static engine::PrimitiveShape drawnShape(const engine::MeshRenderer& r);
 
 private:
@@ -71,6 +77,10 @@ private:
         uint32_t version = 0;
         const engine::Material* material = nullptr;
         engine::PrimitiveShape shape = engine::PrimitiveShape::Box;
+        const engine::Model* model = nullptr;
+        int node = -1;
+        /// A model's drawn materials are all opaque (found when the member changes).
+        bool modelOpaque = true;
         uint32_t still = 0;
         uint32_t seen = 0;
         /// The batches it is merged into: one, or one per region for a long renderer.
@@ -92,8 +102,15 @@ private:
     void rebuild(Batch& b);
     /// The batch for a material in a region, made on first use; marked for rebuilding.
     int batchFor(const engine::Material* material, int x, int z);
-    /// The renderer's shape in world space, faces cut into cells.
-    void worldMesh(const engine::MeshRenderer& r, MeshData& out) const;
+    /// The renderer's shape in world space, faces cut into cells; of a model only the primitives
+    /// drawn with `material` (all of them when null).
+    void worldMesh(const engine::MeshRenderer& r, MeshData& out,
+                   const engine::Material* material = nullptr) const;
+    void modelMesh(const engine::MeshRenderer& r, MeshData& out,
+                   const engine::Material* material) const;
+    /// The materials a renderer of a model draws with, each once.
+    void modelMaterials(const engine::MeshRenderer& r,
+                        std::vector<const engine::Material*>& out) const;
     /// The region a triangle of a split renderer belongs to: where its centre lies, nudged
     /// towards the renderer's centre so a face on a region's edge stays with the inside.
     static glm::ivec2 regionOf(const MeshData& mesh, size_t triangle, const engine::Vec3& centre);
@@ -109,4 +126,5 @@ private:
     std::vector<MeshData> shapes_;
     MeshData scratch_;
     std::vector<MeshIndex> remap_;
+    std::vector<const engine::Material*> materials_;
 };

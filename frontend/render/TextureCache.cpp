@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/data/Asset.h"
+#include "engine/render/Material.h"
 #include "engine/services/Log.h"
 
 TextureCache::TextureCache(const engine::AssetCache& assets) : assets_(assets) {
@@ -14,6 +15,8 @@ TextureCache::TextureCache(const engine::AssetCache& assets) : assets_(assets) {
 TextureCache::~TextureCache() {
     for (auto& [path, id] : textures_)
         if (id != white_) glDeleteTextures(1, &id);
+    for (auto& [image, entry] : images_)
+        glDeleteTextures(1, &entry.second);
     if (white_) glDeleteTextures(1, &white_);
 }
 
@@ -43,6 +46,18 @@ GLuint TextureCache::get(const std::string& contentPath, engine::Log* log) {
     if (it != textures_.end()) return it->second;
     const GLuint id = load(contentPath, log);
     textures_.emplace(contentPath, id);
+    return id;
+}
+
+GLuint TextureCache::get(const engine::Material& material, engine::Log* log) {
+    const auto& image = material.image();
+    if (!image) return get(material.texture(), log);
+    auto it = images_.find(image.get());
+    if (it != images_.end()) return it->second.second;
+    // Model images keep the file's rows top first, and models' texture coordinates count
+    // from the top: uploaded as they are, the two agree.
+    const GLuint id = upload(image->rgba.data(), image->width, image->height, true);
+    images_.emplace(image.get(), std::make_pair(image, id));
     return id;
 }
 

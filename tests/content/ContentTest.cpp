@@ -237,14 +237,15 @@ TEST_F(Content, GameplayHudElementsCoverTheirPlannedAreas) {
         {"HUD/HUDITems/Joystick", {{60, 60}, {300, 300}}},
         {"HUD/HUDITems/SprintButton", {{1060, 100}, {1180, 220}}},
         // Just below the hint bar. The fill covers the bar exactly, so a full fill is a full bar.
-        {"HUD/HUDITems/StaminaBar", {{490, 588}, {790, 604}}},
-        {"HUD/HUDITems/StaminaBar/Fill", {{490, 588}, {790, 604}}},
+        {"HUD/HUDITems/StaminaBar", {{708, 596}, {988, 612}}},
+        {"HUD/HUDITems/StaminaBar/Fill", {{708, 596}, {988, 612}}},
         {"HUD/LevelWinScreen", {{0, 0}, {1280, 720}}},
         {"HUD/LevelFailScreen", {{0, 0}, {1280, 720}}},
         {"HUD/PauseScreen", {{0, 0}, {1280, 720}}},
-        {"HintManager/Hintbar", {{256, 612}, {1024, 684}}},
+        // Top right, clear of the second camera's window at either size, left of the buttons.
+        {"HintManager/Hintbar", {{656, 620}, {1040, 700}}},
         // Clear of the hint icon at the bar's left end.
-        {"HintManager/Hintbar/HintText", {{330, 612}, {1018, 684}}},
+        {"HintManager/Hintbar/HintText", {{730, 620}, {1034, 700}}},
     };
     for (const Area& a : areas) {
         SCOPED_TRACE(a.path);

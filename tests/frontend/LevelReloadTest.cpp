@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(LevelReloadTest, AChangedLevelComesBackAndABrokenOneIsShownNotRun) {
-    ASSERT_FLOAT_EQ(playerStart().x, 0);
+    ASSERT_FLOAT_EQ(playerStart().x, -3);  // beside the entrance
     LevelReload reload(world);
 
     movePlayerStart(1.5f);

@@ -42,6 +42,14 @@ TEST(Options, ReadsTheWindowScreenshotAndBenchFlags) {
     EXPECT_EQ(quiet->logEcho(err), nullptr);
     EXPECT_NE(std::string(Options::usage()).find("--quiet"), std::string::npos);
 
+    const auto scene = Options::parse({"--scene", "showcase/Kit.json"}, error);
+    ASSERT_TRUE(scene) << error;
+    EXPECT_EQ(scene->scene, "showcase/Kit.json");
+    EXPECT_FALSE(scene->startsAtSplash()) << "a window given a scene opens in it";
+    EXPECT_FALSE(defaults->scene);
+    EXPECT_TRUE(defaults->startsAtSplash());
+    EXPECT_FALSE(Options::parse({"--scene"}, error)) << "--scene needs its file";
+
     const auto survival = Options::parse({"--headless", "--survival"}, error);
     ASSERT_TRUE(survival) << error;
     EXPECT_TRUE(survival->survival);
@@ -87,4 +95,26 @@ TEST(Options, RefusesBadSizesWithAMessage) {
     EXPECT_NE(error.find("--lighting"), std::string::npos) << error;
     EXPECT_FALSE(Options::parse({"--screenshot"}, error));
     EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
+}
+
+// A replay starts its run the way its file says: the options that would start it otherwise
+// are refused beside it, naming the one given; recording goes with any run.
+TEST(Options, AReplayTakesItsStartFromTheFile) {
+    std::string error;
+    const auto o = Options::parse({"--headless", "--replay", "a.replay", "--data-dir", "d"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->replay, "a.replay");
+    const auto rec = Options::parse({"--level", "2", "--seed", "4", "--record", "b.replay"}, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->record, "b.replay");
+    for (const char* clash : {"--script", "--level", "--seed", "--frames"}) {
+        const std::string value = std::string(clash) == "--script" ? "x.txt" : "3";
+        EXPECT_FALSE(Options::parse({"--replay", "a.replay", clash, value}, error)) << clash;
+        EXPECT_NE(error.find(std::string(clash) + " cannot be given with it"), std::string::npos)
+            << error;
+    }
+    for (const char* clash : {"--survival", "--splash"}) {
+        EXPECT_FALSE(Options::parse({clash, "--replay", "a.replay"}, error)) << clash;
+        EXPECT_NE(error.find(clash), std::string::npos) << error;
+    }
 }

@@ -35,6 +35,13 @@ err="$("$tiptoe" --headless --level 3 --frames 10 --data-dir "$data" --quiet 2>&
 check "--quiet keeps the log off stderr, not the runner's own message" \
     '! grep -q "LevelSpawner" <<<"$err" && grep -q "no level was built for level 3" <<<"$err"'
 
+out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --scene scenes/Menu.json 2>&1)"; rc=$?
+check "--scene starts in the named scene, with no level" \
+    '[ $rc -eq 0 ] && grep -q "^scene scenes/Menu.json" <<<"$out" && ! grep -q "level 1:" <<<"$out"'
+out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --scene showcase/none.json 2>&1)"; rc=$?
+check "--scene of a missing file fails with its name" \
+    '[ $rc -ne 0 ] && grep -q "showcase/none.json" <<<"$out"'
+
 out="$("$tiptoe" --headless --frames 10 --data-dir "$data" --content "$here/bad_content" 2>&1)"; rc=$?
 check "a content error exits non-zero with the loader's message" \
     '[ $rc -ne 0 ] && grep -q "levels/broken.json" <<<"$out" && grep -q "LoopMovement" <<<"$out"'

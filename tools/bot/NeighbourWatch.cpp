@@ -256,7 +256,7 @@ void NeighbourWatch::followScene() {
     doorTutorial_ = doorOpenBtn_ = doorCloseBtn_ = hitShown_ = winPanel_ = typed_ = false;
     patrolOn_ = true;
     heading_ = settledAt_ = -2;
-    doorTutorialState_ = -1;
+    // The door tutorial state is the store's, not the scene's: it is reported when it changes.
     caughtAt_ = onSpotSince_ = -1;
     nearestSinceCatch_ = 0;
     toolDone_.clear();

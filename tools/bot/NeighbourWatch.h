@@ -18,8 +18,9 @@ class Animator;
 /// Reports the neighbour's state changes with their game times: where his patrol heads, the
 /// sighting, the chase, slow motion, the player hiding, the catch or the escape; the way his
 /// body faces once he has settled on a waypoint, and the HUD's alert message showing; the door
-/// tutorial and door buttons showing, time stopping, and the stored door tutorial state; the
-/// player's tools: each one picked up (its object hidden) and each prank set up (switched on);
+/// tutorial and door buttons showing, time stopping, and the stored door tutorial state (once at
+/// the start and then as it changes, whatever scenes load); the player's tools: each one picked
+/// up (its object hidden) and each prank set up (switched on);
 /// his yell at a prank (a level end's line or a redirection's sound starting); a redirection
 /// calling him off his route, his arrival there with his reaction and its end camera. The hit
 /// overlay coming and going. At a catch it reports how far he stands from the player's eye and how

@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Model.h"
 #include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -44,6 +45,7 @@ const std::set<std::string> kOptional = {
     "Animator.eventReceiver",     // its own object unless named
     "Button.targetGraphic",       // tinting is optional
     "Image.sprite",               // plain coloured panels and buttons
+    "MeshRenderer.model",         // built-in shapes draw without a model
     "Joystick.handle",            // the knob is drawn by the control itself
     "AudioSource.clip",           // one-shot sources are given their clip to play
     "PlayerCheck.hidePos",        // the hiding place entered hands its point over
@@ -299,6 +301,8 @@ ContentChecker::Report ContentChecker::check(const fs::path& contentRoot) {
     const Assets assets[] = {
         {"anim", ".json", &loadError<AnimationData>},
         {"materials", ".json", &loadError<Material>},
+        {"models", ".glb", &loadError<Model>},
+        {"models", ".gltf", &loadError<Model>},
         {"sounds", ".wav", &loadError<AudioClip>},
         {"sprites", ".png", &loadError<Sprite>},
         {"scripts", ".txt", &scriptError},

@@ -103,8 +103,6 @@ TEST(MeshRenderer, WorldBoundsFollowShapeAndTransform) {
     EXPECT_NEAR(r.worldBounds().center().x, 0, 1e-6);
     parent.transform().setPosition({10, 0, 0});
     EXPECT_NEAR(r.worldBounds().center().x, 10, 1e-6);
-    r.setMesh("meshes/chair.obj", {{0, 0, 0}, {1, 2, 1}});
-    EXPECT_NEAR(r.worldBounds().max.y, 2, 1e-6);
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ TEST(RenderComponents, BadValuesAreLoadErrors) {
     };
     const Case cases[] = {
         {R"("type": "MeshRenderer", "shape": "Cone")", "Box, Sphere, Capsule, Cylinder, Plane"},
-        {R"("type": "MeshRenderer", "mesh": "../outside.obj")", "leaves the content folder"},
-        {R"("type": "MeshRenderer", "mesh": "meshes/missing.obj")", "not found"},
+        {R"("type": "MeshRenderer", "model": "../outside.glb")", "leaves the content folder"},
+        {R"("type": "MeshRenderer", "model": "models/missing.glb")", "file not found"},
         {R"("type": "Light", "lightType": "Torch")", "Directional, Point, Spot"},
         {R"("type": "Camera", "fieldOfView": 0)", "fieldOfView"},
         {R"("type": "Camera", "nearClip": 5, "farClip": 1)", "farClip"},

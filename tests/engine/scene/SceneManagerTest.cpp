@@ -171,6 +171,25 @@ TEST(SceneManager, BackgroundLoadBuildsOffThreadAndActivatesOnlyWhenAllowed) {
     EXPECT_EQ(t.scenes.currentSceneName(), "Game");
 }
 
+// Lockstep: the frame that starts a background load ends with it built, whatever the worker's
+// speed, and no frame reads the worker's own progress; activation is still held until allowed.
+TEST(SceneManager, LockstepBuildsABackgroundLoadByTheEndOfItsFrame) {
+    Scenes t;
+    t.scenes.setLockstep(true);
+    t.scenes.loadScene("Menu");
+    t.world.step();
+    auto op = t.scenes.loadSceneAsync("Game");
+    op->setAllowSceneActivation(false);
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f) << "before its frame ends";
+    t.world.step();
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f) << "built by the end of the frame that started it";
+    EXPECT_EQ(t.scenes.currentSceneName(), "Menu");
+    op->setAllowSceneActivation(true);
+    t.world.step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(t.scenes.currentSceneName(), "Game");
+}
+
 TEST(SceneManager, PlainLoadSupersedesAHeldBackgroundLoad) {
     Scenes t;
     auto held = t.scenes.loadSceneAsync("Game");

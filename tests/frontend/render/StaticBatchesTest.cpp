@@ -11,6 +11,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "support/GltfBuilder.h"
+#include "support/TempDir.h"
 
 using engine::Color;
 using engine::Material;
@@ -221,4 +224,53 @@ TEST(StaticBatches, SharesALongRendererOutAmongTheRegionsItCrosses) {
             }
         }
     }
+}
+
+TEST(StaticBatches, AModelThatStaysPutJoinsOneBatchPerMaterialWithItsPartsInWorldSpace) {
+    const TempDir dir;
+    GltfBuilder::write(dir / "toy.glb", GltfBuilder::toy().glb());
+    std::string error;
+    std::shared_ptr<const engine::Model> model = engine::Model::loadAsset(dir / "toy.glb", error);
+    ASSERT_TRUE(model) << error;
+    Scene s;
+    MeshRenderer& whole = s.add("whole", nullptr, Vec3(1, 0, 1));
+    whole.setMaterial(nullptr);
+    whole.setModel(model);
+    MeshRenderer& arm = s.add("arm", nullptr, Vec3(1, 5, 1));
+    arm.setMaterial(nullptr);
+    arm.setModel(model, "Arm");
+    StaticBatches b(s.fallback, 0);
+    s.frames(b, kSettle + 1);
+    EXPECT_FALSE(s.loose(b, whole));
+    EXPECT_FALSE(s.loose(b, arm));
+    const engine::Material* red = model->materials()[0].get();
+    const engine::Material* green = model->materials()[1].get();
+    size_t seen = 0;
+    for (const auto& batch : b.batches()) {
+        if (batch.members.empty()) continue;
+        ++seen;
+        if (batch.material == red) {
+            // The base alone: one box of 8 corners around (1, 0, 1).
+            EXPECT_EQ(batch.members, std::vector<const MeshRenderer*>{&whole});
+            EXPECT_EQ(batch.mesh.vertices.size(), 8u);
+            EXPECT_NEAR(batch.bounds.center().y, 0, 1e-5);
+        } else {
+            EXPECT_EQ(batch.material, green);
+            // The whole model's arm one unit up, and the arm alone at its object (y 5).
+            EXPECT_EQ(batch.members.size(), 2u);
+            EXPECT_EQ(batch.mesh.indices.size(), 72u);
+            EXPECT_NEAR(batch.bounds.min.y, 0.5f, 1e-5);
+            EXPECT_NEAR(batch.bounds.max.y, 5.5f, 1e-5);
+        }
+    }
+    EXPECT_EQ(seen, 2u);
+
+    // Drawn with a material of its own, the whole model is one member of that material's batch.
+    whole.setMaterial(s.wood);
+    s.frames(b, kSettle + 1);
+    size_t woodIndices = 0;
+    for (const auto& batch : b.batches())
+        if (batch.material == s.wood.get()) woodIndices += batch.mesh.indices.size();
+    EXPECT_EQ(woodIndices, 72u);
+    EXPECT_EQ(s.members(b), 2u);
 }

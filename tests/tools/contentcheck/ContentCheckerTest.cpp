@@ -109,4 +109,15 @@ TEST(ContentChecker, AFolderThatIsNotThereIsOneProblem) {
     EXPECT_NE(report.problems[0].find("not a content folder"), std::string::npos);
 }
 
+TEST(ContentChecker, AModelFileThatDoesNotLoadIsReported) {
+    TempDir dir;
+    fs::copy(kContent, dir.path(), fs::copy_options::recursive);
+    fs::create_directories(dir.path() / "models");
+    std::ofstream(dir.path() / "models" / "broken.glb", std::ios::binary) << "glTF and no more";
+    const std::string found = joined(ContentChecker::check(dir.path()).problems);
+    EXPECT_NE(found.find("models/broken.glb: Too short data size for glTF Binary"),
+              std::string::npos)
+        << found;
+}
+
 }  // namespace

@@ -1,0 +1,112 @@
+// The shipped gameplay scene's top of the screen, at the common screen shapes: the hint bar and
+// the stamina bar under it keep clear of the second camera's window, small and grown, of each
+// other and of the buttons up there; the window's button stays beside it; and every shipped hint
+// fits its text box at a readable size.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "player/SecondaryCam.h"
+#include "support/ShippedGame.h"
+
+using namespace engine;
+
+namespace {
+
+struct Screen {
+    const char* name;
+    Vec2 pixels;
+};
+
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.name;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+std::string show(const Rect& r) {
+    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ")-(" +
+           std::to_string(r.max.x) + ", " + std::to_string(r.max.y) + ")";
+}
+
+// Smallest hint text size that still reads well on a phone.
+constexpr int kReadable = 18;
+
+class HintBarLayout : public testing::TestWithParam<Screen> {};
+
+TEST_P(HintBarLayout, TheBarsKeepClearOfTheSecondCameraWindowAndTheTopButtons) {
+    const Vec2 screen = GetParam().pixels;
+    for (int n : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        ShippedGame game(n);
+        ASSERT_EQ(game.error, "");
+        game.world.system<UiSystem>().setScreenSize(screen);
+        ASSERT_TRUE(game.skipAssistant());
+        auto rectOf = [&](const std::string& path) {
+            SceneObject* o = game.find(path);
+            auto* r = o ? o->getComponent<RectTransform>() : nullptr;
+            EXPECT_TRUE(r) << path;
+            return r ? r->screenRect() : Rect{};
+        };
+        const Rect bar = rectOf("HintManager/Hintbar");
+        const Rect stamina = rectOf("HUD/HUDITems/StaminaBar");
+        EXPECT_TRUE(game.find("HintManager/Hintbar")->activeInHierarchy());
+        const Rect whole{Vec2(0), screen};
+        EXPECT_TRUE(whole.contains(bar.min) && whole.contains(bar.max)) << show(bar);
+        EXPECT_FALSE(overlap(bar, stamina)) << show(bar) << " " << show(stamina);
+        for (const char* other : {"HUD/HUDITems/PauseButton", "HUD/HUDITems/HelpButton",
+                                  "HUD/HUDITems/SecondCameraButton"})
+            for (const Rect& mine : {bar, stamina})
+                EXPECT_FALSE(overlap(mine, rectOf(other)))
+                    << other << " " << show(rectOf(other)) << " " << show(mine);
+
+        // Each of the level's hints in the bar's text box, at the size best fit picks.
+        SceneObject* box = game.find("HintManager/Hintbar/HintText");
+        auto* text = box ? box->getComponent<Text>() : nullptr;
+        ASSERT_TRUE(text && game.level());
+        const Vec2 room = box->getComponent<RectTransform>()->canvasRect().size();
+        for (const std::string& hint : game.level()->Hints) {
+            text->setText(hint);
+            const int size = text->fontSizeUsed();
+            EXPECT_GE(size, kReadable) << hint;
+            EXPECT_TRUE(Text::fits(hint, size, room)) << hint;
+        }
+        if (n == 1) continue;
+
+        auto* second = game.world.findObjectOfType<SecondaryCam>();
+        ASSERT_TRUE(second && second->Cam);
+        for (const Vec4 target : {SecondaryCam::kSmall, SecondaryCam::kLarge}) {
+            if (target != SecondaryCam::kSmall) {
+                ASSERT_TRUE(game.tapButton("HUD/HUDITems/SecondCameraButton"));
+                game.seconds(2.1f);
+            }
+            const Vec4 v = second->Cam->viewport();
+            ASSERT_EQ(v, target);
+            const Rect window{Vec2(v.x, v.y) * screen, Vec2(v.x + v.z, v.y + v.w) * screen};
+            EXPECT_FALSE(overlap(bar, window))
+                << "window " << show(window) << ", bar " << show(bar);
+            EXPECT_FALSE(overlap(stamina, window))
+                << "window " << show(window) << ", stamina " << show(stamina);
+            // Its button stays beside it, clear of the bars.
+            const Rect button = rectOf("HUD/HUDITems/SecondCameraButton");
+            for (const Rect& other : {window, bar, stamina})
+                EXPECT_FALSE(overlap(button, other)) << show(button) << " " << show(other);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, HintBarLayout,
+                         testing::Values(Screen{"Wide16by9", {1920, 1080}},
+                                         Screen{"Wide16by10", {1920, 1200}},
+                                         Screen{"Classic4by3", {1024, 768}},
+                                         Screen{"Phone19p5by9", {2340, 1080}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
