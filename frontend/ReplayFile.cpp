@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/data/EnumNames.h"
 #include "engine/data/TextQuote.h"
 
@@ -297,30 +297,9 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, const std::st
 }
 
 std::optional<ReplayFile> ReplayFile::read(const std::filesystem::path& file, std::string& error) {
-    const std::string name = file.string();
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
-        error = "cannot read the replay " + engine::TextQuote::of(name, 200);
-        return std::nullopt;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = engine::TextQuote::of(name, 200) + ": the replay is not a regular file";
-        return std::nullopt;
-    }
-    const uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) {
-        error = engine::TextQuote::of(name, 200) + ": larger than " +
-                std::to_string(kMaxFileBytes >> 20) + " MiB, not a replay this game wrote";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-        error = engine::TextQuote::of(name, 200) + ": cannot read the replay";
-        return std::nullopt;
-    }
-    return parse(text, name, error);
+    const auto text = engine::BoundedFile::read(file, kMaxFileBytes, "a replay", error);
+    if (!text) return std::nullopt;
+    return parse(*text, file.string(), error);
 }
 
 std::string ReplayFile::number(float v) {

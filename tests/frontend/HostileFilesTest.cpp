@@ -1,10 +1,11 @@
-// The front end's readers (settings, shaders, the font) go through BoundedFile: a FIFO, a
+// The front end's readers (settings, shaders, the font, replays) go through BoundedFile: a FIFO, a
 // device, a folder or a file over the cap is refused at once with a message naming the file.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/core/BoundedFile.h"
+#include "frontend/ReplayFile.h"
 #include "frontend/platform/Settings.h"
 #include "frontend/render/FontAtlas.h"
 #include "frontend/render/ShaderSource.h"
@@ -27,17 +28,21 @@ TEST(HostileFiles, FrontEndReadersRefuseThemAtOnce) {
         FontAtlas atlas;
         return atlas.load(file, error);
     };
+    const auto replay = [](const std::filesystem::path& file, std::string& error) {
+        return ReplayFile::read(file, error).has_value();
+    };
     const struct {
         const char* reader;
-        BoundedFile::Kind kind;
+        size_t limit;
         std::function<bool(const std::filesystem::path&, std::string&)> load;
     } readers[] = {
-        {"settings", BoundedFile::Kind::Settings, settings},
-        {"shader", BoundedFile::Kind::Shader, shader},
-        {"font", BoundedFile::Kind::Font, font},
+        {"settings", BoundedFile::limit(BoundedFile::Kind::Settings), settings},
+        {"shader", BoundedFile::limit(BoundedFile::Kind::Shader), shader},
+        {"font", BoundedFile::limit(BoundedFile::Kind::Font), font},
+        {"replay", ReplayFile::kMaxFileBytes, replay},
     };
     for (const auto& r : readers) {
-        const std::filesystem::path big = files.sized(BoundedFile::limit(r.kind) + 1);
+        const std::filesystem::path big = files.sized(r.limit + 1);
         const std::pair<std::filesystem::path, std::string> cases[] = {
             {files.fifo, "a pipe (FIFO)"},
             {files.zero, "a character device"},

@@ -169,12 +169,14 @@ TEST(Replay, FilesThatCannotBeReplaysAreRefusedUnread) {
     TempDir dir;
     std::string error;
     EXPECT_FALSE(ReplayFile::read(dir / "missing.replay", error));
-    EXPECT_NE(error.find("cannot read the replay"), std::string::npos) << error;
+    EXPECT_NE(error.find("missing.replay: cannot be opened"), std::string::npos) << error;
     EXPECT_FALSE(ReplayFile::read(dir.path(), error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_NE(error.find("a directory, not read as a replay"), std::string::npos) << error;
     // Sparse: no disk is spent, and the size alone refuses it.
     const auto huge = dir.write("huge.replay", "tiptoe-replay 1\n");
     std::filesystem::resize_file(huge, ReplayFile::kMaxFileBytes + 1);
     EXPECT_FALSE(ReplayFile::read(huge, error));
-    EXPECT_NE(error.find("larger than 64 MiB"), std::string::npos) << error;
+    EXPECT_NE(error.find("huge.replay: larger than the 64 MiB a replay may hold"),
+              std::string::npos)
+        << error;
 }
