@@ -1,5 +1,13 @@
 #include "frontend/DesktopApp.h"
 
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include "engine/scene/SceneManager.h"
+#include "frontend/ReplayPlayer.h"
+#include "frontend/ReplayRecorder.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -112,6 +120,9 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
 
     GameSession session(engine_, options_);
     session.world().log().echoTo(options_.logEcho(err));
+    // A recorded or replayed run builds its background scenes in lockstep, as headless runs do.
+    if (options_.record || replay_)
+        session.world().system<engine::SceneManager>().setLockstep(true);
     // Before the scene starts, so its start finds the player's settings.
     settingsFile.attach(session.world());
     std::string error;
@@ -121,7 +132,15 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     }
     engine::World& world = session.world();
     // Analytics to the data folder, reminders to the desktop; leaving the loop is leaving.
-    GameServices services(world, options_, settings, true, err);
+    // A replay prints the game's changes as a headless bot run does.
+    auto report = [&out, &world](const std::string& line) {
+        char at[32];
+        std::snprintf(at, sizeof at, "t=%.2f", world.time().time());
+        out << at << " game: " << line << "\n";
+    };
+    GameServices services(world, options_, settings, true, err,
+                          replay_ ? std::function<void(const std::string&)>(report)
+                                  : std::function<void(const std::string&)>());
     // A bot script plays in the window too, through the same input the window feeds.
     if (options_.script) {
         auto* spawner = world.findObjectOfType<LevelSpawner>();
@@ -148,9 +167,27 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
             renderer.settings().lighting =
                 lightingModeNamed(s.lighting).value_or(LightingMode::Auto);
     });
+    std::optional<ReplayPlayer> player;
+    if (replay_) {
+        player.emplace(*replay_);
+        player->attach(world);
+        // As headless: a level's first frame is stepped before the reports start.
+        if (!options_.startsAtSplash()) player->step(world);
+        ScriptedRun::watchOnly(world, out);
+    }
+    std::optional<ReplayRecorder> recorder;
+    if (options_.record) {
+        recorder.emplace(*options_.record, GameSession::replayStart(options_));
+        if (!recorder->attach(world, error)) {
+            err << "tiptoe: " << error << "\n";
+            return 1;
+        }
+    }
     WindowLoop loop(options_, sdl.window, session, settings, fullscreen);
     loop.setServices(&services);
+    if (player) loop.setReplay(&*player);
     const int status = loop.run(out, err);
+    if (recorder) recorder->finish();
     service.removeListener(lighting);
     settingsFile.detach();
     world.system<engine::AppServices>().setUrlOpener(nullptr);

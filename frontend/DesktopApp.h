@@ -17,10 +17,14 @@ struct Settings;
 /// fullscreen), the GL renderer, OpenAL sound and SDL input, stepping the world by the measured
 /// frame time. Losing focus or being minimised pauses the application; with --screenshot it
 /// saves frame N from the window and closes. Returns the process exit code.
+class ReplayFile;
+
 class DesktopApp {
 public:
-    DesktopApp(engine::Engine& engine, const Options& options, std::filesystem::path shaderFolder)
-        : engine_(engine), options_(options), shaders_(std::move(shaderFolder)) {}
+    /// With a replay, its frames drive the window's first frames (see WindowLoop::setReplay).
+    DesktopApp(engine::Engine& engine, const Options& options, std::filesystem::path shaderFolder,
+               const ReplayFile* replay = nullptr)
+        : engine_(engine), options_(options), shaders_(std::move(shaderFolder)), replay_(replay) {}
     int run(std::ostream& out, std::ostream& err);
 
     /// The one line printed when no window can be opened.
@@ -39,4 +43,5 @@ private:
 
     Options options_;
     std::filesystem::path shaders_;
+    const ReplayFile* replay_;
 };

@@ -1,5 +1,7 @@
 #include "frontend/GameSession.h"
 
+#include <filesystem>
+
 #include "app/GameStatics.h"
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
@@ -23,6 +25,18 @@ void GameSession::resetStatics(const Options& options) {
     // program chooses the episode.
     Constant::survivalMode = options.survival;
     if (options.level) Constant::ReplayLevel = *options.level;
+}
+
+ReplayFile::Start GameSession::replayStart(const Options& options) {
+    ReplayFile::Start s;
+    s.seed = options.seed;
+    s.level = options.level;
+    s.survival = options.survival;
+    s.splash = options.startsAtSplash();
+    // Absolute, so the replay finds it from any folder.
+    if (options.contentDir)
+        s.contentDir = std::filesystem::absolute(*options.contentDir).lexically_normal().string();
+    return s;
 }
 
 bool GameSession::start(std::string& error) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "frontend/Options.h"
+#include "frontend/ReplayFile.h"
 
 namespace engine {
 class Engine;
@@ -20,6 +21,8 @@ public:
     /// Puts the game's statics back to the program's start for a run of `options`: the normal
     /// episode unless --survival, and the level of --level.
     static void resetStatics(const Options& options);
+    /// How a run of `options` starts, as a replay of it records.
+    static ReplayFile::Start replayStart(const Options& options);
 
     /// Loads the first scene; false with the loader's message in `error`, or when the level
     /// of --level cannot be built.

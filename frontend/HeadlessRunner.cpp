@@ -1,6 +1,9 @@
 #include "frontend/HeadlessRunner.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
+#include "frontend/ReplayPlayer.h"
+#include "frontend/ReplayRecorder.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/platform/SettingsFile.h"
 #include "player/HintManager.h"
@@ -24,6 +29,16 @@ std::string describe(const engine::Vec3& v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
+}
+
+/// The program's resident memory in KiB, from /proc (0 where there is none).
+long residentKiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 }  // namespace
@@ -38,7 +53,8 @@ int HeadlessRunner::fromScene(engine::World& world, engine::SceneLoader& loader,
     }
     loader.adopt(std::move(built));
     out << "scene " << (options_.scene ? *options_.scene : Constant::SCENE::SPLASH) << "\n";
-    if (options_.script) return ScriptedRun(options_).run(world, nullptr, out, err);
+    if (options_.script || player_)
+        return ScriptedRun(options_).run(world, nullptr, out, err, player_);
     world.runFrames(options_.frames);
     out << "ran " << options_.frames << " frames (" << world.time().time()
         << " s of game time), in scene " << world.system<engine::SceneManager>().currentSceneName()
@@ -51,6 +67,25 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     engine::World world(engine_);
     world.log().echoTo(options_.logEcho(err));
     world.random().seed(options_.seed);
+    // Headless runs are the same every time: a scene built in the background arrives at the
+    // same frame whatever the machine's speed.
+    world.system<engine::SceneManager>().setLockstep(true);
+    std::optional<ReplayPlayer> player;
+    if (replay_) {
+        player.emplace(*replay_);
+        player->attach(world);
+        player_ = &*player;
+    }
+    // Declared after the world, so it writes its end line while the world still exists.
+    std::optional<ReplayRecorder> recorder;
+    if (options_.record) {
+        recorder.emplace(*options_.record, GameSession::replayStart(options_));
+        std::string error;
+        if (!recorder->attach(world, error)) {
+            err << error << "\n";
+            return 1;
+        }
+    }
     // Headless runs are the same every time: the player's settings only with --settings.
     SettingsFile settings(options_.settingsFile ? *options_.settingsFile : "", err);
     settings.attach(world);
@@ -62,8 +97,9 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
         out << at << " game: " << line << "\n";
     };
     GameServices services(world, options_, settings.settings(), false, err,
-                          options_.script ? std::function<void(const std::string&)>(report)
-                                          : std::function<void(const std::string&)>());
+                          options_.script || replay_
+                              ? std::function<void(const std::string&)>(report)
+                              : std::function<void(const std::string&)>());
 
     std::string error;
     engine::SceneLoader loader(world);
@@ -86,12 +122,16 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
     world.flushStarts();
     LevelData* level = spawner->builtLevel();
     if (!level && options_.level) {
+        if (replay_) err << replay_->name << ": line " << replay_->start.levelLine << ": ";
         err << "no level was built for level " << LevelSpawner::currentLevel << "\n";
         return 1;
     }
     int stepped = 0;
     if (level) {
-        world.step();
+        if (player_)
+            player_->step(world);
+        else
+            world.step();
         stepped = 1;
         out << "level " << LevelSpawner::currentLevel << ": " << level->object().name()
             << (Constant::survivalMode ? " (survival)" : " (normal)") << "\n";
@@ -111,9 +151,19 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
         out << "level " << LevelSpawner::currentLevel
             << ": stored, but the game has no such level: back to the menu\n";
     }
-    if (options_.script) return ScriptedRun(options_).run(world, spawner, out, err);
+    if (options_.script || player_)
+        return ScriptedRun(options_).run(world, spawner, out, err, player_);
 
-    if (options_.printSounds) {
+    if (options_.printMemory) {
+        double next = 0;
+        for (int frame = stepped; frame < options_.frames; ++frame) {
+            world.step();
+            if (world.time().unscaledTime() + 1e-9 < next) continue;
+            out << "memory at t=" << static_cast<long>(world.time().unscaledTime())
+                << " s: " << residentKiB() << " KiB resident\n";
+            next += *options_.printMemory;
+        }
+    } else if (options_.printSounds) {
         PlayedSounds sounds;
         if (stepped) sounds.report(world, out);
         for (int frame = stepped; frame < options_.frames; ++frame) {

@@ -12,10 +12,15 @@ class World;
 /// Runs the gameplay scene without a window: loads it, runs the frames at the fixed frame
 /// time and reports what was built; with --splash it starts at the splash instead. Returns the
 /// process exit code (non-zero on a content error).
+class ReplayFile;
+class ReplayPlayer;
+
 class HeadlessRunner {
 public:
-    HeadlessRunner(engine::Engine& engine, const Options& options)
-        : engine_(engine), options_(options) {}
+    /// With a replay, its frames drive the run (and its start is already in `options`).
+    HeadlessRunner(engine::Engine& engine, const Options& options,
+                   const ReplayFile* replay = nullptr)
+        : engine_(engine), options_(options), replay_(replay) {}
     int run(std::ostream& out, std::ostream& err);
 
 private:
@@ -25,4 +30,6 @@ private:
 
     engine::Engine& engine_;
     Options options_;
+    const ReplayFile* replay_;
+    ReplayPlayer* player_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "core/LevelSpawner.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "frontend/FrameTimeStats.h"
 #include "frontend/GameSession.h"
+#include "frontend/ReplayRecorder.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/render/OffscreenRenderer.h"
 #include "frontend/render/PngWriter.h"
@@ -51,7 +54,18 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
+    // Recorded, the run builds its background scenes in lockstep so its replay matches it.
+    std::optional<ReplayRecorder> recorder;
+    if (options_.record) {
+        session.world().system<engine::SceneManager>().setLockstep(true);
+        recorder.emplace(*options_.record, GameSession::replayStart(options_));
+        if (!recorder->attach(session.world(), error)) {
+            err << "tiptoe: " << error << "\n";
+            return 1;
+        }
+    }
     session.world().runFrames(frames < 1 ? 1 : frames);
+    if (recorder) recorder->finish();
     std::vector<uint8_t> rgb;
     offscreen.readRgb(rgb);
     if (!PngWriter::write(*options_.screenshot, offscreen.width(), offscreen.height(), rgb,

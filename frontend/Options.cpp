@@ -124,6 +124,11 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
         if (!in.integer(a, "a number", 0, 4294967295LL, "a number from 0 to 4294967295", n))
             return false;
         o.seed = static_cast<unsigned>(n);
+        o.seedGiven = true;
+    } else if (a == "--print-memory") {
+        if (!in.integer(a, "a number of seconds", 1, 1000000, "a number of seconds from 1", n))
+            return false;
+        o.printMemory = static_cast<int>(n);
     } else if (a == "--screenshot") {
         return in.text(a, "a PNG file name", o.screenshot);
     } else if (a == "--render-scale") {
@@ -140,6 +145,10 @@ bool readValued(const std::string& a, ArgumentReader& in, Options& o) {
         return in.text(a, "a settings file", o.settingsFile);
     } else if (a == "--script") {
         return in.text(a, "a script file", o.script);
+    } else if (a == "--record") {
+        return in.text(a, "a replay file to write", o.record);
+    } else if (a == "--replay") {
+        return in.text(a, "a replay file", o.replay);
     } else if (a == "--scene") {
         return in.text(a, "a scene file", o.scene);
     } else if (a == "--check-content") {
@@ -160,6 +169,32 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
         const std::string& a = in.next();
         if (!readSwitch(a, o) && !readValued(a, in, o)) return std::nullopt;
     }
+    // A replay's file says how its run starts, and its input replaces any other.
+    if (o.replay) {
+        const char* clash = o.scene         ? "--scene"
+                            : o.script      ? "--script"
+                            : o.level       ? "--level"
+                            : o.seedGiven   ? "--seed"
+                            : o.survival    ? "--survival"
+                            : o.splash      ? "--splash"
+                            : o.framesGiven ? "--frames"
+                            : o.screenshot  ? "--screenshot"
+                            : o.benchRender ? "--bench-render"
+                                            : nullptr;
+        if (clash) {
+            error = std::string("--replay takes the run from its file; ") + clash +
+                    " cannot be given with it";
+            return std::nullopt;
+        }
+    }
+    if (o.record && o.scene) {
+        error = "--record keeps runs of the game's own start; --scene cannot be given with it";
+        return std::nullopt;
+    }
+    if (o.record && o.benchRender) {
+        error = "--record keeps a run to play again; --bench-render times frames, not a run";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -169,6 +204,7 @@ const char* Options::usage() {
            "              [--render-scale F] [--lighting auto|pixel|vertex]\n"
            "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
            "              [--quiet] [--survival] [--print-sounds] [--splash]\n"
+           "              [--record FILE] [--replay FILE] [--print-memory S]\n"
            "              [--check-content [DIR]] [--scene FILE]\n"
            "  (no option)     open the game in a window at the splash and the menu\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
@@ -198,6 +234,13 @@ const char* Options::usage() {
            "                  with --bench-render: time the frames while it plays; with\n"
            "                  --screenshot: take the picture where it has led (headless\n"
            "                  or in the window)\n"
+           "  --record FILE   write the run (its start, each frame's time step and input) to a\n"
+           "                  replay file, with any run: window, headless, --script\n"
+           "  --replay FILE   play a recorded run again, headless or in the window (its seed,\n"
+           "                  level, episode and start come from the file) and print the\n"
+           "                  game's changes as a bot run does\n"
+           "  --print-memory S  with --headless: print the resident memory every S seconds\n"
+           "                  of game time\n"
            "  --quiet         do not echo the game's log warnings and errors to stderr\n"
            "  --print-sounds  with --headless: print every sound started, with its clip\n"
            "  --scene FILE    start in the scene FILE (a content path, e.g. showcase/Kit.json)\n"

@@ -31,13 +31,22 @@ struct Options {
     std::optional<std::string> settingsFile;
     /// A bot script to play headless on the built level (--script).
     std::optional<std::string> script;
+    /// --record: write the run's start and input to this replay file.
+    std::optional<std::string> record;
+    /// --replay: play the run a replay file holds (its start options come from the file).
+    std::optional<std::string> replay;
     unsigned seed = 1;
+    /// --seed was given.
+    bool seedGiven = false;
     /// --quiet: the log's warnings and errors are not echoed to stderr.
     bool quiet = false;
     /// --survival: play the survival episode instead of the normal one.
     bool survival = false;
     /// --print-sounds: a headless run prints every sound it starts, with its clip.
     bool printSounds = false;
+    /// --print-memory S: a headless run prints the program's resident memory every S seconds of
+    /// game time (what the soak watches for growth).
+    std::optional<int> printMemory;
     /// --splash: a headless run starts at the splash too.
     bool splash = false;
     /// --scene FILE: the run starts in this scene (a content path) instead of a level, for

@@ -1,16 +1,16 @@
 #include "frontend/ScriptedRun.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "core/LevelSpawner.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/TextQuote.h"
 #include "frontend/GamePause.h"
 #include "frontend/PlayedSounds.h"
+#include "frontend/ReplayPlayer.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/MenuWatch.h"
 #include "tools/bot/NeighbourWatch.h"
@@ -31,23 +31,17 @@ bool readScript(const std::string& name, const std::filesystem::path& contentRoo
     std::filesystem::path file = name;
     // A script named relative to the content folder ("scripts/x.txt") also works.
     if (!std::filesystem::exists(file, ec)) file = contentRoot / name;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
+    if (!std::filesystem::exists(file, ec)) {
         error = "cannot read the script " + engine::TextQuote::of(name, 200);
         return false;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = engine::TextQuote::of(name, 200) + ": the script is not a regular file";
+    std::string problem;
+    auto read = engine::BoundedFile::read(file, engine::BoundedFile::Kind::Script, problem);
+    if (!read) {
+        error = engine::TextQuote::of(name, 200) + ": " + problem;
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    if (in) all << in.rdbuf();
-    if (!in || in.bad()) {
-        error = engine::TextQuote::of(name, 200) + ": cannot read the script";
-        return false;
-    }
-    text = all.str();
+    text = std::move(*read);
     return true;
 }
 
@@ -73,19 +67,45 @@ ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner* spawner,
     engine::SceneObject& bot = world.createObject("ScriptedBot");
     // The bot plays on across the scenes the game loads (Retry, Next, Home).
     bot.setSurvivesLoad(true);
-    auto print = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     auto& player = bot.addComponent<ScriptedPlayer>();
     player.player = spawner ? spawner->Player : nullptr;
-    player.report = print;
+    player.report = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     player.setScript(std::move(*script));
-    bot.addComponent<NeighbourWatch>().report = print;
-    bot.addComponent<MenuWatch>().report = print;
-    bot.addComponent<TutorialWatch>().report = print;
+    watch(bot, out);
     return &player;
 }
 
+void ScriptedRun::watch(engine::SceneObject& bot, std::ostream& out) {
+    auto print = [&out](const std::string& line) { out << line << "\n" << std::flush; };
+    bot.addComponent<NeighbourWatch>().report = print;
+    bot.addComponent<MenuWatch>().report = print;
+    bot.addComponent<TutorialWatch>().report = print;
+}
+
+void ScriptedRun::watchOnly(engine::World& world, std::ostream& out) {
+    // The same object as a bot run's, watching the same way, only without the bot.
+    engine::SceneObject& bot = world.createObject("ScriptedBot");
+    bot.setSurvivesLoad(true);
+    watch(bot, out);
+}
+
+int ScriptedRun::replay(engine::World& world, ReplayPlayer& player, std::ostream& out) {
+    watchOnly(world, out);
+    const uint64_t before = player.played();
+    PlayedSounds sounds;
+    GamePause pause(world);
+    while (player.step(world)) {
+        pause.follow();
+        if (options_.printSounds) sounds.report(world, out);
+    }
+    out << "ran " << player.played() - before << " frames (" << world.time().time()
+        << " s of game time)\n";
+    return 0;
+}
+
 int ScriptedRun::run(engine::World& world, LevelSpawner* spawner, std::ostream& out,
-                     std::ostream& err) {
+                     std::ostream& err, ReplayPlayer* replay) {
+    if (replay) return this->replay(world, *replay, out);
     ScriptedPlayer* bot = attach(world, spawner, out, err);
     if (!bot) return 1;
     ScriptedPlayer& player = *bot;

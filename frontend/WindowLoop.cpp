@@ -1,5 +1,7 @@
 #include "frontend/WindowLoop.h"
 
+#include "frontend/ReplayPlayer.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -84,7 +86,12 @@ int WindowLoop::run(std::ostream& out, std::ostream& err) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         // A screenshot shows frame N of the fixed frame time, the same frame offscreen
         // rendering gives; play uses the measured time.
-        world_.step(options_.screenshot ? world_.time().fixedFrameTime() : dt);
+        if (replay_ && !replay_->step(world_)) {
+            out << "replay ended after " << replay_->played() << " frames; the game is yours\n";
+            engine::Input::of(world_).setPlayback(false);
+            replay_ = nullptr;
+        }
+        if (!replay_) world_.step(options_.screenshot ? world_.time().fixedFrameTime() : dt);
         // The pause panel opened by a tap lets go of what was held, as the keys do.
         if (pause_.follow()) releaseInput();
         // The menu's back key asks the program to end.

@@ -15,6 +15,7 @@ class World;
 }
 class GameServices;
 class GameSession;
+class ReplayPlayer;
 struct Options;
 struct Settings;
 
@@ -34,6 +35,9 @@ public:
 
     /// Reminders that fall due are shown from the loop, even while minimised.
     void setServices(GameServices* services) { services_ = services; }
+    /// The replay's frames step the world, at their recorded time steps, in place of the
+    /// window's input and clock; after its last frame the window's input plays on.
+    void setReplay(ReplayPlayer* replay) { replay_ = replay; }
     /// Runs until the window is closed or the screenshot is saved; the exit code.
     int run(std::ostream& out, std::ostream& err);
 
@@ -57,6 +61,7 @@ private:
     SDL_Window* window_;
     GameSession& session_;
     GameServices* services_ = nullptr;
+    ReplayPlayer* replay_ = nullptr;
     engine::World& world_;
     SdlInputMapper input_;
     VirtualLookFinger lookFinger_;

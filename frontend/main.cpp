@@ -15,6 +15,7 @@
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenRunner.h"
 #include "frontend/Options.h"
+#include "frontend/ReplayFile.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "tools/contentcheck/ContentChecker.h"
 
@@ -46,7 +47,7 @@ int checkContent(const std::filesystem::path& root) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = Options::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = Options::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::cerr << "tiptoe: " << error << "\n" << Options::usage();
         return 2;
@@ -55,6 +56,27 @@ int main(int argc, char** argv) {
         std::cout << Options::usage();
         return 0;
     }
+    // A replay starts its run the way the recorded one started.
+    std::optional<ReplayFile> replay;
+    Options run = *options;
+    if (options->replay) {
+        replay = ReplayFile::read(*options->replay, error);
+        if (!replay) {
+            std::cerr << "tiptoe: " << error << "\n";
+            return 2;
+        }
+        run.seed = replay->start.seed;
+        run.level = replay->start.level;
+        run.survival = replay->start.survival;
+        run.splash = replay->start.splash;
+        if (!run.contentDir) run.contentDir = replay->start.contentDir;
+        if (run.contentDir && !std::filesystem::is_directory(*run.contentDir)) {
+            std::cerr << "tiptoe: " << *options->replay << ": the content folder "
+                      << *run.contentDir << " of the replay is not a folder\n";
+            return 2;
+        }
+    }
+    options = run;
 
     if (options->checkContent)
         return checkContent(options->checkContent->empty()
@@ -82,7 +104,10 @@ int main(int argc, char** argv) {
         return OffscreenRunner(engine, *options, ShaderLibrary::defaultFolder(programDir))
             .screenshot(std::cout, std::cerr);
     // Plain headless runs stay free of any GL or window system.
-    if (options->headless) return HeadlessRunner(engine, *options).run(std::cout, std::cerr);
-    return DesktopApp(engine, *options, ShaderLibrary::defaultFolder(programDir))
+    if (options->headless)
+        return HeadlessRunner(engine, *options, replay ? &*replay : nullptr)
+            .run(std::cout, std::cerr);
+    return DesktopApp(engine, *options, ShaderLibrary::defaultFolder(programDir),
+                      replay ? &*replay : nullptr)
         .run(std::cout, std::cerr);
 }

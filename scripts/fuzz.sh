@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target (tests/fuzz) long, side by side, and prints per target: executions,
-# executions per second, crashes, timeouts and out-of-memory inputs. Faults do not stop a run:
+# executions per second, crashes, timeouts and out-of-memory inputs. A fault does not end a run:
 # each faulty input is written to <out>/<target>/ to be kept in tests/fuzz/corpus/<target>/.
 # Usage: scripts/fuzz.sh [seconds per target, default 300] [target names...]
 # Env: BUILD (default build-fuzz; configured with clang-14 and built here), JOBS (targets run at
@@ -21,7 +21,8 @@ export TIPTOE_SOURCE_DIR="$here"
 symbolizer=external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
 export ASAN_OPTIONS="${ASAN_OPTIONS:-$symbolizer}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:$symbolizer}"
 
-# One line per target in fuzzers.txt: name, program, corpus folders (the first takes new inputs).
+# One line per target in fuzzers.txt: name, program, its own flags and corpus folders (the first
+# folder takes new inputs).
 selected=()
 while read -r name program dirs; do
   if [ "$#" -eq 0 ] || printf '%s\n' "$@" | grep -qx "$name"; then
@@ -32,28 +33,38 @@ done <"$build/fuzzers.txt"
 run() {
   IFS='|' read -r name program dirs <<<"$1"
   mkdir -p "$out/$name"
-  # Fork mode with one worker keeps going past a crash, a timeout or an out-of-memory input.
-  # shellcheck disable=SC2086
-  "$program" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=30 \
-    -rss_limit_mb=2048 -max_total_time="$seconds" -artifact_prefix="$out/$name/" $dirs \
-    >"$out/$name.log" 2>&1 || true
+  : >"$out/$name.log"
+  # In the fuzzer's own process (fork mode replays the corpus in every job, which costs the
+  # loader's targets most of their time); a fault ends a round, and the next round goes on
+  # with the time left. The artifact's prefix tells its kind.
+  local end=$((SECONDS + seconds)) round=0
+  while [ $((end - SECONDS)) -gt 0 ]; do
+    round=$((round + 1))
+    # shellcheck disable=SC2086
+    "$program" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+      -max_total_time=$((end - SECONDS)) -artifact_prefix="$out/$name/" $dirs \
+      >"$out/$name.round" 2>&1 || true
+    cat "$out/$name.round" >>"$out/$name.log"
+    # The executions of a round: its final count, or its last status line after a fault.
+    local execs
+    execs=$(sed -nE 's/^stat::number_of_executed_units: ([0-9]+)/\1/p' "$out/$name.round" | tail -1)
+    [ -n "$execs" ] || execs=$(sed -nE 's/^#([0-9]+)\s.*/\1/p' "$out/$name.round" | tail -1)
+    echo "${execs:-0}" >>"$out/$name.execs"
+    grep -q '^stat::number_of_executed_units' "$out/$name.round" && ! grep -q 'Test unit written' "$out/$name.round" && break
+  done
+  rm -f "$out/$name.round"
 }
 export -f run
 export seconds out
+rm -rf "$out"
 printf '%s\n' "${selected[@]}" | xargs -P "$jobs" -I{} bash -c 'run "$@"' _ {}
 
 printf '%-20s %14s %10s %8s %9s %5s\n' target executions exec/s crashes timeouts oom
 for entry in "${selected[@]}"; do
   name="${entry%%|*}"
-  # The last status line: "#N: cov: .. exec/s E oom/timeout/crash: O/T/C time: Ss ...".
-  line=$(grep -E '^#[0-9]+: cov:' "$out/$name.log" | tail -1 || true)
-  if [ -z "$line" ]; then
-    printf '%-20s %s\n' "$name" "no status line: see $out/$name.log"
-    continue
-  fi
-  execs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$line")
-  rate=$(sed -E 's/.*exec\/s:? ([0-9]+).*/\1/' <<<"$line")
-  read -r oom timeouts crashes < <(sed -E 's/.*oom\/timeout\/crash: ([0-9]+)\/([0-9]+)\/([0-9]+).*/\1 \2 \3/' <<<"$line")
-  printf '%-20s %14s %10s %8s %9s %5s\n' "$name" "$execs" "$rate" "$crashes" "$timeouts" "$oom"
+  execs=$(paste -sd+ "$out/$name.execs" 2>/dev/null | bc)
+  count() { find "$out/$name" -maxdepth 1 -name "$1-*" | wc -l; }
+  printf '%-20s %14s %10s %8s %9s %5s\n' "$name" "${execs:-0}" "$(( ${execs:-0} / seconds ))" \
+    "$(count crash)" "$(count timeout)" "$(count oom)"
 done
 echo "logs and faulty inputs: $out"

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+#include "engine/core/BoundedFile.h"
 #include "engine/data/Asset.h"
 #include "engine/data/JsonText.h"
 #include "engine/data/TextQuote.h"
@@ -431,14 +430,9 @@ std::shared_ptr<AnimationData> AnimationData::loadAsset(const std::filesystem::p
 
 std::shared_ptr<AnimationData> AnimationData::load(const std::filesystem::path& file,
                                                    std::string& error, AssetCache* cache) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the file";
-        return nullptr;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), file.string(), error, cache);
+    const auto text = BoundedFile::read(file, BoundedFile::Kind::Animation, error);
+    if (!text) return nullptr;
+    return parse(*text, file.string(), error, cache);
 }
 
 std::shared_ptr<AnimationData> AnimationData::parse(std::string_view textIn,

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
+
+#include "engine/core/BoundedFile.h"
 
 namespace engine {
 
@@ -41,14 +42,10 @@ std::shared_ptr<AudioClip> AudioClip::silence(float seconds, int sampleRate, int
 
 std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::filesystem::path& file,
                                                 std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the file";
-        return nullptr;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    return fromWav(bytes, file.string(), error);
+    const auto bytes = BoundedFile::read(file, BoundedFile::Kind::Audio, error);
+    if (!bytes) return nullptr;
+    return fromWav({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, file.string(),
+                   error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const uint8_t> bytes, std::string_view name,

@@ -100,6 +100,19 @@ std::optional<JsonText::Problem> JsonText::parse(std::string_view text, json& do
                 what = what.substr(colon + 2);
         doc = nullptr;
         return problemAt(text, e.byte > 0 ? e.byte - 1 : 0, TextQuote::of(what, 200));
+    } catch (const json::out_of_range& e) {
+        // A number too large for a double ("1e400"): the library names the number but not its
+        // place, so the first place it stands is reported.
+        std::string what = e.what();
+        size_t at = 0;
+        if (const size_t open = what.find("parsing '"); open != std::string::npos) {
+            const size_t start = open + 9;
+            const std::string number = what.substr(start, what.find('\'', start) - start);
+            at = std::min(text.find(number), text.size());
+            what = "number too large: " + number;
+        }
+        doc = nullptr;
+        return problemAt(text, at, TextQuote::of(what, 200));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "engine/data/SceneLoader.h"
 
 #include <deque>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
+#include "engine/core/ContentRange.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Cloner.h"
@@ -24,6 +24,9 @@ using nlohmann::json;
 constexpr size_t kMaxMessages = 20;
 // Objects below objects, template copies included; the shipped content nests a few levels.
 constexpr int kMaxObjectDepth = 64;
+// Objects one file may build, template copies included: the shipped files build a few hundred,
+// and a few dozen kilobytes of template instances could otherwise ask for millions.
+constexpr size_t kMaxObjects = 20000;
 
 /// The height of a built tree (a lone object is 1). Built trees are at most kMaxObjectDepth deep.
 int treeHeight(const SceneObject& o) {
@@ -31,6 +34,13 @@ int treeHeight(const SceneObject& o) {
     for (const auto& c : o.children())
         below = std::max(below, treeHeight(*c));
     return below + 1;
+}
+
+size_t objectCount(const SceneObject& o) {
+    size_t n = 1;
+    for (const auto& c : o.children())
+        n += objectCount(*c);
+    return n;
 }
 
 /// An object's path with each name quoted, built only for a message.
@@ -44,15 +54,6 @@ std::string quotedPath(const SceneObject& o) {
         out += TextQuote::of((*it)->name());
     }
     return out;
-}
-
-bool readFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
 }
 
 std::string fieldList(const TypeInfo& type) {
@@ -271,10 +272,13 @@ private:
         return true;
     }
 
+    /// A position, rotation or scale: each axis within kMaxContentMagnitude.
     bool readVec3(const json& j, const Loc* ptr, SceneObject& o, const char* key, Vec3& out) {
         at_ = {ptr, &o, {}, key};
         const size_t before = errorCount_;
         FieldTraits<Vec3>::read(out, j, *this);
+        if (errorCount_ == before && !inContentRange(out))
+            error("must be within ±100000 on each axis, got " + JsonText::excerpt(j));
         return errorCount_ == before;
     }
 
@@ -313,6 +317,7 @@ private:
             reportAt(ptr, parent, std::string("expected an object, got ") + j.type_name());
             return nullptr;
         }
+        if (!budget(ptr, parent, 1)) return nullptr;
         // Named up front so messages about the template name the object; copying a template
         // renames it, so the name is applied again below.
         auto nameIt = j.find("name");
@@ -376,6 +381,20 @@ private:
         return &o;
     }
 
+    /// Counts `n` more objects; false, with one message for the file, past kMaxObjects.
+    bool budget(const Loc* ptr, SceneObject* o, size_t n) {
+        if (objects_ + n <= kMaxObjects) {
+            objects_ += n;
+            return true;
+        }
+        if (!overBudget_)
+            reportAt(ptr, o,
+                     "the file builds more than " + std::to_string(kMaxObjects) +
+                         " objects (template copies included)");
+        overBudget_ = true;
+        return false;
+    }
+
     bool instantiate(const json& j, const Loc* ptr, SceneObject& o, int depth) {
         std::string path;
         if (!readString(j, ptr, &o, "template", path)) return false;
@@ -393,6 +412,8 @@ private:
                      "template");
             return false;
         }
+        // The instance itself is counted already.
+        if (!budget(ptr, &o, objectCount(t->root()) - 1)) return false;
         std::vector<std::string> problems;
         Cloner::copyInto(t->root(), o, problems);
         for (const std::string& p : problems)
@@ -585,6 +606,8 @@ private:
     std::set<std::pair<const Component*, const FieldBase*>> readOnce_;
     std::vector<std::string> errors_;
     size_t errorCount_ = 0;
+    size_t objects_ = 0;
+    bool overBudget_ = false;
     Where at_;
 };
 
@@ -597,17 +620,12 @@ SceneLoader::Result buildFile(World& world, const Registry& registry, const std:
         result.error = path + ": " + problem;
         return result;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
-        result.error = path + ": not a regular file (" + file.string() + ")";
+    const auto text = BoundedFile::read(file, BoundedFile::Kind::Scene, problem);
+    if (!text) {
+        result.error = path + ": " + problem;
         return result;
     }
-    std::string text;
-    if (!readFile(file, text)) {
-        result.error = path + ": cannot read the file (" + file.string() + ")";
-        return result;
-    }
-    return Builder(world, registry, path, kind).build(text, progress);
+    return Builder(world, registry, path, kind).build(*text, progress);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -143,6 +144,13 @@ NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
 namespace {
+
+/// A cell count for a message, whatever its size ("1200", "2e+32").
+std::string cellCount(double cells) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", std::floor(cells));
+    return text;
+}
 
 rcConfig baseConfig(const NavBakeSettings& s, const Triangles& t) {
     rcConfig c{};
@@ -283,12 +291,16 @@ bool NavMesh::bake(std::span<const NavShape> shapes, const NavBakeSettings& sett
     t.levels.erase(std::unique(t.levels.begin(), t.levels.end()), t.levels.end());
 
     const rcConfig base = baseConfig(settings, t);
+    // Counted in doubles before anything is cast to an int: shapes far out (1e30) give counts
+    // no int holds.
+    const double cellsX = (double(base.bmax[0]) - base.bmin[0]) / base.cs + 0.5;
+    const double cellsZ = (double(base.bmax[2]) - base.bmin[2]) / base.cs + 0.5;
+    if (!(cellsX * cellsZ <= double(settings.maxCells)))
+        return error_ = "walkable area too large for the cell size (" + cellCount(cellsX) + " x " +
+                        cellCount(cellsZ) + " cells)",
+               false;
     int gw = 0, gh = 0;
     rcCalcGridSize(base.bmin, base.bmax, base.cs, &gw, &gh);
-    if (double(gw) * gh > double(settings.maxCells))
-        return error_ = "walkable area too large for the cell size (" + std::to_string(gw) + " x " +
-                        std::to_string(gh) + " cells)",
-               false;
     // Tops lying on a height step would be rounded up a step by the rasteriser.
     for (size_t i = 1; i < t.verts.size(); i += 3)
         t.verts[i] -= base.ch * 1e-3f;

@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/ContentRange.h"
+
 namespace engine {
 
 void BoxCollider::describe(Description<BoxCollider>& d) {
@@ -7,7 +9,10 @@ void BoxCollider::describe(Description<BoxCollider>& d) {
 }
 
 void BoxCollider::check(ReadContext& ctx) {
-    if (!(size.x > 0 && size.y > 0 && size.z > 0)) ctx.fieldError("size", "must be above zero");
+    if (!(size.x > 0 && size.y > 0 && size.z > 0))
+        ctx.fieldError("size", "must be above zero");
+    else if (!inContentRange(size))
+        ctx.fieldError("size", "must be at most 100000 on each axis");
 }
 
 void BoxCollider::setSize(const Vec3& s) {

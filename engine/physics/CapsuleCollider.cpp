@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/ContentRange.h"
+
 namespace engine {
 
 void CapsuleCollider::describe(Description<CapsuleCollider>& d) {
@@ -12,8 +14,14 @@ void CapsuleCollider::describe(Description<CapsuleCollider>& d) {
 }
 
 void CapsuleCollider::check(ReadContext& ctx) {
-    if (!(radius > 0)) ctx.fieldError("radius", "must be above zero");
-    if (!(height > 0)) ctx.fieldError("height", "must be above zero");
+    if (!(radius > 0))
+        ctx.fieldError("radius", "must be above zero");
+    else if (!inContentRange(radius))
+        ctx.fieldError("radius", "must be at most 100000");
+    if (!(height > 0))
+        ctx.fieldError("height", "must be above zero");
+    else if (!inContentRange(height))
+        ctx.fieldError("height", "must be at most 100000");
 }
 
 void CapsuleCollider::setSize(float r, float h) {

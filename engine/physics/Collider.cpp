@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/ContentRange.h"
 #include "engine/core/World.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -16,6 +17,7 @@ void Collider::describe(Description<Collider>& d) {
 
 void Collider::check(ReadContext& ctx) {
     if (layer < 0 || layer > 31) ctx.fieldError("layer", "must be 0..31");
+    if (!inContentRange(center)) ctx.fieldError("center", "must be within ±100000 on each axis");
 }
 
 void Collider::setTrigger(bool trigger) {

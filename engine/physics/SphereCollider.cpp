@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/ContentRange.h"
+
 namespace engine {
 
 void SphereCollider::describe(Description<SphereCollider>& d) {
@@ -9,7 +11,10 @@ void SphereCollider::describe(Description<SphereCollider>& d) {
 }
 
 void SphereCollider::check(ReadContext& ctx) {
-    if (!(radius > 0)) ctx.fieldError("radius", "must be above zero");
+    if (!(radius > 0))
+        ctx.fieldError("radius", "must be above zero");
+    else if (!inContentRange(radius))
+        ctx.fieldError("radius", "must be at most 100000");
 }
 
 ColliderShape SphereCollider::shape() const {

@@ -1,9 +1,8 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/data/JsonText.h"
 #include "engine/data/TextQuote.h"
 
@@ -11,15 +10,10 @@ namespace engine {
 
 std::shared_ptr<Material> Material::loadAsset(const std::filesystem::path& file,
                                               std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the file";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    const auto text = BoundedFile::read(file, BoundedFile::Kind::Material, error);
+    if (!text) return nullptr;
     nlohmann::json json;
-    if (const auto problem = JsonText::parse(text.str(), json)) {
+    if (const auto problem = JsonText::parse(*text, json)) {
         error = file.string() + ":" + std::to_string(problem->line) + ":" +
                 std::to_string(problem->column) + ": malformed JSON: " + problem->message;
         return nullptr;

@@ -8,10 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/data/TextQuote.h"
 
 namespace engine {
@@ -33,30 +34,18 @@ std::string inQuotes(std::string_view s) {
     return "'" + TextQuote::of(s) + "'";
 }
 
-/// Reads a whole file of at most `cap` bytes.
+/// Reads a whole file of at most `cap` bytes, through the bounded reader.
 bool readCapped(const fs::path& file, uintmax_t cap, std::vector<uint8_t>& out,
                 std::string& problem) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
+    if (!fs::exists(file, ec)) {
         problem = "file not found";
         return false;
     }
-    const uintmax_t size = fs::file_size(file, ec);
-    if (ec) {
-        problem = "cannot read the file's size";
-        return false;
-    }
-    if (size > cap) {
-        problem = "the file is " + std::to_string(size) + " bytes, more than the " +
-                  std::to_string(cap) + " a model may have";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    out.resize(static_cast<size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
-        problem = "cannot read the file";
-        return false;
-    }
+    const auto bytes = BoundedFile::read(
+        file, static_cast<size_t>(std::min<uintmax_t>(cap, SIZE_MAX)), "a model file", problem);
+    if (!bytes) return false;
+    out.assign(bytes->begin(), bytes->end());
     return true;
 }
 

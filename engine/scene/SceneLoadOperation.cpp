@@ -8,6 +8,7 @@ namespace engine {
 float SceneLoadOperation::progress() const {
     if (done_) return 1.0f;
     if (built_) return 0.9f;
+    if (lockstep_) return 0.0f;
     // 0.9 means built and collected: a worker that has reported all its objects but not yet
     // handed the result over still reads a little below.
     return 0.9f * std::clamp(buildProgress_->load(std::memory_order_relaxed), 0.0f, 0.99f);

@@ -12,7 +12,8 @@ namespace engine {
 /// main thread only; the worker thread reports through a private counter.
 class SceneLoadOperation {
 public:
-    /// 0..0.9 while the scene is being built, 0.9 while activation is held back, 1 when done.
+    /// 0..0.9 while the scene is being built (0 in lockstep), 0.9 while activation is held back, 1
+    /// when done.
     float progress() const;
     /// True once the scene is active, or the load failed or was superseded.
     bool isDone() const { return done_; }
@@ -29,6 +30,8 @@ private:
     bool allow_ = true;
     bool done_ = false;
     bool built_ = false;
+    /// Started in lockstep: the worker's own count is not read (it depends on timing).
+    bool lockstep_ = false;
     std::string error_;
     /// Written by the worker: fraction of the file built.
     std::shared_ptr<std::atomic<float>> buildProgress_ = std::make_shared<std::atomic<float>>(0);

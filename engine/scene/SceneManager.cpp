@@ -33,6 +33,7 @@ void SceneManager::loadScene(const std::string& name) {
 std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(const std::string& name) {
     auto op = std::make_shared<SceneLoadOperation>();
     op->name_ = name;
+    op->lockstep_ = lockstep_;
     // The worker touches only what it builds, the asset cache and the registry (read only);
     // ~SceneManager waits for it, so the world outlives it.
     op->future_ = std::async(std::launch::async, [&world = world_, path = scenePath(name),
@@ -67,7 +68,7 @@ void SceneManager::poll() {
     while (!queue_.empty()) {
         std::shared_ptr<SceneLoadOperation> op = queue_.front();
         if (!op->built_) {
-            if (!op->workerFinished()) break;
+            if (!lockstep_ && !op->workerFinished()) break;
             collect(*op);
             if (!op->result_.ok()) {
                 op->error_ = std::move(op->result_.error);

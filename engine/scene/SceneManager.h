@@ -31,6 +31,13 @@ public:
     /// back also holds back those after it. The registry must not change while it runs.
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(const std::string& name);
 
+    /// In lockstep a background load is built by the end of the frame that started it (the
+    /// frame waits for its worker) and reads no progress until then, so the frame a scene
+    /// arrives in never depends on the machine's speed: what a recorded or repeated run needs.
+    /// Off by default, where a slow build lets frames go on.
+    void setLockstep(bool on) { lockstep_ = on; }
+    bool lockstep() const { return lockstep_; }
+
     /// Name of the last scene loaded through this manager ("" before the first).
     const std::string& currentSceneName() const { return current_; }
     /// Scenes switched to through this manager so far: what outlives a load (a bot, a report)
@@ -50,6 +57,7 @@ private:
     std::string pendingName_;
     bool loadScheduled_ = false;
     bool pollScheduled_ = false;
+    bool lockstep_ = false;
     std::vector<std::shared_ptr<SceneLoadOperation>> queue_;
     /// Superseded loads whose worker may still run; dropped once it has finished.
     std::vector<std::shared_ptr<SceneLoadOperation>> retired_;

@@ -408,7 +408,8 @@ KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 KeyValueStore::~KeyValueStore() = default;
 
-KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>* warnings) {
+KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>* warnings,
+                                  const char* vfs) {
     const auto warn = [&](const std::string& text) {
         if (warnings != nullptr)
             warnings->push_back("progress store " + file.string() + ": " + text);
@@ -436,7 +437,7 @@ KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>
     }
 
     KeyValueStore store;
-    const Verdict verdict = store.adoptFile(file, problem);
+    const Verdict verdict = store.adoptFile(file, problem, vfs);
     switch (verdict) {
         case Verdict::usable:
             return store;
@@ -460,7 +461,7 @@ KeyValueStore KeyValueStore::open(const fs::path& file, std::vector<std::string>
     std::string freshProblem;
     if (createFresh(file, freshProblem) && inspect(file, freshProblem) == FileKind::ours) {
         KeyValueStore fresh;
-        if (fresh.adoptFile(file, freshProblem) == Verdict::usable) {
+        if (fresh.adoptFile(file, freshProblem, vfs) == Verdict::usable) {
             warn(problem + "; it was moved to " + aside.string() + " and a fresh store started");
             return fresh;
         }
@@ -486,9 +487,10 @@ KeyValueStore KeyValueStore::openInMemory() {
     return store;
 }
 
-KeyValueStore::Verdict KeyValueStore::adoptFile(const fs::path& file, std::string& problem) {
+KeyValueStore::Verdict KeyValueStore::adoptFile(const fs::path& file, std::string& problem,
+                                                const char* vfs) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, vfs);
     Database db(raw);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     if (rc != SQLITE_OK) {
@@ -501,21 +503,28 @@ KeyValueStore::Verdict KeyValueStore::adoptFile(const fs::path& file, std::strin
         return adoptCopy(file, problem);
     }
 
-    // The first statement reads the file: a damaged header or page shows up here.
-    std::string mode;
-    rc = queryText(raw, "PRAGMA journal_mode = WAL", mode);
-    if (rc == SQLITE_OK) rc = execute(raw, "PRAGMA synchronous = FULL");
-    Verdict verdict = Verdict::usable;
-    if (rc != SQLITE_OK) {
-        const std::string message = sqliteText(raw, rc);
-        problem =
-            isDamage(rc) ? "is damaged (" + message + ")" : "cannot be opened (" + message + ")";
-        verdict = isDamage(rc) ? Verdict::damaged : Verdict::untouched;
-    } else if (mode != "wal") {
-        problem = "cannot use a write-ahead journal (journal mode " + mode + ")";
-        verdict = Verdict::untouched;
-    } else {
-        verdict = adopt(db, false, problem);
+    // Checked before anything is written: switching a file in another journal mode to the
+    // write-ahead one rewrites its header, and a damaged file is moved aside as it was found.
+    // The first statement reads the file, so a damaged header shows up here too.
+    Verdict verdict = adopt(db, false, problem);
+    if (verdict == Verdict::usable) {
+        std::string mode;
+        rc = queryText(db_.get(), "PRAGMA journal_mode = WAL", mode);
+        if (rc == SQLITE_OK) rc = execute(db_.get(), "PRAGMA synchronous = FULL");
+        if (rc != SQLITE_OK) {
+            const std::string message = sqliteText(db_.get(), rc);
+            problem = isDamage(rc) ? "is damaged (" + message + ")"
+                                   : "cannot be opened (" + message + ")";
+            verdict = isDamage(rc) ? Verdict::damaged : Verdict::untouched;
+        } else if (mode != "wal") {
+            problem = "cannot use a write-ahead journal (journal mode " + mode + ")";
+            verdict = Verdict::untouched;
+        }
+        if (verdict != Verdict::usable) {
+            for (Statement* statement : {&select_, &upsert_, &exists_, &remove_, &clear_})
+                statement->reset();
+            db = std::move(db_);
+        }
     }
     if (verdict == Verdict::usable) {
         file_ = file;

@@ -38,8 +38,11 @@ public:
     ///   lives in memory (a read-only file of ours is copied into memory first);
     /// - a damaged file of ours is moved aside to `<file>.corrupt` (a later one to `.corrupt.1`,
     ///   up to `.corrupt.9`, which the newest reuses) and a fresh one created.
-    static KeyValueStore open(const std::filesystem::path& file,
-                              std::vector<std::string>* warnings);
+    /// `vfs` names the SQLite file layer the session's connection goes through (tests use one
+    /// that simulates power loss); null for the system's own. Creating the file and copying a
+    /// read-only one always use the system's.
+    static KeyValueStore open(const std::filesystem::path& file, std::vector<std::string>* warnings,
+                              const char* vfs = nullptr);
 
     /// A store that lives in memory only (":memory:"), set up exactly as a file store is.
     static KeyValueStore openInMemory();
@@ -125,8 +128,9 @@ private:
     /// statements, then takes `db` over. On failure `db` stays with the caller, the store stays
     /// closed and `problem` says why.
     Verdict adopt(Database& db, bool initialize, std::string& problem);
-    /// Opens an existing file that carries our mark into this store.
-    Verdict adoptFile(const std::filesystem::path& file, std::string& problem);
+    /// Opens an existing file that carries our mark into this store, through `vfs` (null: the
+    /// default).
+    Verdict adoptFile(const std::filesystem::path& file, std::string& problem, const char* vfs);
 
     /// Copies a write-protected file of ours into memory.
     Verdict adoptCopy(const std::filesystem::path& file, std::string& problem);

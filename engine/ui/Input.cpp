@@ -63,7 +63,7 @@ Touch* Input::findTouch(int id) {
     return const_cast<Touch*>(static_cast<const Input*>(this)->touch(id));
 }
 
-void Input::beginFrame() {
+void Input::beginFrame(float unscaledDt) {
     down_ = {};
     up_ = {};
     keysPressed_.reset();
@@ -80,6 +80,7 @@ void Input::beginFrame() {
     // Swapping keeps both buffers' capacity.
     frame_.clear();
     frame_.swap(queue_);
+    if (recorder_) recorder_(unscaledDt, frame_);
 }
 
 void Input::setPointerButton(int button, bool down, Vec2 position) {

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <bitset>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/InputEvent.h"
 #include "engine/ui/Key.h"
 #include "engine/ui/Touch.h"
 
@@ -61,34 +63,35 @@ public:
     bool keyReleased(Key key) const { return keysReleased_.test(index(key)); }
     float axis(std::string_view name) const;
 
+    /// Sees, at each frame's start, the frame's time step and the events it applies: every
+    /// feeder (window, bot, test) passes here, so this is where a run is recorded. Empty: none.
+    using Recorder = std::function<void(float unscaledDt, std::span<const InputEvent>)>;
+    void setRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+    /// While playing back, events fed through the calls above are dropped and only those
+    /// handed to `replay` reach the game (a replay drives the run; the window's own input and
+    /// the releases of a lost focus do not).
+    void setPlayback(bool on) { playback_ = on; }
+    bool playback() const { return playback_; }
+    /// Queues recorded events for the next frame, as they were fed.
+    void replay(std::span<const InputEvent> events) {
+        queue_.insert(queue_.end(), events.begin(), events.end());
+    }
+
     Input();
 
 private:
     friend class UiSystem;
 
-    enum class EventType : uint8_t {
-        PointerDown,
-        PointerMove,
-        PointerUp,
-        TouchDown,
-        TouchMove,
-        TouchUp,
-        TouchCancel,
-        KeyDown,
-        KeyUp
-    };
-    struct Event {
-        EventType type;
-        int id = 0;  // button or touch id
-        Vec2 position{0};
-        Key key = Key::Count;
-    };
+    using EventType = InputEvent::Type;
+    using Event = InputEvent;
 
     static size_t index(Key k) { return static_cast<size_t>(k); }
     static bool valid(int button) { return button >= 0 && button < kButtons; }
-    void push(const Event& e) { queue_.push_back(e); }
+    void push(const Event& e) {
+        if (!playback_) queue_.push_back(e);
+    }
     /// Step 1: clears this frame's edges and hands the fed events over to `frameEvents()`.
-    void beginFrame();
+    void beginFrame(float unscaledDt);
     std::span<const Event> frameEvents() const { return frame_; }
     /// Applies one fed event to the state.
     void apply(const Event& e);
@@ -106,6 +109,8 @@ private:
     int primaryTouch_ = -1;
     bool hasPrimaryTouch_ = false;
     std::bitset<static_cast<size_t>(Key::Count)> keysHeld_, keysPressed_, keysReleased_;
+    Recorder recorder_;
+    bool playback_ = false;
 };
 
 }  // namespace engine

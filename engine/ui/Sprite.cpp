@@ -1,8 +1,10 @@
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
+
+#include "engine/core/BoundedFile.h"
 
 namespace engine {
 
@@ -13,17 +15,13 @@ uint32_t bigEndian(const unsigned char* p) {
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::loadAsset(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "sprite '" + file.string() + "' cannot be opened";
-        return nullptr;
-    }
+    const auto bytes = BoundedFile::read(file, BoundedFile::Kind::Image, error);
+    if (!bytes) return nullptr;
     // Signature (8), then the IHDR chunk: length (4), type (4), width (4), height (4).
     std::array<unsigned char, 24> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    std::memcpy(head.data(), bytes->data(), std::min(head.size(), bytes->size()));
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() < static_cast<std::streamsize>(head.size()) ||
-        std::memcmp(head.data(), kSignature, 8) != 0) {
+    if (bytes->size() < head.size() || std::memcmp(head.data(), kSignature, 8) != 0) {
         error = "sprite '" + file.string() + "' is not a PNG file";
         return nullptr;
     }

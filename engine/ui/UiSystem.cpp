@@ -338,7 +338,7 @@ void UiSystem::layout() {
 
 void UiSystem::beginFrame(float unscaledDt) {
     worldTap_.reset();
-    input_.beginFrame();
+    input_.beginFrame(unscaledDt);
     compact(canvases_);
     sortCanvases();
     layout();

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/data/JsonText.h"
 #include "engine/ui/Key.h"
 
@@ -20,11 +20,15 @@ std::filesystem::path Settings::defaultFile() {
 
 Settings Settings::load(const std::filesystem::path& file, std::vector<std::string>& warnings) {
     if (file.empty()) return {};
-    std::ifstream in(file);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), warnings);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};  // a first start
+    std::string problem;
+    const auto text = engine::BoundedFile::read(file, engine::BoundedFile::Kind::Settings, problem);
+    if (!text) {
+        warnings.push_back(problem + "; using the default settings");
+        return {};
+    }
+    return parse(*text, file.string(), warnings);
 }
 
 Settings Settings::parse(const std::string& text, const std::string& name,

@@ -4,9 +4,9 @@
 #include <stb_truetype.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "engine/core/BoundedFile.h"
 
 FontAtlas::~FontAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
@@ -18,13 +18,12 @@ std::filesystem::path FontAtlas::defaultFile() {
 }
 
 bool FontAtlas::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the font " + file.string() + " (package fonts-dejavu-core)";
+    const auto bytes = engine::BoundedFile::read(file, engine::BoundedFile::Kind::Font, error);
+    if (!bytes) {
+        error += " (the font comes with the package fonts-dejavu-core)";
         return false;
     }
-    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> ttf(bytes->begin(), bytes->end());
     stbtt_fontinfo info;
     if (ttf.empty() ||
         !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {

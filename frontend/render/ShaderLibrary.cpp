@@ -1,8 +1,8 @@
 #include "frontend/render/ShaderLibrary.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/BoundedFile.h"
 
 namespace {
 
@@ -30,26 +30,21 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
         !read("ui.frag", uiFrag) || !read("upscale.vert", upscaleVert) ||
         !read("upscale.frag", upscaleFrag))
         return false;
-    std::ifstream lightingFile(folder / kLightingFile, std::ios::binary);
-    if (!lightingFile) {
-        error = "cannot read shader " + (folder / kLightingFile).string();
-        return false;
-    }
-    std::ostringstream lighting;
-    lighting << lightingFile.rdbuf();
+    const auto lighting =
+        engine::BoundedFile::read(folder / kLightingFile, engine::BoundedFile::Kind::Shader, error);
+    if (!lighting) return false;
 
     for (int p = 0; p <= kMaxPointLights; ++p)
         for (int s = 0; s <= kMaxSpotLights; ++s) {
             const std::string name =
                 "lit (" + std::to_string(p) + " point, " + std::to_string(s) + " spot)";
-            const std::string frag =
-                ShaderSource::withDefines(lit, lightDefines(p, s) + lighting.str());
+            const std::string frag = ShaderSource::withDefines(lit, lightDefines(p, s) + *lighting);
             if (!meshes_[static_cast<size_t>(litIndex(p, s))].build(name, meshVert, frag, error))
                 return false;
         }
     const std::string vertexLitDefines = "#define VERTEX_LIGHTING\n" +
                                          lightDefines(kVertexPointLights, kVertexSpotLights) +
-                                         lighting.str();
+                                         *lighting;
     const std::string vertexLitVert = ShaderSource::withDefines(meshVert, vertexLitDefines);
     const std::string texturedVertexLitVert =
         ShaderSource::withDefines(meshVert, "#define TEXTURED\n" + vertexLitDefines);

@@ -1,7 +1,6 @@
 #include "frontend/render/ShaderSource.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/BoundedFile.h"
 
 std::string_view ShaderSource::versionLine(GlslDialect dialect) {
     return dialect == GlslDialect::Es300 ? "#version 300 es\n" : "#version 330 core\n";
@@ -24,14 +23,9 @@ std::string ShaderSource::withDefines(const std::string& source, std::string_vie
 
 std::optional<std::string> ShaderSource::load(const std::filesystem::path& file,
                                               GlslDialect dialect, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read shader " + file.string();
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string body = text.str();
+    const auto text = engine::BoundedFile::read(file, engine::BoundedFile::Kind::Shader, error);
+    if (!text) return std::nullopt;
+    const std::string& body = *text;
     if (body.rfind("#version", 0) == 0) {
         error = file.string() + ": shader files carry no #version line; it is added at load";
         return std::nullopt;

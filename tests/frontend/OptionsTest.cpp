@@ -96,3 +96,25 @@ TEST(Options, RefusesBadSizesWithAMessage) {
     EXPECT_FALSE(Options::parse({"--screenshot"}, error));
     EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
 }
+
+// A replay starts its run the way its file says: the options that would start it otherwise
+// are refused beside it, naming the one given; recording goes with any run.
+TEST(Options, AReplayTakesItsStartFromTheFile) {
+    std::string error;
+    const auto o = Options::parse({"--headless", "--replay", "a.replay", "--data-dir", "d"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->replay, "a.replay");
+    const auto rec = Options::parse({"--level", "2", "--seed", "4", "--record", "b.replay"}, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->record, "b.replay");
+    for (const char* clash : {"--script", "--level", "--seed", "--frames"}) {
+        const std::string value = std::string(clash) == "--script" ? "x.txt" : "3";
+        EXPECT_FALSE(Options::parse({"--replay", "a.replay", clash, value}, error)) << clash;
+        EXPECT_NE(error.find(std::string(clash) + " cannot be given with it"), std::string::npos)
+            << error;
+    }
+    for (const char* clash : {"--survival", "--splash"}) {
+        EXPECT_FALSE(Options::parse({clash, "--replay", "a.replay"}, error)) << clash;
+        EXPECT_NE(error.find(clash), std::string::npos) << error;
+    }
+}

@@ -56,7 +56,10 @@ check "a screenshot that cannot be written fails" \
     '[ $rc -ne 0 ] && grep -q "cannot write /dev/full (No space left on device)" <<<"$out" && ! grep -q "^wrote" <<<"$out"'
 
 out="$("$tiptoe" --headless --level 2 --data-dir "$data" --script "$data" 2>&1)"; rc=$?
-check "a folder is not a script" '[ $rc -ne 0 ] && grep -q "the script is not a regular file" <<<"$out"'
+check "a folder is not a script" '[ $rc -ne 0 ] && grep -q "a directory, not read as a script" <<<"$out"'
+
+out="$(timeout 60 "$tiptoe" --headless --level 2 --data-dir "$data" --script /dev/zero 2>&1)"; rc=$?
+check "a device is not a script" '[ $rc -ne 0 ] && [ $rc -ne 124 ] && grep -q "/dev/zero: a character device, not read as a script" <<<"$out"'
 
 printf 'wait 1\n\x7fELF\x02\x1b[2J\x01\n' >"$data/binary.txt"
 out="$("$tiptoe" --headless --level 2 --data-dir "$data" --script "$data/binary.txt" 2>&1)"; rc=$?

@@ -3,13 +3,30 @@
 # expected order. The demo-house (level 2) chase scripts are timed on the survival episode's
 # patrol (a seeded random walk between the waypoints), so they run with --survival; the door
 # tutorial runs, level 1's prank and the result and pause panels play the levels normally.
+# Every run is recorded; a failing one's replay is kept in failed-runs/ of the folder the test
+# runs in (TIPTOE_KEEP_DIR elsewhere), to be played again with tiptoe --replay.
 # Usage: scripted_runs_test.sh <tiptoe> <content/scripts folder>
 set -u
 tiptoe="$1"
 scripts="$2"
 data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+replays="$(mktemp -d)"
+trap 'rm -rf "$data" "$replays"' EXIT
 fail=0
+kept="${TIPTOE_KEEP_DIR:-$PWD/failed-runs}"
+kept_count=0
+
+# play <options>...: the program, recording the run.
+play() {
+    "$tiptoe" "$@" --record "$replays/last.replay"
+}
+# keep_replay: keeps the replay of the run just checked, which failed, and says where.
+keep_replay() {
+    kept_count=$((kept_count + 1))
+    mkdir -p "$kept"
+    local file="$kept/scripted-run-$kept_count.replay"
+    cp "$replays/last.replay" "$file" 2>/dev/null && echo "   its replay: $file"
+}
 
 # in_order <output> <pattern>...: every pattern matches a line, each after the previous one.
 in_order() {
@@ -35,6 +52,7 @@ verdict() {
         echo "ok - $name"
     else
         echo "not ok - $name (exit $rc)"
+        keep_replay
         tail -n 5 <<<"$out"
         fail=1
     fi
@@ -48,7 +66,7 @@ run() {
     local out rc fails="level lost|caught the player|gave up walking|no joystick|no active button"
     [ -n "${also_fail:-}" ] && fails="$fails|$also_fail"
     # shellcheck disable=SC2086 # the play options are separate words
-    out="$("$tiptoe" --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
+    out="$(play --headless $play --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game|hud: level complete|bot: walk ended)" <<<"$out"
     verdict "$name" "$out" $rc "$fails" "$@"
@@ -87,7 +105,7 @@ also_fail="sees the player" run "level 1: the gift taken and left on his table, 
 caught_run() {  # name, level, script
     local out rc
     rm -rf "$data"/*
-    out="$("$tiptoe" --headless --level "$2" --seed 1 --data-dir "$data" --script "$scripts/$3" 2>&1)"
+    out="$(play --headless --level "$2" --seed 1 --data-dir "$data" --script "$scripts/$3" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game):" <<<"$out"
     if [ $rc -eq 0 ] && in_order "$out" "neighbour: sees the player" "neighbour: alert, chasing" \
@@ -96,6 +114,7 @@ caught_run() {  # name, level, script
         echo "ok - $1"
     else
         echo "not ok - $1 (exit $rc)"
+        keep_replay
         tail -n 5 <<<"$out"
         fail=1
     fi
@@ -109,7 +128,7 @@ caught_run "level 2: seen with the rats in the living room and caught" 2 level2_
 # the ordinary Open button and no tutorial.
 tutorial_data="$(mktemp -d)"
 door_run() {
-    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
+    play --headless --level 2 --seed 1 --data-dir "$tutorial_data" \
         --script "$scripts/level2_door_tutorial.txt" 2>&1
 }
 stuck="level lost|caught the player|gave up walking|no joystick|no active button"
@@ -123,6 +142,7 @@ if in_order "$out" "game: stored door tutorial state 0" "bot: at the bedroom doo
     echo "ok - level 2's bedroom door teaches the open button once, and the player walks through"
 else
     echo "not ok - level 2's bedroom door teaches the open button once, and the player walks through"
+    keep_replay
     grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
     fail=1
 fi
@@ -134,6 +154,7 @@ if in_order "$out" "game: stored door tutorial state 2" "hud: open button shown"
     echo "ok - a second run with the same data never shows the door tutorial"
 else
     echo "not ok - a second run with the same data never shows the door tutorial"
+    keep_replay
     grep -E "^t=[0-9.]+ (bot|hud|game):" <<<"$out" | tail -n 20
     fail=1
 fi
@@ -153,7 +174,7 @@ rm -rf "$tutorial_data"
 # prints the stored door tutorial state at the start and as it changes, not at each scene load.
 win_data="$(mktemp -d)"
 win_run() {
-    "$tiptoe" --headless --level 2 --seed 1 --data-dir "$win_data" \
+    play --headless --level 2 --seed 1 --data-dir "$win_data" \
         --script "$scripts/level2_win.txt" 2>&1
 }
 unseen="$stuck|sees the player|alert, chasing|level 3: Level"
@@ -183,6 +204,7 @@ if in_order "$out" "game: stored door tutorial state 0" "bot: tap InteractButton
     echo "ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
 else
     echo "not ok - level 2 won unseen, its progress stored, and Next to level 3 goes to the menu"
+    keep_replay
     grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):|LevelSpawner" <<<"$out" | tail -n 30
     fail=1
 fi
@@ -195,18 +217,20 @@ if in_order "$out" "game: stored door tutorial state 2" "player: collected RatBo
     echo "ok - level 2 again on the same data: the same win without the door tutorial"
 else
     echo "not ok - level 2 again on the same data: the same win without the door tutorial"
+    keep_replay
     grep -E "^t=[0-9.]+ (bot|hud|game|neighbour|player):" <<<"$out" | tail -n 30
     fail=1
 fi
 wait_script="$(mktemp)"
 echo "wait 0.5" >"$wait_script"
-out="$("$tiptoe" --headless --seed 1 --data-dir "$win_data" --script "$wait_script" 2>&1)"
+out="$(play --headless --seed 1 --data-dir "$win_data" --script "$wait_script" 2>&1)"
 if [ $? -eq 0 ] &&
     in_order "$out" "level 3: stored, but the game has no such level: back to the menu" \
         "game: scene Menu"; then
     echo "ok - a game started on the stored level 3 goes to the menu"
 else
     echo "not ok - a game started on the stored level 3 goes to the menu"
+    keep_replay
     tail -n 5 <<<"$out"
     fail=1
 fi
@@ -218,7 +242,7 @@ run_level1() {  # name, script, forbidden pattern, patterns...
     shift 3
     local out rc
     rm -rf "$data"/*
-    out="$("$tiptoe" --headless --level 1 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
+    out="$(play --headless --level 1 --seed 1 --data-dir "$data" --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (neighbour|player|game|bot):" <<<"$out"
     verdict "$name" "$out" $rc "$forbidden" "$@"
@@ -266,6 +290,7 @@ if [ "$(wc -l <<<"$paused")" -eq 4 ] && [ "$(sort -u <<<"$paused" | wc -l)" -eq 
     echo "ok - nothing moves while paused, he walks on after Resume"
 else
     echo "not ok - nothing moves while paused, he walks on after Resume"
+    keep_replay
     echo "$paused"
     echo "after: $after"
     fail=1
@@ -281,7 +306,7 @@ menu_run() {  # name, script, forbidden pattern, patterns...
     local name="$1" script="$2" forbidden="$3"
     shift 3
     local out rc
-    out="$("$tiptoe" --headless --splash --seed 1 --data-dir "$menu_data" \
+    out="$(play --headless --splash --seed 1 --data-dir "$menu_data" \
         --script "$scripts/$script" 2>&1)"
     rc=$?
     grep -E "^t=[0-9.]+ (menu|game: scene|bot)" <<<"$out"
@@ -305,6 +330,7 @@ menu_run "from the splash: the storyboard first, then the typed description and 
 # The locked button did nothing: nothing came between its tap and level 1's.
 if sed -n '/bot: tap Level2/,/bot: tap Level1/p' <<<"$last" | grep -q "menu:"; then
     echo "not ok - a locked level's button does nothing"
+    keep_replay
     fail=1
 else
     echo "ok - a locked level's button does nothing"
@@ -338,7 +364,7 @@ rm -rf "$menu_data"
 # order they were sent.
 full_data="$(mktemp -d)"
 printf '{}' >"$full_data/settings.json"
-out="$("$tiptoe" --headless --splash --seed 1 --data-dir "$full_data" \
+out="$(play --headless --splash --seed 1 --data-dir "$full_data" \
     --settings "$full_data/settings.json" --script "$scripts/full_first_start.txt" 2>&1)"
 rc=$?
 grep -E "^t=[0-9.]+ (menu|game: scene|bot: (tap|swipe|look|walk ended)|event|tutorial|hint|hud: (level|typed))" <<<"$out"
@@ -385,6 +411,7 @@ if [ "$events" = "$expected" ]; then
     echo "ok - the analytics file of that run lists its design events in order"
 else
     echo "not ok - the analytics file of that run lists its design events in order"
+    keep_replay
     echo "$events"
     fail=1
 fi
@@ -393,7 +420,7 @@ rm -rf "$full_data"
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
 # his walking his own footsteps, being seen the sting, his closing in the chase music, hiding
 # its rustle and the heartbeat, and no source is asked to play without a clip.
-out="$("$tiptoe" --headless --level 2 --seed 1 --data-dir "$data" --survival --print-sounds \
+out="$(play --headless --level 2 --seed 1 --data-dir "$data" --survival --print-sounds \
     --script "$scripts/hide_from_chase.txt" 2>&1)"
 if in_order "$out" "sound: sounds/ambience_night.wav (loop)" "sound: sounds/walk_loop.wav (loop)" \
     "sound: sounds/neighbour_step.wav" "neighbour: sees the player" \
@@ -403,13 +430,14 @@ if in_order "$out" "sound: sounds/ambience_night.wav (loop)" "sound: sounds/walk
     echo "ok - walking, his steps, being seen and hiding play their clips"
 else
     echo "not ok - walking, his steps, being seen and hiding play their clips"
+    keep_replay
     grep -E "sound:|sees the player|play ignored" <<<"$out" | head -n 20
     fail=1
 fi
 # The settings panel from the pause panel: a tap halfway along the master volume slider and
 # one on invert look are saved to the settings file at once; the menu's panel saves subtitles.
 settings="$data/config/settings.json"
-out="$("$tiptoe" --headless --level 1 --seed 1 --data-dir "$data" --settings "$settings" \
+out="$(play --headless --level 1 --seed 1 --data-dir "$data" --settings "$settings" \
     --script "$scripts/level1_settings.txt" 2>&1)"
 if in_order "$out" "bot: tap PauseButton" "bot: tap SettingsButton" "bot: tap MasterVolume" \
     "bot: tap InvertLook" "bot: tap SettingsBack" "bot: tap Resume" "game: time runs again" \
@@ -420,6 +448,7 @@ if in_order "$out" "bot: tap PauseButton" "bot: tap SettingsButton" "bot: tap Ma
     echo "ok - pause and menu settings: the volume, invert look and subtitles are saved"
 else
     echo "not ok - pause and menu settings: the volume, invert look and subtitles are saved"
+    keep_replay
     tail -n 5 <<<"$out"
     cat "$settings" 2>/dev/null
     fail=1
@@ -428,11 +457,11 @@ fi
 # order they were sent; with analytics turned off in the settings, no file at all.
 analytics_run() {  # <data folder> <settings text>
     printf '%s' "$2" >"$1/settings.json"
-    "$tiptoe" --headless --level 1 --seed 1 --data-dir "$1" --settings "$1/settings.json" \
+    play --headless --level 1 --seed 1 --data-dir "$1" --settings "$1/settings.json" \
         --script "$scripts/level1_collect_place.txt" >/dev/null 2>&1
 }
 on_data="$(mktemp -d)" off_data="$(mktemp -d)"
-trap 'rm -rf "$data" "$tutorial_data" "$on_data" "$off_data"' EXIT
+trap 'rm -rf "$data" "$replays" "$tutorial_data" "$on_data" "$off_data"' EXIT
 analytics_run "$on_data" '{}'
 events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$on_data/analytics.jsonl" 2>/dev/null)"
 expected="Level1:Tutorial:MoveForward:Start
@@ -450,6 +479,7 @@ if [ "$events" = "$expected" ]; then
     echo "ok - the analytics file lists level 1's design events in order"
 else
     echo "not ok - the analytics file lists level 1's design events in order"
+    keep_replay
     echo "$events"
     fail=1
 fi
@@ -458,6 +488,7 @@ if [ -f "$off_data/progress.db" ] && [ ! -e "$off_data/analytics.jsonl" ]; then
     echo "ok - no analytics file with analytics turned off"
 else
     echo "not ok - no analytics file with analytics turned off"
+    keep_replay
     ls "$off_data"
     fail=1
 fi

@@ -1,9 +1,7 @@
 #include "tools/contentcheck/ContentChecker.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -14,8 +12,10 @@
 #include "core/Constant.h"
 #include "engine/anim/AnimationData.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/Collider.h"
@@ -125,13 +125,20 @@ void checkTags(const nlohmann::json& j, const std::string& pointer, const std::s
     }
 }
 
+/// `file` parsed as the loader reads it; false when it cannot be read or is not JSON.
+bool readJson(const fs::path& file, nlohmann::json& doc) {
+    std::string error;
+    const auto text = BoundedFile::read(file, BoundedFile::Kind::Scene, error);
+    return text && !JsonText::parse(*text, doc);
+}
+
 /// A bot script (content/scripts) read as the scripted player reads it.
 std::string scriptError(World& world, const std::string& path) {
-    std::ifstream in(world.assets().root() / path, std::ios::binary);
-    if (!in) return path + ": cannot be read";
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    if (!BotScript::parse(text, error)) return path + ": " + error;
+    const auto text =
+        BoundedFile::read(world.assets().root() / path, BoundedFile::Kind::Script, error);
+    if (!text) return path + ": " + error;
+    if (!BotScript::parse(*text, error)) return path + ": " + error;
     return {};
 }
 
@@ -145,9 +152,10 @@ std::string loadError(World& world, const std::string& path) {
 /// The level files the gameplay scene's spawner lists, read from the file as it stands.
 std::vector<std::string> listedLevels(const fs::path& contentRoot) {
     std::vector<std::string> out;
-    std::ifstream in(contentRoot / ("scenes/" + Constant::SCENE::GAME_PLAY + ".json"));
-    const auto text = nlohmann::json::parse(in, nullptr, false);
-    if (text.is_discarded() || !text.contains("objects") || !text["objects"].is_array()) return out;
+    nlohmann::json text;
+    if (!readJson(contentRoot / ("scenes/" + Constant::SCENE::GAME_PLAY + ".json"), text) ||
+        !text.is_object() || !text.contains("objects") || !text["objects"].is_array())
+        return out;
     for (const auto& o : text["objects"]) {
         if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
         for (const auto& c : o["components"])
@@ -292,8 +300,8 @@ ContentChecker::Report ContentChecker::check(const fs::path& contentRoot) {
                 addLines(built.error, out);
             else if (path == "scenes/" + Constant::SCENE::GAME_PLAY + ".json")
                 gameplayBuilt = true;
-            std::ifstream in(contentRoot / path);
-            if (const auto text = nlohmann::json::parse(in, nullptr, false); !text.is_discarded())
+            // Read as the loader reads it (bounded, depth-limited); the loader reported problems.
+            if (nlohmann::json text; readJson(contentRoot / path, text))
                 checkTags(text, "", path, out);
         }
     }

@@ -174,5 +174,5 @@ TEST(AnimationData, MalformedFilesReportTheFileAndTheProblem) {
     }
     std::string error;
     EXPECT_EQ(AnimationData::loadAsset(dir / "absent.json", error), nullptr);
-    EXPECT_NE(error.find("absent.json: cannot open"), std::string::npos) << error;
+    EXPECT_NE(error.find("absent.json: cannot be opened"), std::string::npos) << error;
 }

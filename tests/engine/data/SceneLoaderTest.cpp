@@ -269,6 +269,12 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
            R"({ "objects": [ { "name": "House", "position": [1, "up", 0] } ] })"}},
          {"scenes/case.json: /objects/0/position", "object 'House'", "field 'position'",
           "expected an array of 3 numbers"}},
+        {"a position far out",
+         {{"scenes/case.json",
+           R"({ "objects": [ { "name": "House", "children": [
+             { "name": "Far", "position": [1e30, 0, 0] } ] } ] })"}},
+         {"scenes/case.json: /objects/0/children/0/position", "object 'House/Far'",
+          "field 'position'", "must be within ±100000 on each axis, got [1e+30, 0, 0]"}},
         {"dangling reference",
          {{"scenes/case.json", R"({ "objects": [ { "name": "House",
              "components": [ { "type": "TestDoor", "stops": ["House", "House/Attic"] } ] } ] })"}},
@@ -300,7 +306,7 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
          {{"scenes/case.json",
            R"({ "objects": [ { "template": "prefabs/none.json", "name": "X" } ] })"}},
          {"scenes/case.json: /objects/0/template", "object 'X'", "field 'template'",
-          "prefabs/none.json: cannot read"}},
+          "none.json: cannot be opened (No such file or directory)"}},
         {"template cycle",
          {{"scenes/case.json", R"({ "objects": [ { "template": "prefabs/a.json" } ] })"},
           {"prefabs/a.json",
@@ -363,6 +369,19 @@ TEST(SceneLoader, EveryProblemIsReportedAndLeavesTheWorldUnchanged) {
            "{ \"objects\": [ " + nestedObjects(40, R"("template": "prefabs/deep.json")") + " ] }"},
           {"prefabs/deep.json", nestedObjects(30)}},
          {"field 'template'", "with template 'prefabs/deep.json' objects nest deeper than 64"}},
+        {"template copies past the objects a file may build",
+         {{"scenes/case.json", "{ \"objects\": [ " +
+                                   [] {
+                                       std::string list = R"({ "template": "prefabs/ten.json" })";
+                                       for (int i = 1; i < 2000; ++i)
+                                           list += R"(, { "template": "prefabs/ten.json" })";
+                                       return list;
+                                   }() +
+                                   " ] }"},
+          {"prefabs/ten.json", R"({ "name": "T", "children": [ {}, {}, {}, {}, {}, {}, {}, {},
+             {}, {} ] })"}},
+         {"scenes/case.json: /objects/1818/template",
+          "the file builds more than 20000 objects (template copies included)"}},
         {"a long name is quoted cut short",
          {{"scenes/case.json", R"({ "objects": [ { "name": ")" + longName +
                                    R"(", "children": [ { "name": "C", )" + badCount +
@@ -408,7 +427,8 @@ TEST(SceneLoader, AFolderIsNotAScene) {
     std::filesystem::create_directories(t.content.dir / "scenes/case.json");
     const SceneLoader::Result r = SceneLoader(t.world).buildScene("scenes/case.json");
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error.rfind("scenes/case.json: not a regular file", 0), 0u) << r.error;
+    EXPECT_EQ(r.error.rfind("scenes/case.json: ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("case.json: a directory, not read"), std::string::npos) << r.error;
 }
 
 TEST(SceneLoader, ReportsSeveralProblemsOfOneFileAtOnce) {

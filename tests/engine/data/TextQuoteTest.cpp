@@ -39,6 +39,7 @@ TEST(JsonText, ReportsTheLineAndColumnOfMalformedOrTooDeepText) {
         {"{\n  \"a\": }", 2, 8, "syntax error"},
         {"{\"a\": \"[[[[\",\n \"b\": " + std::string(257, '[') + std::string(257, ']') + "}", 2,
          262, "nest deeper than 256 levels"},
+        {"{\"a\": [1,\n 2E466]}", 2, 2, "number too large: 2E466"},
     };
     for (const Case& c : cases) {
         nlohmann::json doc;

@@ -127,6 +127,7 @@ TEST(NavMesh, BadInputLeavesAnEmptyMeshWithAReason) {
         const char* name;
         std::vector<NavShape> shapes;
         NavBakeSettings settings;
+        const char* says = "";
     };
     NavBakeSettings zeroCell = agent(), negativeRadius = agent(), fewCells = agent();
     zeroCell.cellSize = 0;
@@ -134,6 +135,8 @@ TEST(NavMesh, BadInputLeavesAnEmptyMeshWithAReason) {
     fewCells.maxCells = 1000;
     NavShape nanBox = block(0, 0, 0, 1, 1, 1);
     nanBox.center.x = std::nanf("");
+    NavShape farBox = block(0, 0, 0, 1, 1, 1);
+    farBox.center.x = 1e30f;
     const std::vector<NavShape> floor{block(0, -0.2f, 0, 10, 0, 10)};
     const Case cases[] = {
         {"no shapes", {}, agent()},
@@ -141,12 +144,17 @@ TEST(NavMesh, BadInputLeavesAnEmptyMeshWithAReason) {
         {"negative radius", floor, negativeRadius},
         {"a shape that is not a number", {nanBox}, agent()},
         {"too many cells", floor, fewCells},
+        {"a shape far out",
+         {block(0, -0.2f, 0, 10, 0, 10), farBox},
+         agent(),
+         "(1e+31 x 102 cells)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavMesh mesh;
         EXPECT_FALSE(mesh.bake(c.shapes, c.settings));
         EXPECT_FALSE(mesh.error().empty());
+        EXPECT_NE(mesh.error().find(c.says), std::string::npos) << mesh.error();
         EXPECT_FALSE(mesh.baked());
         NavPath path;
         EXPECT_FALSE(mesh.findPath({1, 0, 1}, {2, 0, 2}, path));

@@ -92,6 +92,10 @@ TEST(PhysicsComponents, BadValuesAreLoadErrors) {
         {R"("type": "RigidBody", "mass": 0)", "mass"},
         {R"("type": "CharacterMover", "slopeLimit": 120)", "slopeLimit"},
         {R"("type": "BoxCollider", "isTrigger": 3)", "isTrigger"},
+        {R"("type": "BoxCollider", "center": [1e30, 0, 0])", "'center'): must be within ±100000"},
+        {R"("type": "BoxCollider", "size": [1, 1e30, 1])", "'size'): must be at most 100000"},
+        {R"("type": "SphereCollider", "radius": 3e38)", "'radius'): must be at most 100000"},
+        {R"("type": "CapsuleCollider", "height": 1e6)", "'height'): must be at most 100000"},
     };
     for (const Case& c : cases)
         expectLoadError(c.component, c.message, loadComponentWith(registerPhysicsComponents));

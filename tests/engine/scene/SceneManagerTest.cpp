@@ -99,8 +99,8 @@ TEST(SceneManager, FailedLoadKeepsTheOldSceneAndLogsTheLoaderMessage) {
     const Case cases[] = {
         {"Broken", false, "scenes/Broken.json: /objects/0/components/0/speed"},
         {"Broken", true, "scenes/Broken.json: /objects/0/components/0/speed"},
-        {"Nowhere", false, "scenes/Nowhere.json: cannot read"},
-        {"Nowhere", true, "scenes/Nowhere.json: cannot read"},
+        {"Nowhere", false, "Nowhere.json: cannot be opened (No such file or directory)"},
+        {"Nowhere", true, "Nowhere.json: cannot be opened (No such file or directory)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + (c.async ? " async" : ""));
@@ -168,6 +168,25 @@ TEST(SceneManager, BackgroundLoadBuildsOffThreadAndActivatesOnlyWhenAllowed) {
         << "activated on the main thread";
     EXPECT_EQ(t.world.find("MenuRoot"), nullptr);
     EXPECT_EQ(t.world.find("Keeper"), keeper);
+    EXPECT_EQ(t.scenes.currentSceneName(), "Game");
+}
+
+// Lockstep: the frame that starts a background load ends with it built, whatever the worker's
+// speed, and no frame reads the worker's own progress; activation is still held until allowed.
+TEST(SceneManager, LockstepBuildsABackgroundLoadByTheEndOfItsFrame) {
+    Scenes t;
+    t.scenes.setLockstep(true);
+    t.scenes.loadScene("Menu");
+    t.world.step();
+    auto op = t.scenes.loadSceneAsync("Game");
+    op->setAllowSceneActivation(false);
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f) << "before its frame ends";
+    t.world.step();
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f) << "built by the end of the frame that started it";
+    EXPECT_EQ(t.scenes.currentSceneName(), "Menu");
+    op->setAllowSceneActivation(true);
+    t.world.step();
+    EXPECT_TRUE(op->isDone());
     EXPECT_EQ(t.scenes.currentSceneName(), "Game");
 }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
+#include "support/IntegrityCheck.h"
+#include "support/Rounds.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -61,6 +63,45 @@ void send(int out, Record record) {
     }
 }
 
+// A whole state of generation `g`: every key of it says g, in each of the three types.
+std::string generationText(std::int32_t g) {
+    return "generation " + std::to_string(g);
+}
+
+// The child of the whole-state test: writes generation after generation from `first`, each in
+// one transaction over every key, and reports a generation (as key 0) once it is committed.
+[[noreturn]] void runGenerationWriter(const fs::path& file, std::int32_t first, int out) {
+    std::vector<std::string> warnings;
+    auto store = KeyValueStore::open(file, &warnings);
+    if (!warnings.empty() || !store.persistent()) {
+        send(out, {kOpenedBadly, static_cast<std::int32_t>(warnings.size())});
+        ::_exit(3);
+    }
+    for (std::int32_t g = first;; ++g) {
+        KeyValueStore::Transaction transaction(store);
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = "k" + std::to_string(k);
+            // Some keys change type from one generation to the next.
+            switch ((g + k) % 3) {
+                case 0:
+                    store.setInt(key, g);
+                    break;
+                case 1:
+                    store.setFloat(key, static_cast<float>(g));
+                    break;
+                default:
+                    store.setString(key, generationText(g));
+                    break;
+            }
+        }
+        if (!transaction.commit()) {
+            send(out, {kSetFailed, g});
+            ::_exit(4);
+        }
+        send(out, {0, g});
+    }
+}
+
 // Collects whole records from `buffer`, keeping a partial tail for the next read.
 void takeRecords(std::string& buffer, std::vector<Record>& records) {
     std::size_t used = 0;
@@ -94,10 +135,12 @@ bool readUntil(int in, std::chrono::steady_clock::time_point deadline, std::stri
 
 using Reported = std::array<std::int32_t, kKeys>;  // highest value reported per key, or -1
 
+using WriterMain = void (*)(const fs::path& file, std::int32_t first, int out);
+
 // Runs a writer on `file` from counter `first`, kills it after `lifetime` and adds what it
 // reported to `reported`. True when some commit was reported.
 bool writeUntilKilled(const fs::path& file, std::int32_t first, std::chrono::microseconds lifetime,
-                      Reported& reported) {
+                      Reported& reported, WriterMain writer = runWriter) {
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe";
@@ -106,7 +149,8 @@ bool writeUntilKilled(const fs::path& file, std::int32_t first, std::chrono::mic
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        runWriter(file, first, channel[1]);
+        writer(file, first, channel[1]);
+        ::_exit(6);
     }
     ::close(channel[1]);
     std::string buffer;
@@ -173,6 +217,72 @@ TEST(KeyValueStore, KeepsEveryReportedCommitWhenTheProcessIsKilled) {
     }
     // Guards against a test that never let the writer commit anything.
     EXPECT_GE(roundsWithCommits, kRounds / 4);
+}
+
+// Reopens `file` after a kill of the generation writer: it must open cleanly and pass SQLite's
+// full check, and every key must hold one generation, in the type that generation gives it: the
+// last one known committed (`known`: reported, or found by the last reopen) or the one after it,
+// in flight at the kill. Returns that generation (-1 while none landed).
+std::int32_t expectOneWholeGeneration(const fs::path& file, std::int32_t known) {
+    std::vector<std::string> warnings;
+    const auto store = KeyValueStore::open(file, &warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(integrityCheck(file), "ok");
+    std::vector<std::int32_t> found;
+    for (int k = 0; k < kKeys; ++k) {
+        const std::string key = "k" + std::to_string(k);
+        if (!store.hasKey(key)) continue;
+        const int asInt = store.getInt(key, -1);
+        const float asFloat = store.getFloat(key, -1.0f);
+        const std::string asText = store.getString(key);
+        std::int32_t g = asInt >= 0 ? asInt : static_cast<std::int32_t>(asFloat);
+        if (g < 0) g = asText.rfind("generation ", 0) == 0 ? std::stoi(asText.substr(11)) : -2;
+        const int type = asInt >= 0 ? 0 : asFloat >= 0.0f ? 1 : 2;
+        EXPECT_TRUE(g >= 0 && (g + k) % 3 == type && (type != 2 || asText == generationText(g)))
+            << key << " holds no value of a generation";
+        found.push_back(g);
+    }
+    if (found.empty()) {
+        EXPECT_EQ(known, -1) << "every key lost its committed generation " << known;
+        return -1;
+    }
+    EXPECT_EQ(found.size(), static_cast<std::size_t>(kKeys)) << "a torn state: keys are missing";
+    const std::int32_t g = found.front();
+    for (const std::int32_t other : found)
+        EXPECT_EQ(other, g) << "a torn state: generations " << g << " and " << other;
+    EXPECT_GE(g, known) << "a committed generation was lost";
+    EXPECT_LE(g, known + 1) << "a generation that was never written";
+    return g;
+}
+
+TEST(KeyValueStore, HoldsOneWholeStateAfterEveryKill) {
+    // scripts/store-crash.sh runs a thousand rounds.
+    const int rounds = roundsFromEnvironment("TIPTOE_KILL_ROUNDS", 40);
+    const auto seed = static_cast<unsigned>(roundsFromEnvironment("TIPTOE_STORE_SEED", 0x3b01e));
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> lifetimeUs(2000, 60000);
+    Reported reported;
+    reported.fill(-1);
+    std::int32_t next = 0;
+    int roundsWithCommits = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + " of seed " + std::to_string(seed));
+        const std::chrono::microseconds lifetime(lifetimeUs(random));
+        if (writeUntilKilled(file, next, lifetime, reported, runGenerationWriter))
+            ++roundsWithCommits;
+        next = expectOneWholeGeneration(file, std::max(reported[0], next - 1)) + 1;
+        if (testing::Test::HasFailure()) return;
+    }
+    // Guards against a test that never let the writer commit anything.
+    EXPECT_GE(roundsWithCommits, rounds / 4);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::printf("%d kill rounds in %lld ms: %d with commits, last generation %d\n", rounds,
+                static_cast<long long>(took.count()), roundsWithCommits, next - 1);
 }
 
 // How long a writer takes from fork to its first commit in a new file, on this machine and

@@ -460,6 +460,16 @@ TEST(KeyValueStore, MovesADamagedStoreOfOursAsideAndStartsFresh) {
              runSql(f, "DROP TABLE entries; CREATE TABLE entries(key, type, value)");
          }},
         {"layout version lost", [](const fs::path& f) { runSql(f, "PRAGMA user_version = 0"); }},
+        // Opening such a file in the write-ahead mode would rewrite its header first.
+        {"garbage over the table's page of a file in rollback mode",
+         [](const fs::path& f) {
+             std::string bytes = readBytes(f);
+             ASSERT_GE(bytes.size(), 2u * 4096u);
+             bytes[18] = '\x01';
+             bytes[19] = '\x01';
+             std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\xa5');
+             writeBytes(f, bytes);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 #include "tools/contentcheck/ContentChecker.h"
 
@@ -102,6 +103,18 @@ TEST(ContentChecker, AnAnimationEventNoReceiverHasIsReported) {
         << found;
 }
 
+TEST(ContentChecker, AFifoForTheGameplaySceneIsReportedWithoutBlocking) {
+    HostileFiles files;
+    const fs::path root = files.dir / "content";
+    fs::copy(kContent, root, fs::copy_options::recursive);
+    fs::remove(root / "scenes/GamePlay.json");
+    fs::rename(files.fifo, root / "scenes/GamePlay.json");
+    const auto report = files.within([&] { return ContentChecker::check(root); });
+    ASSERT_TRUE(report.has_value()) << "the check blocked on the FIFO";
+    EXPECT_NE(joined(report->problems).find("scenes/GamePlay.json: missing"), std::string::npos)
+        << joined(report->problems);
+}
+
 TEST(ContentChecker, AFolderThatIsNotThereIsOneProblem) {
     TempDir dir;
     const auto report = ContentChecker::check(dir.path() / "missing");
@@ -115,7 +128,9 @@ TEST(ContentChecker, AModelFileThatDoesNotLoadIsReported) {
     fs::create_directories(dir.path() / "models");
     std::ofstream(dir.path() / "models" / "broken.glb", std::ios::binary) << "glTF and no more";
     const std::string found = joined(ContentChecker::check(dir.path()).problems);
-    EXPECT_NE(found.find("models/broken.glb: Too short data size for glTF Binary"), std::string::npos) << found;
+    EXPECT_NE(found.find("models/broken.glb: Too short data size for glTF Binary"),
+              std::string::npos)
+        << found;
 }
 
 }  // namespace
