@@ -34,28 +34,13 @@ TEST(HostileFiles, FrontEndReadersRefuseThemAtOnce) {
     const struct {
         const char* reader;
         size_t limit;
-        std::function<bool(const std::filesystem::path&, std::string&)> load;
+        HostileFiles::Load load;
     } readers[] = {
         {"settings", BoundedFile::limit(BoundedFile::Kind::Settings), settings},
         {"shader", BoundedFile::limit(BoundedFile::Kind::Shader), shader},
         {"font", BoundedFile::limit(BoundedFile::Kind::Font), font},
         {"replay", ReplayFile::kMaxFileBytes, replay},
     };
-    for (const auto& r : readers) {
-        const std::filesystem::path big = files.sized(r.limit + 1);
-        const std::pair<std::filesystem::path, std::string> cases[] = {
-            {files.fifo, "a pipe (FIFO)"},
-            {files.zero, "a character device"},
-            {files.folder, "a directory"},
-            {big, "larger than the "},
-        };
-        for (const auto& [file, why] : cases) {
-            std::string error;
-            const auto ok = files.within([&] { return r.load(file, error); });
-            ASSERT_TRUE(ok.has_value()) << r.reader << " blocked on " << file;
-            EXPECT_FALSE(*ok) << r.reader << " " << file;
-            EXPECT_NE(error.find(file.string() + ": " + why), std::string::npos)
-                << r.reader << ": " << error;
-        }
-    }
+    for (const auto& r : readers)
+        files.expectRefused(r.reader, r.limit, r.load);
 }

@@ -4,13 +4,16 @@
 // blocking way does not hang the test: within() gives up after a few seconds and closes that
 // end, which lets such a reader return.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "support/TempDir.h"
@@ -37,6 +40,27 @@ public:
         const std::filesystem::path file = dir.write("big.json", "");
         std::filesystem::resize_file(file, bytes);
         return file;
+    }
+
+    /// One reader of the tables: `load` must refuse each kind of hostile file at once, with a
+    /// message that names the file and says why; `cap` is the reader's size cap.
+    using Load = std::function<bool(const std::filesystem::path&, std::string&)>;
+    void expectRefused(const char* reader, size_t cap, const Load& load) {
+        const std::filesystem::path big = sized(cap + 1);
+        const std::pair<std::filesystem::path, std::string> cases[] = {
+            {fifo, "a pipe (FIFO)"},
+            {zero, "a character device"},
+            {folder, "a directory"},
+            {big, "larger than the "},
+        };
+        for (const auto& [file, why] : cases) {
+            std::string error;
+            const auto ok = within([&] { return load(file, error); });
+            ASSERT_TRUE(ok.has_value()) << reader << " blocked on " << file;
+            EXPECT_FALSE(*ok) << reader << " " << file;
+            EXPECT_NE(error.find(file.string() + ": " + why), std::string::npos)
+                << reader << ": " << error;
+        }
     }
 
     /// What `read` returns, or nothing when it blocked for seconds.

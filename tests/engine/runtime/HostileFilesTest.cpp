@@ -41,7 +41,7 @@ TEST(HostileFiles, EveryContentReaderRefusesThemAtOnce) {
     const struct {
         const char* reader;
         size_t cap;
-        std::function<bool(const std::filesystem::path&, std::string&)> load;
+        HostileFiles::Load load;
     } readers[] = {
         {"scene", BoundedFile::limit(BoundedFile::Kind::Scene), scene},
         {"animation", BoundedFile::limit(BoundedFile::Kind::Animation),
@@ -51,21 +51,6 @@ TEST(HostileFiles, EveryContentReaderRefusesThemAtOnce) {
         {"sprite", BoundedFile::limit(BoundedFile::Kind::Image), loads<engine::Sprite>},
         {"model", size_t(engine::Model::kMaxFileBytes), loads<engine::Model>},
     };
-    for (const auto& r : readers) {
-        const std::filesystem::path big = files.sized(r.cap + 1);
-        const std::pair<std::filesystem::path, std::string> cases[] = {
-            {files.fifo, "a pipe (FIFO)"},
-            {files.zero, "a character device"},
-            {files.folder, "a directory"},
-            {big, "larger than the "},
-        };
-        for (const auto& [file, why] : cases) {
-            std::string error;
-            const auto ok = files.within([&] { return r.load(file, error); });
-            ASSERT_TRUE(ok.has_value()) << r.reader << " blocked on " << file;
-            EXPECT_FALSE(*ok) << r.reader << " " << file;
-            EXPECT_NE(error.find(file.string() + ": " + why), std::string::npos)
-                << r.reader << ": " << error;
-        }
-    }
+    for (const auto& r : readers)
+        files.expectRefused(r.reader, r.cap, r.load);
 }
