@@ -58,6 +58,34 @@ verdict() {
     fi
 }
 
+# The design events level 1 sends as its lessons are played through to the win, in order.
+level1_events="Level1:Tutorial:MoveForward:Start
+Level1:Tutorial:MoveForward:End
+Level1:Tutorial:SwipeOnScreen:Start
+Level1:Tutorial:SwipeOnScreen:End
+Level1:Tutorial:Collection:Start
+Level1:Tool1:Collected
+Level1:Tutorial:Collection:End
+Level1:Tutorial:Placing:Start
+Level1:Tutorial:Placing:End
+Level1:Tool1:Placed
+Level1:Tool1:Found"
+
+# events_verdict <name> <data folder> <expected>: ok when the analytics file of the run in that
+# data folder lists exactly the expected design events, one a line, in order.
+events_verdict() {
+    local events
+    events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$2/analytics.jsonl" 2>/dev/null)"
+    if [ "$events" = "$3" ]; then
+        echo "ok - $1"
+    else
+        echo "not ok - $1"
+        keep_replay
+        echo "$events"
+        fail=1
+    fi
+}
+
 # run <name> <play options> <script> <pattern>...: the lines must show in order and none of the
 # failure lines; `also_fail` (an extended regex) adds failure lines for one run.
 run() {
@@ -388,33 +416,14 @@ verdict "from the splash: the storyboard, level 1's lessons in order, won, level
     "bot: tap Next" "hud: typed the next level's description" "game: scene GamePlay level 2" \
     "bot: tap PauseButton" "bot: tap Home" "game: scene Menu" "bot: tap Easy" \
     "menu: EasyEpisode shown, levels 1 won, 2 next, 3 locked"
-events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$full_data/analytics.jsonl" 2>/dev/null)"
-expected="Splash
+events_verdict "the analytics file of that run lists its design events in order" "$full_data" "Splash
 MainMenu
 MainMenu:PLayButton
 MainMenu:Episode 1
-Level1:Tutorial:MoveForward:Start
-Level1:Tutorial:MoveForward:End
-Level1:Tutorial:SwipeOnScreen:Start
-Level1:Tutorial:SwipeOnScreen:End
-Level1:Tutorial:Collection:Start
-Level1:Tool1:Collected
-Level1:Tutorial:Collection:End
-Level1:Tutorial:Placing:Start
-Level1:Tutorial:Placing:End
-Level1:Tool1:Placed
-Level1:Tool1:Found
+$level1_events
 MainMenu
 MainMenu:PLayButton
 MainMenu:Episode 1"
-if [ "$events" = "$expected" ]; then
-    echo "ok - the analytics file of that run lists its design events in order"
-else
-    echo "not ok - the analytics file of that run lists its design events in order"
-    keep_replay
-    echo "$events"
-    fail=1
-fi
 rm -rf "$full_data"
 
 # With --print-sounds every sound started is printed with its clip: walking plays the steps,
@@ -463,26 +472,7 @@ analytics_run() {  # <data folder> <settings text>
 on_data="$(mktemp -d)" off_data="$(mktemp -d)"
 trap 'rm -rf "$data" "$replays" "$tutorial_data" "$on_data" "$off_data"' EXIT
 analytics_run "$on_data" '{}'
-events="$(sed -n 's/^{"event":"\([^"]*\)".*/\1/p' "$on_data/analytics.jsonl" 2>/dev/null)"
-expected="Level1:Tutorial:MoveForward:Start
-Level1:Tutorial:MoveForward:End
-Level1:Tutorial:SwipeOnScreen:Start
-Level1:Tutorial:SwipeOnScreen:End
-Level1:Tutorial:Collection:Start
-Level1:Tool1:Collected
-Level1:Tutorial:Collection:End
-Level1:Tutorial:Placing:Start
-Level1:Tutorial:Placing:End
-Level1:Tool1:Placed
-Level1:Tool1:Found"
-if [ "$events" = "$expected" ]; then
-    echo "ok - the analytics file lists level 1's design events in order"
-else
-    echo "not ok - the analytics file lists level 1's design events in order"
-    keep_replay
-    echo "$events"
-    fail=1
-fi
+events_verdict "the analytics file lists level 1's design events in order" "$on_data" "$level1_events"
 analytics_run "$off_data" '{ "analytics": false }'
 if [ -f "$off_data/progress.db" ] && [ ! -e "$off_data/analytics.jsonl" ]; then
     echo "ok - no analytics file with analytics turned off"
