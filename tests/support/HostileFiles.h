@@ -53,7 +53,9 @@ public:
             {folder, "a directory"},
             {big, "larger than the "},
         };
-        for (const auto& [file, why] : cases) {
+        for (const auto& c : cases) {
+            const std::filesystem::path& file = c.first;  // a lambda cannot capture a binding
+            const std::string& why = c.second;
             std::string error;
             const auto ok = within([&] { return load(file, error); });
             ASSERT_TRUE(ok.has_value()) << reader << " blocked on " << file;
