@@ -1,6 +1,7 @@
 #include "frontend/LevelReload.h"
 
 #include <sstream>
+#include <utility>
 
 #include "core/Constant.h"
 #include "core/LevelSpawner.h"
@@ -53,7 +54,7 @@ bool LevelReload::reload() {
     // The same level again, at full speed even when reloaded from the pause panel.
     if (spawner) Constant::ReplayLevel = LevelSpawner::currentLevel;
     world_.time().setTimeScale(1);
-    scenes.loadScene(scene);
+    scenes.loadBuiltScene(scene, std::move(built));
     world_.log().info("reload: " + scene + " read again from the content folder");
     return true;
 }

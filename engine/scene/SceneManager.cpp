@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include <utility>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -25,6 +27,7 @@ void SceneManager::beginFrame(float) {
 
 void SceneManager::loadScene(const std::string& name) {
     pendingName_ = name;
+    pendingBuilt_.reset();
     if (loadScheduled_) return;
     loadScheduled_ = true;
     world_.atFrameEnd([this] { loadNow(); });
@@ -88,11 +91,18 @@ void SceneManager::poll() {
     }
 }
 
+void SceneManager::loadBuiltScene(const std::string& name, SceneLoader::Result&& built) {
+    loadScene(name);
+    pendingBuilt_ = std::make_unique<SceneLoader::Result>(std::move(built));
+}
+
 void SceneManager::loadNow() {
     loadScheduled_ = false;
     const std::string name = std::move(pendingName_);
     pendingName_.clear();
-    SceneLoader::Result built = SceneLoader(world_).buildScene(scenePath(name));
+    const std::unique_ptr<SceneLoader::Result> prebuilt = std::move(pendingBuilt_);
+    SceneLoader::Result built =
+        prebuilt ? std::move(*prebuilt) : SceneLoader(world_).buildScene(scenePath(name));
     if (!built.ok()) {
         world_.log().error("loadScene '" + name + "': " + built.error);
         return;

@@ -26,6 +26,9 @@ public:
     /// Builds and switches to the scene at the end of this frame (a later call in the same
     /// frame wins). It supersedes background loads that have not activated yet.
     void loadScene(const std::string& name);
+    /// The same with a scene already built by this world's loader, for a caller that had to
+    /// build it to see whether it builds (a reload from disk): it is not built a second time.
+    void loadBuiltScene(const std::string& name, SceneLoader::Result&& built);
     /// Starts building the scene on a worker thread now. Once built and allowed, it activates
     /// at a frame end; background loads activate in the order they were started, so one held
     /// back also holds back those after it. The registry must not change while it runs.
@@ -55,6 +58,7 @@ private:
     std::string current_;
     int loads_ = 0;
     std::string pendingName_;
+    std::unique_ptr<SceneLoader::Result> pendingBuilt_;  // set by loadBuiltScene
     bool loadScheduled_ = false;
     bool pollScheduled_ = false;
     bool lockstep_ = false;
