@@ -4,7 +4,9 @@
 # each faulty input is written to <out>/<target>/ to be kept in tests/fuzz/corpus/<target>/.
 # Usage: scripts/fuzz.sh [seconds per target, default 300] [target names...]
 # Env: BUILD (default build-fuzz; configured with clang-14 and built here), JOBS (targets run at
-# once, default 4), OUT (default $BUILD/fuzz-runs).
+# once, default 4), OUT (default $BUILD/fuzz-runs), WORKERS (fuzzer processes of one run per
+# target, sharing its corpus, default 1; WORKERS_<target> for one target), NICE (niceness of
+# the runs, default 0).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-300}"
@@ -34,6 +36,25 @@ run() {
   IFS='|' read -r name program dirs <<<"$1"
   mkdir -p "$out/$name"
   : >"$out/$name.log"
+  local workers_var="WORKERS_$name"
+  local workers="${!workers_var:-${WORKERS:-1}}"
+  if [ "$workers" -gt 1 ]; then
+    # One run of libFuzzer's own workers (-jobs, one job each): each writes fuzz-<n>.log in the
+    # folder it starts in. A worker that meets a fault stops there; the others go on.
+    mkdir -p "$out/$name.workers"
+    # shellcheck disable=SC2086
+    (cd "$out/$name.workers" && nice -n "${NICE:-0}" "$program" -workers="$workers" \
+      -jobs="$workers" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+      -max_total_time="$seconds" -artifact_prefix="$out/$name/" $dirs >"$out/$name.log" 2>&1) || true
+    local log execs
+    for log in "$out/$name.workers"/fuzz-*.log; do
+      cat "$log" >>"$out/$name.log"
+      execs=$(sed -nE 's/^stat::number_of_executed_units: ([0-9]+)/\1/p' "$log" | tail -1)
+      [ -n "$execs" ] || execs=$(sed -nE 's/^#([0-9]+)\s.*/\1/p' "$log" | tail -1)
+      echo "${execs:-0}" >>"$out/$name.execs"
+    done
+    return
+  fi
   # In the fuzzer's own process (fork mode replays the corpus in every job, which costs the
   # loader's targets most of their time); a fault ends a round, and the next round goes on
   # with the time left. The artifact's prefix tells its kind.
@@ -41,7 +62,7 @@ run() {
   while [ $((end - SECONDS)) -gt 0 ]; do
     round=$((round + 1))
     # shellcheck disable=SC2086
-    "$program" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    nice -n "${NICE:-0}" "$program" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
       -max_total_time=$((end - SECONDS)) -artifact_prefix="$out/$name/" $dirs \
       >"$out/$name.round" 2>&1 || true
     cat "$out/$name.round" >>"$out/$name.log"
@@ -59,12 +80,13 @@ export seconds out
 rm -rf "$out"
 printf '%s\n' "${selected[@]}" | xargs -P "$jobs" -I{} bash -c 'run "$@"' _ {}
 
-printf '%-20s %14s %10s %8s %9s %5s\n' target executions exec/s crashes timeouts oom
+printf '%-20s %14s %10s %8s %9s %5s %8s\n' target executions exec/s crashes timeouts oom workers
 for entry in "${selected[@]}"; do
   name="${entry%%|*}"
   execs=$(paste -sd+ "$out/$name.execs" 2>/dev/null | bc)
   count() { find "$out/$name" -maxdepth 1 -name "$1-*" | wc -l; }
-  printf '%-20s %14s %10s %8s %9s %5s\n' "$name" "${execs:-0}" "$(( ${execs:-0} / seconds ))" \
-    "$(count crash)" "$(count timeout)" "$(count oom)"
+  workers_var="WORKERS_$name"
+  printf '%-20s %14s %10s %8s %9s %5s %8s\n' "$name" "${execs:-0}" "$(( ${execs:-0} / seconds ))" \
+    "$(count crash)" "$(count timeout)" "$(count oom)" "${!workers_var:-${WORKERS:-1}}"
 done
 echo "logs and faulty inputs: $out"

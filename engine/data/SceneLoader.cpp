@@ -75,31 +75,17 @@ public:
         : world_(world), registry_(registry), file_(std::move(file)), kind_(kind) {}
 
     SceneLoader::Result build(std::string_view text, const SceneLoader::Progress& progress) {
-        SceneLoader::Result result;
-        try {
-            json doc;
-            if (parse(text, doc)) {
-                if (kind_ == Kind::Scene)
-                    readScene(doc, progress);
-                else if (SceneObject* root = readObject(doc, nullptr, nullptr, false, 1); !root)
-                    roots_.clear();
-                resolvePending();
-                // Checks assume a complete, well-formed tree; they add noise after errors.
-                if (errors_.empty()) runValidators();
-            }
-        } catch (const std::exception& e) {
-            errors_.push_back(file_ + ": internal error while loading: " + e.what());
-        } catch (...) {
-            errors_.push_back(file_ + ": internal error while loading");
-        }
-        if (progress) progress(1.0f);
-        if (!errors_.empty()) {
-            result.error = joinErrors();
-            roots_.clear();  // a failed load leaves nothing behind
-            return result;
-        }
-        result.roots = std::move(roots_);
-        return result;
+        json doc;
+        return guarded(
+            [&] {
+                if (parse(text, doc)) read(doc, progress);
+            },
+            progress);
+    }
+
+    /// A document already parsed: everything but the parse.
+    SceneLoader::Result build(const json& doc) {
+        return guarded([&] { read(doc, {}); }, {});
     }
 
     // ReadContext
@@ -142,6 +128,37 @@ private:
         Component* component;
         Where where;
     };
+
+    void read(const json& doc, const SceneLoader::Progress& progress) {
+        if (kind_ == Kind::Scene)
+            readScene(doc, progress);
+        else if (SceneObject* root = readObject(doc, nullptr, nullptr, false, 1); !root)
+            roots_.clear();
+        resolvePending();
+        // Checks assume a complete, well-formed tree; they add noise after errors.
+        if (errors_.empty()) runValidators();
+    }
+
+    /// Runs `work`, anything it throws made a message, and hands out the trees or the messages.
+    template <typename Work>
+    SceneLoader::Result guarded(const Work& work, const SceneLoader::Progress& progress) {
+        SceneLoader::Result result;
+        try {
+            work();
+        } catch (const std::exception& e) {
+            errors_.push_back(file_ + ": internal error while loading: " + e.what());
+        } catch (...) {
+            errors_.push_back(file_ + ": internal error while loading");
+        }
+        if (progress) progress(1.0f);
+        if (!errors_.empty()) {
+            result.error = joinErrors();
+            roots_.clear();  // a failed load leaves nothing behind
+            return result;
+        }
+        result.roots = std::move(roots_);
+        return result;
+    }
 
     void report(const Where& w, std::string_view message) {
         ++errorCount_;
@@ -643,6 +660,16 @@ SceneLoader::Result SceneLoader::buildScene(const std::string& path,
 SceneLoader::Result SceneLoader::buildSceneFromText(std::string_view text,
                                                     const std::string& label) const {
     return Builder(world_, registry_, label, Builder::Kind::Scene).build(text, {});
+}
+
+SceneLoader::Result SceneLoader::buildSceneFromJson(const nlohmann::json& doc,
+                                                    const std::string& label) const {
+    return Builder(world_, registry_, label, Builder::Kind::Scene).build(doc);
+}
+
+SceneLoader::Result SceneLoader::buildObjectFromJson(const nlohmann::json& doc,
+                                                     const std::string& label) const {
+    return Builder(world_, registry_, label, Builder::Kind::Object).build(doc);
 }
 
 SceneLoader::Result SceneLoader::buildObject(const std::string& path) const {

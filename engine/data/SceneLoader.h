@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     Result buildObject(const std::string& path) const;
     /// The same for template text already in memory; `label` names it in messages.
     Result buildObjectFromText(std::string_view text, const std::string& label) const;
+    /// The same for a scene or template document already parsed (by JsonText::parse, or made in
+    /// memory and no deeper than JsonText::kMaxDepth): what a file holding its text builds.
+    Result buildSceneFromJson(const nlohmann::json& doc, const std::string& label) const;
+    Result buildObjectFromJson(const nlohmann::json& doc, const std::string& label) const;
 
     /// Builds a scene file and adds its roots to the world (nothing is unloaded). On an error
     /// nothing is added, the message goes to the world's log and to `error`. Main thread.

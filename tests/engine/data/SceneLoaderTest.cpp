@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/data/ContentDir.h"
@@ -442,6 +443,41 @@ TEST(SceneLoader, ReportsSeveralProblemsOfOneFileAtOnce) {
     EXPECT_NE(r.error.find("field 'speed'"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("field 'mood'"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("/objects/1/colour"), std::string::npos) << r.error;
+}
+
+TEST(SceneLoader, AParsedDocumentBuildsWhatItsTextBuilds) {
+    LoaderWorld t;
+    t.content.write("prefabs/cat.json", R"({ "name": "Cat", "children": [ { "name": "Tail" } ] })");
+    struct Case {
+        bool scene;
+        bool ok;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, true, R"({ "objects": [ { "name": "A", "template": "prefabs/cat.json",
+                   "components": [ { "type": "TestDoor", "target": "A/Tail" } ] },
+                 { "name": "B" } ] })"},
+        {true, false, R"({ "objects": [ { "name": "A", "components": [ { "type": "TestDoor",
+                   "speed": true, "target": "A/Nose" } ] }, { "colour": "red" } ] })"},
+        {false, true, R"({ "name": "Gate", "children": [ { "name": "Wing" } ],
+                   "components": [ { "type": "TestDoor", "target": "Wing" } ] })"},
+        {false, false, R"({ "name": "Gate", "overrides": { "x": {} } })"},
+    };
+    const SceneLoader loader(t.world);
+    for (const Case& c : cases) {
+        const auto fromText = c.scene ? loader.buildSceneFromText(c.text, "case.json")
+                                      : loader.buildObjectFromText(c.text, "case.json");
+        const auto doc = nlohmann::json::parse(c.text);
+        const auto fromDoc = c.scene ? loader.buildSceneFromJson(doc, "case.json")
+                                     : loader.buildObjectFromJson(doc, "case.json");
+        EXPECT_EQ(fromDoc.ok(), c.ok) << fromDoc.error;
+        EXPECT_EQ(fromDoc.error, fromText.error) << c.text;
+        ASSERT_EQ(fromDoc.roots.size(), fromText.roots.size()) << c.text;
+        for (size_t i = 0; i < fromDoc.roots.size(); ++i) {
+            EXPECT_EQ(fromDoc.roots[i]->name(), fromText.roots[i]->name());
+            EXPECT_EQ(fromDoc.roots[i]->children().size(), fromText.roots[i]->children().size());
+        }
+    }
 }
 
 }  // namespace
