@@ -47,6 +47,11 @@ constexpr char kUpsertSql[] =
 constexpr char kExistsSql[] = "SELECT 1 FROM entries WHERE key = ?1";
 constexpr char kRemoveSql[] = "DELETE FROM entries WHERE key = ?1";
 constexpr char kClearSql[] = "DELETE FROM entries";
+// IMMEDIATE takes the write lock at once, so no other connection can slip in between the
+// writes and the commit cannot fail for a lock another writer took first.
+constexpr char kBeginSql[] = "BEGIN IMMEDIATE";
+constexpr char kCommitSql[] = "COMMIT";
+constexpr char kRollbackSql[] = "ROLLBACK";
 
 // What the first bytes of a file say about it.
 enum class FileKind { missing, ours, foreign, unreadable };
@@ -94,6 +99,13 @@ int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 int execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Runs a prepared statement that returns no rows, and resets it.
+int execute(sqlite3_stmt* statement) {
+    const StatementUse use(statement);
+    const int rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // Runs a one-row query; `text` gets the first column of the first row (empty if none).
@@ -521,7 +533,8 @@ KeyValueStore::Verdict KeyValueStore::adoptFile(const fs::path& file, std::strin
             verdict = Verdict::untouched;
         }
         if (verdict != Verdict::usable) {
-            for (Statement* statement : {&select_, &upsert_, &exists_, &remove_, &clear_})
+            for (Statement* statement :
+                 {&select_, &upsert_, &exists_, &remove_, &clear_, &begin_, &commit_, &rollback_})
                 statement->reset();
             db = std::move(db_);
         }
@@ -612,9 +625,11 @@ KeyValueStore::Verdict KeyValueStore::adopt(Database& owned, bool initialize,
         return Verdict::damaged;
     }
 
+    // Prepared once: preparing costs more than running them.
     const std::pair<Statement*, const char*> statements[] = {
-        {&select_, kSelectSql}, {&upsert_, kUpsertSql}, {&exists_, kExistsSql},
-        {&remove_, kRemoveSql}, {&clear_, kClearSql},
+        {&select_, kSelectSql}, {&upsert_, kUpsertSql},     {&exists_, kExistsSql},
+        {&remove_, kRemoveSql}, {&clear_, kClearSql},       {&begin_, kBeginSql},
+        {&commit_, kCommitSql}, {&rollback_, kRollbackSql},
     };
     for (const auto& [slot, sql] : statements) {
         sqlite3_stmt* statement = nullptr;
@@ -800,9 +815,7 @@ KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(&store) {
         store.lastError_ = "the store is closed";
         return;
     }
-    // IMMEDIATE takes the write lock now, so no other connection can slip in between the
-    // writes and the commit cannot fail for a lock another writer took first.
-    const int rc = execute(store.db_.get(), "BEGIN IMMEDIATE");
+    const int rc = execute(store.begin_.get());
     if (rc != SQLITE_OK) {
         store.transactionFailed_ = true;
         store.lastError_ = sqliteText(store.db_.get(), rc);
@@ -818,14 +831,14 @@ bool KeyValueStore::Transaction::commit() {
     if (--store.transactionDepth_ > 0) return !store.transactionFailed_;
     if (!began_) return false;
     if (store.transactionFailed_) {
-        execute(store.db_.get(), "ROLLBACK");
+        execute(store.rollback_.get());
         return false;
     }
-    const int rc = execute(store.db_.get(), "COMMIT");
+    const int rc = execute(store.commit_.get());
     if (rc == SQLITE_OK) return true;
     store.lastError_ = sqliteText(store.db_.get(), rc);
     // A failed COMMIT may leave the transaction open; nothing of it must land later.
-    if (sqlite3_get_autocommit(store.db_.get()) == 0) execute(store.db_.get(), "ROLLBACK");
+    if (sqlite3_get_autocommit(store.db_.get()) == 0) execute(store.rollback_.get());
     return false;
 }
 
@@ -835,7 +848,7 @@ KeyValueStore::Transaction::~Transaction() {
     // Left without commit: everything written in it is undone, also by an outer scope.
     store.transactionFailed_ = true;
     if (--store.transactionDepth_ > 0 || !began_) return;
-    execute(store.db_.get(), "ROLLBACK");
+    execute(store.rollback_.get());
 }
 
 }  // namespace engine

@@ -155,6 +155,9 @@ private:
     Statement exists_;
     Statement remove_;
     Statement clear_;
+    Statement begin_;
+    Statement commit_;
+    Statement rollback_;
     std::filesystem::path file_;
     mutable std::string lastError_;
     int transactionDepth_ = 0;

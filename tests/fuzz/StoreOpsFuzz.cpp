@@ -111,10 +111,13 @@ KeyValueStore& sharedStore() {
 }  // namespace
 
 // SQLite's page cache and per-connection lookaside in fixed memory: under the sanitizers its
-// many small allocations otherwise cost more than the store's own work.
+// many small allocations otherwise cost more than the store's own work. A slot holds a page and
+// SQLite's header for it (a few hundred bytes; a slot too small sends every page to malloc).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static std::uint64_t pages[64 * (4096 + 256) / sizeof(std::uint64_t)];
-    sqlite3_config(SQLITE_CONFIG_PAGECACHE, pages, 4096 + 256, 64);
+    constexpr int kSlot = 4096 + 512;
+    constexpr int kSlots = 128;
+    static std::uint64_t pages[kSlots * kSlot / sizeof(std::uint64_t)];
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, pages, kSlot, kSlots);
     sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 512, 256);
     return 0;
 }
@@ -127,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::unique_ptr<KeyValueStore::Transaction>> scopes;
     std::set<std::string> touched;
     int steps = 0;
+    int freshStores = 0;
     while (in.remaining_bytes() > 0 && ++steps <= 256) {
         const auto op = in.ConsumeIntegralInRange<int>(0, 15);
         switch (op) {
@@ -206,7 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             case 15:
-                if (scopes.empty()) {
+                // A fresh store costs a hundred times any other step, and a third one in the
+                // same input tests nothing the first two did not.
+                if (scopes.empty() && ++freshStores <= 2) {
                     store = KeyValueStore::openInMemory();
                     model.reset();
                 }
