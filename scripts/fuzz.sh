@@ -6,7 +6,8 @@
 # Env: BUILD (default build-fuzz; configured with clang-14 and built here), JOBS (targets run at
 # once, default 4), OUT (default $BUILD/fuzz-runs), WORKERS (fuzzer processes of one run per
 # target, sharing its corpus, default 1; WORKERS_<target> for one target), NICE (niceness of
-# the runs, default 0).
+# the runs, default 0), RUNS (a worker stops after this many executions; exec/s counts the time
+# the target really ran).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-300}"
@@ -38,14 +39,16 @@ run() {
   : >"$out/$name.log"
   local workers_var="WORKERS_$name"
   local workers="${!workers_var:-${WORKERS:-1}}"
+  local runs="${RUNS:+-runs=$RUNS}" start=$SECONDS
   if [ "$workers" -gt 1 ]; then
     # One run of libFuzzer's own workers (-jobs, one job each): each writes fuzz-<n>.log in the
     # folder it starts in. A worker that meets a fault stops there; the others go on.
     mkdir -p "$out/$name.workers"
     # shellcheck disable=SC2086
     (cd "$out/$name.workers" && nice -n "${NICE:-0}" "$program" -workers="$workers" \
-      -jobs="$workers" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+      -jobs="$workers" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 $runs \
       -max_total_time="$seconds" -artifact_prefix="$out/$name/" $dirs >"$out/$name.log" 2>&1) || true
+    echo $((SECONDS - start)) >"$out/$name.seconds"
     local log execs
     for log in "$out/$name.workers"/fuzz-*.log; do
       cat "$log" >>"$out/$name.log"
@@ -62,7 +65,7 @@ run() {
   while [ $((end - SECONDS)) -gt 0 ]; do
     round=$((round + 1))
     # shellcheck disable=SC2086
-    nice -n "${NICE:-0}" "$program" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    nice -n "${NICE:-0}" "$program" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 $runs \
       -max_total_time=$((end - SECONDS)) -artifact_prefix="$out/$name/" $dirs \
       >"$out/$name.round" 2>&1 || true
     cat "$out/$name.round" >>"$out/$name.log"
@@ -74,6 +77,7 @@ run() {
     grep -q '^stat::number_of_executed_units' "$out/$name.round" && ! grep -q 'Test unit written' "$out/$name.round" && break
   done
   rm -f "$out/$name.round"
+  echo $((SECONDS - start)) >"$out/$name.seconds"
 }
 export -f run
 export seconds out
@@ -86,7 +90,8 @@ for entry in "${selected[@]}"; do
   execs=$(paste -sd+ "$out/$name.execs" 2>/dev/null | bc)
   count() { find "$out/$name" -maxdepth 1 -name "$1-*" | wc -l; }
   workers_var="WORKERS_$name"
-  printf '%-20s %14s %10s %8s %9s %5s %8s\n' "$name" "${execs:-0}" "$(( ${execs:-0} / seconds ))" \
+  took=$(cat "$out/$name.seconds" 2>/dev/null || echo "$seconds")
+  printf '%-20s %14s %10s %8s %9s %5s %8s\n' "$name" "${execs:-0}" "$(( ${execs:-0} / (took > 0 ? took : 1) ))" \
     "$(count crash)" "$(count timeout)" "$(count oom)" "${!workers_var:-${WORKERS:-1}}"
 done
 echo "logs and faulty inputs: $out"
