@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "frontend/FrameTimeStats.h"
 #include "frontend/GameSession.h"
+#include "frontend/ProcessMemory.h"
 #include "frontend/ReplayRecorder.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/render/OffscreenRenderer.h"
@@ -132,5 +133,7 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     }
     world.system<engine::RenderSystem>().setBackend(offscreen.renderer());
     out << "world step alone: " << engineOnly.summary() << "\n";
+    out << "peak resident memory: " << ProcessMemory::peakResidentKiB() / 1024.0
+        << " MiB (the whole process, from its start)\n";
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "frontend/DesktopApp.h"
 #include "frontend/GameSession.h"
 #include "frontend/HeadlessRunner.h"
+#include "frontend/LoadBench.h"
 #include "frontend/OffscreenRunner.h"
 #include "frontend/Options.h"
 #include "frontend/ReplayFile.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
         std::cerr << "warning: " << w << "\n";
 
     const auto programDir = std::filesystem::path(argv[0]).parent_path();
+    if (options->benchLoad)
+        return LoadBench(*options, contentFolder(*options, argv[0])).run(std::cout, std::cerr);
     if (options->benchRender)
         return OffscreenRunner(engine, *options, ShaderLibrary::defaultFolder(programDir))
             .bench(std::cout, std::cerr);

@@ -13,6 +13,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/LoadStages.h"
+
 namespace engine {
 
 namespace {
@@ -273,6 +275,7 @@ float polygonArea(const dtMeshTile& tile, const dtPoly& poly) {
 }  // namespace
 
 bool NavMesh::bake(std::span<const NavShape> shapes, const NavBakeSettings& settings) {
+    const LoadStages::Scope stage("navigation bake");
     state_.reset();
     error_.clear();
     settings_ = settings;

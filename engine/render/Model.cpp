@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "engine/core/BoundedFile.h"
+#include "engine/core/LoadStages.h"
 #include "engine/data/TextQuote.h"
 
 namespace engine {
@@ -750,6 +751,7 @@ private:
 };
 
 std::shared_ptr<Model> Model::loadAsset(const std::filesystem::path& file, std::string& error) {
+    const LoadStages::Scope stage("models");
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!readCapped(file, kMaxFileBytes, bytes, problem)) {
