@@ -56,7 +56,8 @@ TEST(Model, TheToyLoadsWithItsNodesMeshesMaterialsImageAndAnimation) {
         *model->materials()[static_cast<size_t>(model->meshes()[1].primitives.at(0).material)];
     ASSERT_TRUE(green.image());
     EXPECT_EQ(green.image()->width, 2);
-    EXPECT_EQ(green.image()->rgba.at(1), 255);
+    std::string decodeError;
+    EXPECT_EQ(green.image()->decode(decodeError).at(1), 255) << decodeError;
 
     ASSERT_EQ(model->animations().size(), 1u);
     const Model::Animation& wave = model->animations()[0];
