@@ -1,14 +1,16 @@
 #include "frontend/LoadBench.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "app/GameComponents.h"
-#include "core/LevelSpawner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadStages.h"
 #include "engine/core/World.h"
@@ -18,11 +20,14 @@
 
 namespace {
 
-/// One load's stages and its whole time, or false with the problem in `error`.
-bool loadOnce(const Options& options, const std::filesystem::path& root, engine::LoadStages& stages,
-              double& totalMs, std::string& error) {
+/// One load's stages and its whole time, or false with the problem in `error`. `cache` is the
+/// engine's cache folder (empty: none, every load bakes).
+bool loadOnce(const Options& options, const std::filesystem::path& root,
+              const std::filesystem::path& cache, engine::LoadStages& stages, double& totalMs,
+              std::string& error) {
     engine::Engine engine(engine::frameSystems());
     engine.assets().setRoot(root);
+    engine.setCacheFolder(cache);
     registerGameComponents(engine.registry());
     GameSession session(engine, options);
     session.world().log().echoTo(nullptr);
@@ -59,44 +64,58 @@ std::string figures(const std::vector<double>& v) {
 
 }  // namespace
 
+bool LoadBench::series(int level, const std::filesystem::path& cache, const char* title,
+                       std::ostream& out, std::ostream& err) const {
+    Options o = options_;
+    o.level = level;
+    o.splash = false;
+    std::vector<double> totals;
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> perStage;
+    for (int i = 0; i <= kRuns; ++i) {
+        engine::LoadStages stages;
+        double total = 0;
+        std::string error;
+        if (!loadOnce(o, root_, cache, stages, total, error)) {
+            err << "tiptoe: level " << level << ": " << error << "\n";
+            return false;
+        }
+        if (i == 0) continue;  // warms the file cache (and fills the bake cache)
+        totals.push_back(total);
+        for (const auto& s : stages.stages())
+            if (std::find(names.begin(), names.end(), s.name) == names.end()) {
+                names.push_back(s.name);
+                perStage.emplace_back(totals.size() - 1, 0.0);
+            }
+        for (size_t k = 0; k < names.size(); ++k)
+            perStage[k].push_back(stages.ms(names[k]));
+    }
+    out << "bench-load: level " << level << ", " << title << ", " << kRuns
+        << " loads, each in a fresh engine, from building the gameplay scene to its first frame "
+           "stepped\n";
+    out << "  whole load        " << figures(totals) << "\n";
+    for (size_t k = 0; k < names.size(); ++k) {
+        char label[32];
+        std::snprintf(label, sizeof label, "  %-18s", names[k].c_str());
+        out << label << figures(perStage[k]) << "\n";
+    }
+    return true;
+}
+
 int LoadBench::run(std::ostream& out, std::ostream& err) {
     const std::vector<int> levels =
         options_.level ? std::vector<int>{*options_.level} : std::vector<int>{1, 2};
+    // A folder of its own, so the player's kept bakes are neither used nor touched.
+    std::error_code ec;
+    const std::filesystem::path cache = std::filesystem::temp_directory_path(ec) /
+                                        ("tiptoe-bench-load-" + std::to_string(::getpid()));
     for (int level : levels) {
-        Options o = options_;
-        o.level = level;
-        o.splash = false;
-        std::vector<double> totals;
-        std::vector<std::string> names;
-        std::vector<std::vector<double>> perStage;
-        for (int i = 0; i <= kRuns; ++i) {
-            engine::LoadStages stages;
-            double total = 0;
-            std::string error;
-            if (!loadOnce(o, root_, stages, total, error)) {
-                err << "tiptoe: level " << level << ": " << error << "\n";
-                return 1;
-            }
-            if (i == 0) continue;
-            totals.push_back(total);
-            for (const auto& s : stages.stages()) {
-                if (std::find(names.begin(), names.end(), s.name) == names.end()) {
-                    names.push_back(s.name);
-                    perStage.emplace_back();
-                }
-            }
-            for (size_t k = 0; k < names.size(); ++k)
-                perStage[k].push_back(stages.ms(names[k]));
-        }
-        out << "bench-load: level " << level << ", " << kRuns
-            << " loads, each in a fresh engine, from building the gameplay scene to its first "
-               "frame stepped\n";
-        out << "  whole load        " << figures(totals) << "\n";
-        for (size_t k = 0; k < names.size(); ++k) {
-            char label[32];
-            std::snprintf(label, sizeof label, "  %-18s", names[k].c_str());
-            out << label << figures(perStage[k]) << "\n";
+        if (!series(level, {}, "every load baking its navigation", out, err) ||
+            !series(level, cache, "the navigation bake kept from the first load", out, err)) {
+            std::filesystem::remove_all(cache, ec);
+            return 1;
         }
     }
+    std::filesystem::remove_all(cache, ec);
     return 0;
 }

@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     const auto dir =
         options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt;
     engine.useStore(engine::KeyValueStore::open(engine::progressStoreFile(dir), &warnings));
+    // Navigation bakes are kept beside the player's data and read back by later loads.
+    if (const auto data = engine::dataDirectory(dir); !data.empty())
+        engine.setCacheFolder(data / "cache");
     for (const auto& w : warnings)
         std::cerr << "warning: " << w << "\n";
 
