@@ -101,7 +101,8 @@ TEST(ShippedNeighbourFaces, EachStateShowsItsFaceAtItsMoment) {
         {E::ScareRun, "ScareRun", {{0.2f, "FaceSurprised"}}},
         {E::LookBehind, "LookBehind", {{0.3f, "FaceCalm"}, {1.0f, "FaceSurprised"}}},
         {E::Yelling, "Yelling", {{0.3f, "FacePain"}}},
-        {E::PickGiftBox, "PickGiftBox",
+        {E::PickGiftBox,
+         "PickGiftBox",
          {{2.0f, "FaceCalm"}, {3.7f, "FaceSurprised"}, {4.5f, "FacePain"}}},
         {E::RatReaction, "RatReaction", {{0.5f, "FacePain"}}},
         {E::Shock, "Shock", {{1.0f, "FacePain"}}},
@@ -147,6 +148,8 @@ TEST(ShippedNeighbourFaces, SeeingThePlayerSurprisesHimAndGivingUpCalmsHim) {
     ASSERT_EQ(s.error, "");
     auto* controller = s.him->getComponent<NeighbourController>();
     ASSERT_TRUE(controller);
+    // However far the player is (he starts in the garden), the chase goes on until it is ended.
+    controller->escapeRange = 1000;
     s.seconds(0.5f);
     EXPECT_EQ(s.shown(), "FaceCalm");
     controller->Alert(s.world.findWithTag("Player"));
