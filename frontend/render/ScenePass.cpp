@@ -520,6 +520,8 @@ void ScenePass::queueLooseRenderers(const ViewParams& view, const engine::Frustu
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
         if (!frustum.intersects(box) || hiddenByOccluders(box, culling)) continue;
+        // Shrunk to a point (a part hidden at scale 0, such as a face not shown): nothing to draw.
+        if (box.max == box.min) continue;
         if (r->model()) {
             queueModel(*r, view, frustum, culling);
             continue;

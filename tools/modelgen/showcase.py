@@ -91,14 +91,15 @@ FACES = (
 
 
 def neighbour_faces():
-    """The neighbour three times, 1.2 m apart, in a plain lit living room, seen from 5 m at eye
+    """The neighbour three times, 1.2 m apart (calm, surprised, pain from the left of the
+    picture), in a plain lit living room, seen from 5 m at eye
     height (tiptoe --scene showcase/neighbour_faces.json --screenshot ...)."""
     objects = [{"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 5.0],
                 "rotation": [0, 180, 0],
                 "components": [{"type": "Camera", "fieldOfView": 40, "farClip": 60,
                                 "clearColor": [0.08, 0.08, 0.11, 1]}]}]
     objects += [{"name": "Lamp%d" % i, "position": list(at), "components": [
-        {"type": "Light", "lightType": "Point", "color": [1.0, 0.88, 0.7], "intensity": 1.5,
+        {"type": "Light", "lightType": "Point", "color": [1.0, 0.88, 0.7], "intensity": 0.9,
          "range": 9}]} for i, at in enumerate(((0, 2.6, 1.5), (-2.5, 2.4, 3.5), (2.5, 2.4, 3.5)))]
     for ix in range(4):
         for iz in range(4):
@@ -120,7 +121,7 @@ def neighbour_faces():
         for joint, rot in pose.items():
             overrides[joint] = {"rotation": list(rot)}
         objects.append({"template": "prefabs/neighbour_body.json", "name": "Neighbour" + face,
-                        "position": [1.2 * (i - 1), 0, 0], "overrides": overrides})
+                        "position": [-1.2 * (i - 1), 0, 0], "overrides": overrides})
     return {"objects": objects}
 
 
