@@ -1,7 +1,7 @@
 // The shipped gameplay scene's top of the screen, at the common screen shapes: the hint bar and
 // the stamina bar under it keep clear of the second camera's window, small and grown, of each
 // other and of the buttons up there; the window's button stays beside it; and every shipped hint
-// fits its text box at a readable size.
+// fits its text box at a readable size. A shaking bar stays on the screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "player/HintManager.h"
 #include "player/SecondaryCam.h"
 #include "support/ShippedGame.h"
 
@@ -60,6 +61,20 @@ TEST_P(HintBarLayout, TheBarsKeepClearOfTheSecondCameraWindowAndTheTopButtons) {
         EXPECT_TRUE(game.find("HintManager/Hintbar")->activeInHierarchy());
         const Rect whole{Vec2(0), screen};
         EXPECT_TRUE(whole.contains(bar.min) && whole.contains(bar.max)) << show(bar);
+        {
+            // A later hint shakes the bar to draw the eye; it stays on the screen all the while.
+            auto* hints = game.world.findObjectOfType<HintManager>();
+            ASSERT_TRUE(hints);
+            hints->UpdateHint();
+            hints->UpdateHint();
+            for (int frame = 0; frame < 40; ++frame) {
+                game.world.step(ShippedGame::kDt);
+                const Rect shaken = rectOf("HintManager/Hintbar");
+                ASSERT_TRUE(whole.contains(shaken.min) && whole.contains(shaken.max))
+                    << "frame " << frame << ": " << show(shaken);
+            }
+            EXPECT_EQ(show(rectOf("HintManager/Hintbar")), show(bar)) << "back at rest";
+        }
         EXPECT_FALSE(overlap(bar, stamina)) << show(bar) << " " << show(stamina);
         for (const char* other : {"HUD/HUDITems/PauseButton", "HUD/HUDITems/HelpButton",
                                   "HUD/HUDITems/SecondCameraButton"})
