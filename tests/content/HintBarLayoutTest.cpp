@@ -6,8 +6,12 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -114,6 +118,52 @@ TEST_P(HintBarLayout, TheBarsKeepClearOfTheSecondCameraWindowAndTheTopButtons) {
             for (const Rect& other : {window, bar, stamina})
                 EXPECT_FALSE(overlap(button, other)) << show(button) << " " << show(other);
         }
+    }
+}
+
+// The messages that pop up mid-level ("He has seen you!", the hiding panel, the door lesson)
+// stay clear of the second camera's window, small and grown, of the hint bar and of every button
+// and the joystick, so nothing the player must read or press is covered.
+TEST_P(HintBarLayout, PopUpMessagesKeepClearOfTheWindowAndTheControls) {
+    const Vec2 screen = GetParam().pixels;
+    ShippedGame game(2);
+    ASSERT_EQ(game.error, "");
+    game.world.system<UiSystem>().setScreenSize(screen);
+    ASSERT_TRUE(game.skipAssistant());
+    auto rectOf = [&](const SceneObject& o) {
+        auto* r = o.getComponent<RectTransform>();
+        EXPECT_TRUE(r) << o.name();
+        return r ? r->screenRect() : Rect{};
+    };
+    std::vector<std::pair<std::string, Rect>> taken;
+    SceneObject* items = game.find("HUD/HUDITems");
+    ASSERT_TRUE(items);
+    for (const auto& child : items->children())
+        if (child->getComponent<Button>() || child->getComponent<Joystick>())
+            taken.emplace_back(child->name(), rectOf(*child));
+    ASSERT_GE(taken.size(), 6u) << "the buttons and the joystick";
+    taken.emplace_back("hint bar", rectOf(*game.find("HintManager/Hintbar")));
+    for (const Vec4 v : {SecondaryCam::kSmall, SecondaryCam::kLarge})
+        taken.emplace_back(v == SecondaryCam::kSmall ? "the small second camera window"
+                                                     : "the grown second camera window",
+                           Rect{Vec2(v.x, v.y) * screen, Vec2(v.x + v.z, v.y + v.w) * screen});
+
+    // The window's button rides on its corner: where it stands once the window has grown.
+    ASSERT_TRUE(game.tapButton("HUD/HUDITems/SecondCameraButton"));
+    game.seconds(2.1f);
+    taken.emplace_back("the grown window's button",
+                       rectOf(*game.find("HUD/HUDITems/SecondCameraButton")));
+
+    for (const char* message :
+         {"HUD/AlertIndicator", "HUD/HideMode", "HUD/DoorOpenTutorialPanel/Message"}) {
+        SceneObject* o = game.find(message);
+        ASSERT_TRUE(o) << message;
+        const Rect mine = rectOf(*o);
+        const Rect whole{Vec2(0), screen};
+        EXPECT_TRUE(whole.contains(mine.min) && whole.contains(mine.max)) << message;
+        for (const auto& [name, other] : taken)
+            EXPECT_FALSE(overlap(mine, other))
+                << message << " " << show(mine) << " covers " << name << " " << show(other);
     }
 }
 
