@@ -13,11 +13,11 @@
 #include "engine/scene/SceneManager.h"
 #include "frontend/FrameTimeStats.h"
 #include "frontend/GameSession.h"
-#include "frontend/ReplayRecorder.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/render/OffscreenRenderer.h"
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/StaticBatches.h"
+#include "tools/replay/ReplayRecorder.h"
 
 bool OffscreenRunner::begin(GameSession& session, OffscreenRenderer& offscreen,
                             std::ostream& err) const {

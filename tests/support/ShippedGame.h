@@ -1,6 +1,12 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,10 +18,18 @@
 #include "engine/ui/RectTransform.h"
 #include "player/HUD.h"
 #include "support/GameWorld.h"
+#include "tools/replay/ReplayRecorder.h"
 
 /// The shipped gameplay scene with level `level` built and one frame run, as the menu starts it:
 /// in story mode, or the survival episode's patrol with `survival`; `seed`, when given, seeds the
 /// world's random numbers before anything is built. `error` says what did not load.
+///
+/// The run is recorded as a replay (its start, each frame's time step, screen and input); when
+/// the test has failed by the time the game goes, the replay is written to failed-runs/ of the
+/// folder the test runs in (the build tree; TIPTOE_KEEP_DIR elsewhere), named by the test, and
+/// its path and the command that plays it are printed. What a test changes in the game
+/// directly, not through input, is not in a replay: `changedDirectly` notes it in the file and
+/// in the message, which then says the replay differs from that frame on.
 class ShippedGame {
 public:
     static constexpr float kDt = 1.0f / 60;
@@ -24,11 +38,16 @@ public:
     std::string error;
 
     explicit ShippedGame(int level = 1, bool survival = false,
-                         std::optional<uint32_t> seed = std::nullopt) {
-        world.assets().setRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "content");
+                         std::optional<uint32_t> seed = std::nullopt)
+        : recorder_(startOf(level, survival, seed)) {
+        world.assets().setRoot(contentDir());
         Constant::ReplayLevel = level;
         Constant::survivalMode = survival;
         if (seed) world.random().seed(*seed);
+        std::string problem;
+        if (recorder_.attach(world, problem))
+            recorder_.note("the run of the test " + testName() + ", as the shipped-game fixture " +
+                           "drove it");
         const engine::SceneLoader loader(world);
         auto built = loader.buildScene("scenes/GamePlay.json");
         if (!built.ok()) {
@@ -41,6 +60,26 @@ public:
         if (!spawner_ || !spawner_->builtLevel())
             error = "level " + std::to_string(level) + " was not built";
     }
+
+    ~ShippedGame() {
+        if (::testing::UnitTest::GetInstance()->current_test_info() &&
+            ::testing::Test::HasFailure())
+            keepReplay();
+    }
+    ShippedGame(const ShippedGame&) = delete;
+    ShippedGame& operator=(const ShippedGame&) = delete;
+
+    /// Notes that the test changes the game directly, not through input, before the next
+    /// frame (`what`: "the player placed at the door"); a replay of the run differs from there.
+    void changedDirectly(const std::string& what) {
+        const uint64_t frame = recorder_.frames() + 1;
+        recorder_.note("before frame " + std::to_string(frame) +
+                       " the test changed the game directly, not through input: " + what +
+                       "; the replay differs from here");
+        if (!firstDirect_) firstDirect_ = "frame " + std::to_string(frame) + " (" + what + ")";
+    }
+    /// The run so far as a replay file's text.
+    std::string replayText() const { return recorder_.text(); }
 
     LevelSpawner* spawner() const { return spawner_; }
     LevelData* level() const { return spawner_ ? spawner_->builtLevel() : nullptr; }
@@ -82,5 +121,64 @@ public:
     bool skipAssistant() { return tapButton("HUD/Assistant/Panel/SkipButton"); }
 
 private:
+    static std::filesystem::path contentDir() {
+        return std::filesystem::path(TIPTOE_SOURCE_DIR) / "content";
+    }
+    static ReplayFile::Start startOf(int level, bool survival, std::optional<uint32_t> seed) {
+        ReplayFile::Start s;
+        s.seed = seed.value_or(1);  // a world's random numbers start from seed 1
+        s.level = level;
+        s.survival = survival;
+        s.contentDir = contentDir().lexically_normal().string();
+        return s;
+    }
+    /// "Suite.Test", or "Suite.Test_1" for a parameter; a file's name.
+    static std::string testName() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (!test) return "(outside a test)";
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (char& c : name)
+            if (c == '/' || c == ' ') c = '_';
+        return name;
+    }
+    /// The program next to the test (the front end's tests) or in the build tree's frontend/.
+    static std::string program() {
+        std::error_code ec;
+        const auto here = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        for (const auto& p : {here / "tiptoe", here / "frontend" / "tiptoe"})
+            if (!ec && std::filesystem::is_regular_file(p, ec)) return p.string();
+        return "tiptoe";
+    }
+    void keepReplay() {
+        const char* keep = std::getenv("TIPTOE_KEEP_DIR");
+        const std::filesystem::path dir = keep && *keep
+                                              ? std::filesystem::path(keep)
+                                              : std::filesystem::current_path() / "failed-runs";
+        // Each game of a test has a file of its own.
+        static std::map<std::string, int> games;
+        const std::string name = testName();
+        const int n = ++games[name];
+        const auto file = dir / (name + (n > 1 ? "-" + std::to_string(n) : "") + ".replay");
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << recorder_.text();
+        out.close();
+        if (!out) {
+            std::cout << "the run's replay could not be written to " << file.string() << "\n";
+            return;
+        }
+        std::cout << "the run's replay: " << file.string() << "\n"
+                  << "  play it: " << program() << " --replay " << file.string()
+                  << " --data-dir \"$(mktemp -d)\" (with --headless, its timeline)\n";
+        if (firstDirect_)
+            std::cout << "  the test changed the game directly, not through input, from "
+                      << *firstDirect_ << ": the replay holds its input only and differs from "
+                      << "there\n";
+    }
+
     LevelSpawner* spawner_ = nullptr;
+    /// After the world: it stops recording while the world is there.
+    ReplayRecorder recorder_;
+    std::optional<std::string> firstDirect_;
 };

@@ -7,10 +7,10 @@
 #include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiSystem.h"
-#include "frontend/ReplayFile.h"
-#include "frontend/ReplayPlayer.h"
-#include "frontend/ReplayRecorder.h"
 #include "support/TempDir.h"
+#include "tools/replay/ReplayFile.h"
+#include "tools/replay/ReplayPlayer.h"
+#include "tools/replay/ReplayRecorder.h"
 
 using engine::InputEvent;
 using engine::Key;
@@ -114,11 +114,13 @@ struct DamagedCase {
 // Every damaged file is refused with its name, the line and what is wrong, never half read.
 TEST(Replay, DamagedFilesAreRefusedNamingTheLine) {
     const std::string head = "tiptoe-replay 1\nseed 1\nlevel 1\nsurvival 0\nsplash 0\n";
+    const std::string v2 = "tiptoe-replay 2\nseed 1\nlevel 1\nsurvival 0\nsplash 0\n";
     const std::string ok = head + "dt 0.016666668\nidle 3\nf td 1 640 360\nagain 2\nend 6\n";
     std::string error;
     const auto good = ReplayFile::parse(ok, "good.replay", error);
     ASSERT_TRUE(good) << error;
     EXPECT_EQ(good->frameCount, 6u);
+    EXPECT_EQ(good->version, 1) << "a file of the first version still reads";
 
     const std::string events = [] {
         std::string f = "f";
@@ -129,7 +131,19 @@ TEST(Replay, DamagedFilesAreRefusedNamingTheLine) {
     const DamagedCase cases[] = {
         {"empty", "", "line 1: an empty file"},
         {"not a replay", "{ \"objects\": [] }\n", "line 1: not a replay"},
-        {"bad version", "tiptoe-replay 2\n", "line 1: replay version \"2\" is not one"},
+        {"bad version", "tiptoe-replay 3\n", "line 1: replay version \"3\" is not one"},
+        {"react in a version 1 file", head + "dt 0.02\nidle 1\nreact IDLE\nend 1\n",
+         "line 8: react is a line of version 2 replays; this file is version 1"},
+        {"react of no state", v2 + "dt 0.02\nidle 1\nreact\nend 1\n",
+         "line 8: react takes the name of one of the neighbour's animation states"},
+        {"react of an unknown state", v2 + "dt 0.02\nidle 1\nreact Dance\nend 1\n",
+         "line 8: react takes the name of one of the neighbour's animation states, not \"Dance\""},
+        {"react of an absurd state", v2 + "dt 0.02\nidle 1\nreact " + std::string(100000, 'I'),
+         "line 8: react takes the name of one of the neighbour's animation states, not \"III"},
+        {"react before any frame", v2 + "dt 0.02\nreact IDLE\nend 0\n",
+         "line 7: react must follow the frame it was staged in"},
+        {"again across a react", v2 + "dt 0.02\nf kd W\nreact IDLE\nagain 2\nend 3\n",
+         "line 9: again must follow a line of events"},
         {"truncated: no end line", ok.substr(0, ok.find("end")), "without its end line"},
         {"truncated mid-line", ok.substr(0, ok.find("360")), "line 8: event 1 (td) is cut short"},
         {"end counts other frames", head + "dt 0.02\nidle 3\nend 4\n",
@@ -179,4 +193,56 @@ TEST(Replay, FilesThatCannotBeReplaysAreRefusedUnread) {
     EXPECT_NE(error.find("huge.replay: larger than the 64 MiB a replay may hold"),
               std::string::npos)
         << error;
+}
+
+// The neighbour's reactions a bot stages (not input) are kept at the frames they were staged in,
+// handed out in those frames on playback, once each; recording the playback with them writes the
+// same file.
+TEST(Replay, StagedReactionsPlayBackInTheirFrames) {
+    TempDir dir;
+    ReplayFile::Start start;
+    start.level = 1;
+    {
+        engine::World world{engine::frameSystems()};
+        ReplayRecorder recorder((dir / "a.replay").string(), start);
+        std::string error;
+        ASSERT_TRUE(recorder.attach(world, error)) << error;
+        recorder.react("IDLE");  // before any frame: there is none to stage it in
+        for (int frame = 1; frame <= 8; ++frame) {
+            if (frame >= 4) engine::Input::of(world).keyDown(Key::W);
+            world.step(1.0f / 60);
+            if (frame == 3) recorder.react("IDLE");
+            if (frame == 5) recorder.react("LookInMirror");
+            if (frame == 5) recorder.react("PickGiftBox");
+        }
+    }
+    std::string error;
+    const auto replay = ReplayFile::read(dir / "a.replay", error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->version, ReplayFile::kVersion);
+    EXPECT_EQ(replay->frameCount, 8u);
+    ASSERT_EQ(replay->reactions.size(), 3u);
+    const std::pair<uint64_t, std::string> expected[] = {
+        {3, "IDLE"}, {5, "LookInMirror"}, {5, "PickGiftBox"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(replay->reactions[i].frame, expected[i].first);
+        EXPECT_EQ(replay->reactions[i].state, expected[i].second);
+    }
+
+    engine::World again{engine::frameSystems()};
+    ReplayPlayer player(*replay);
+    player.attach(again);
+    ReplayRecorder rerecord((dir / "b.replay").string(), start);
+    ASSERT_TRUE(rerecord.attach(again, error)) << error;
+    std::vector<std::pair<uint64_t, std::string>> handed;
+    while (player.step(again))
+        while (const ReplayFile::Reaction* r = player.nextReaction()) {
+            handed.emplace_back(player.played(), r->state);
+            rerecord.react(r->state);
+        }
+    rerecord.finish();
+    const std::vector<std::pair<uint64_t, std::string>> all(std::begin(expected),
+                                                            std::end(expected));
+    EXPECT_EQ(handed, all);
+    EXPECT_EQ(slurp(dir / "b.replay"), slurp(dir / "a.replay"));
 }

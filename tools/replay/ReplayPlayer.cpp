@@ -1,9 +1,11 @@
-#include "frontend/ReplayPlayer.h"
+#include "tools/replay/ReplayPlayer.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiSystem.h"
+#include "tools/replay/ReplayStaging.h"
 
 void ReplayPlayer::attach(engine::World& world) {
     engine::Input::of(world).setPlayback(true);
@@ -26,4 +28,16 @@ bool ReplayPlayer::step(engine::World& world) {
     ++played_;
     world.step(f.dt);
     return true;
+}
+
+void ReplayPlayer::stageOn(engine::SceneObject& o) {
+    o.addComponent<ReplayStaging>().replay = this;
+}
+
+const ReplayFile::Reaction* ReplayPlayer::nextReaction() {
+    const auto& all = replay_.reactions;
+    while (reaction_ < all.size() && all[reaction_].frame < played_)
+        ++reaction_;
+    if (reaction_ < all.size() && all[reaction_].frame == played_) return &all[reaction_++];
+    return nullptr;
 }

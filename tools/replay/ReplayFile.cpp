@@ -1,4 +1,4 @@
-#include "frontend/ReplayFile.h"
+#include "tools/replay/ReplayFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "engine/core/BoundedFile.h"
 #include "engine/data/EnumNames.h"
 #include "engine/data/TextQuote.h"
+#include "tools/bot/NeighbourReaction.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ public:
         ReplayFile r;
         r.name = name_;
         if (!magic()) return std::nullopt;
+        r.version = version_;
         bool ended = false;
         while (next()) {
             if (line_.empty() || line_[0] == '#') continue;
@@ -129,10 +131,10 @@ private:
         if (w.size() != 2 || w[0] != ReplayFile::kMagic)
             return bad("not a replay (it must start with \"" + std::string(ReplayFile::kMagic) +
                        " " + std::to_string(ReplayFile::kVersion) + "\")");
-        int version = 0;
-        if (!integer(w[1], 1, 1000000, version) || version != ReplayFile::kVersion)
+        if (!integer(w[1], ReplayFile::kOldestVersion, ReplayFile::kVersion, version_))
             return bad("replay version " + quoted(w[1]) +
-                       " is not one this game reads (it reads version " +
+                       " is not one this game reads (it reads versions " +
+                       std::to_string(ReplayFile::kOldestVersion) + " to " +
                        std::to_string(ReplayFile::kVersion) + ")");
         return true;
     }
@@ -230,6 +232,23 @@ private:
             r.frames.push_back(std::move(f));
             return true;
         }
+        if (key == "react") {
+            if (version_ < 2)
+                return bad("react is a line of version 2 replays; this file is version " +
+                           std::to_string(version_));
+            if (w.size() != 2)
+                return bad("react takes the name of one of the neighbour's animation states");
+            if (w[1].size() > ReplayFile::kMaxStateBytes || !NeighbourReaction::knows(w[1]))
+                return bad(
+                    "react takes the name of one of the neighbour's animation states, "
+                    "not " +
+                    quoted(w[1].substr(0, ReplayFile::kMaxStateBytes)));
+            if (r.frameCount == 0) return bad("react must follow the frame it was staged in");
+            r.reactions.push_back({r.frameCount, std::string(w[1]), lineNo_});
+            // An again line repeats the frame before a reaction, not across it.
+            repeatable_ = false;
+            return true;
+        }
         if (key == "end") {
             uint64_t count = 0;
             if (w.size() != 2 || !integer(w[1], uint64_t{0}, ReplayFile::kMaxFrames, count))
@@ -280,6 +299,7 @@ private:
     std::string& error_;
     size_t pos_ = 0;
     int lineNo_ = 0;
+    int version_ = 0;
     std::string_view line_;
     float dt_ = 0;
     bool haveDt_ = false;
@@ -317,6 +337,10 @@ std::string ReplayFile::headerText(const Start& s) {
     out << "splash " << (s.splash ? 1 : 0) << "\n";
     if (s.contentDir) out << "content " << *s.contentDir << "\n";
     return out.str();
+}
+
+std::string ReplayFile::reactLine(const std::string& state) {
+    return "react " + state;
 }
 
 std::string ReplayFile::eventsLine(std::span<const InputEvent> events) {
