@@ -77,7 +77,7 @@ TEST(FailedRunReplay, DISABLED_FailsOnPurposeAfterAWalk) {
     game.seconds(0.5f);
     std::printf("%s\n", endLine(game.world).c_str());
     // What a test sets by hand is not input; the replay says so.
-    game.changedDirectly("nothing, in truth: the note is what is looked for");
+    game.spawner()->Player->transform().setPosition({1, 0, -9});
     ADD_FAILURE() << "on purpose, to leave the run's replay";
 }
 
@@ -95,7 +95,7 @@ TEST(FailedRunReplay, AFailedShippedGameTestLeavesAReplayThatPlaysToTheSameState
     EXPECT_NE(child.find("the run's replay: " + file.string()), std::string::npos) << child;
     EXPECT_NE(child.find("tiptoe --replay " + file.string() + " --data-dir"), std::string::npos)
         << child;
-    EXPECT_NE(child.find("the test changed the game directly, not through input, from frame"),
+    EXPECT_NE(child.find("the test changed the game directly, not through input, after frame"),
               std::string::npos)
         << child;
     const std::string before = lineStarting(child, "at the end:");
@@ -116,5 +116,9 @@ TEST(FailedRunReplay, AFailedShippedGameTestLeavesAReplayThatPlaysToTheSameState
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("# before frame "), std::string::npos) << "the direct change noted";
+    EXPECT_NE(text.str().find("the test changed the game directly, not through input: the "
+                              "player moved from"),
+              std::string::npos)
+        << "the direct change noted:\n"
+        << text.str();
 }

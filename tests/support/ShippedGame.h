@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "core/LevelData.h"
 #include "core/LevelSpawner.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "player/HUD.h"
@@ -28,8 +31,10 @@
 /// the test has failed by the time the game goes, the replay is written to failed-runs/ of the
 /// folder the test runs in (the build tree; TIPTOE_KEEP_DIR elsewhere), named by the test, and
 /// its path and the command that plays it are printed. What a test changes in the game
-/// directly, not through input, is not in a replay: `changedDirectly` notes it in the file and
-/// in the message, which then says the replay differs from that frame on.
+/// directly, not through input, is not in a replay: it is noted in the file and in the message,
+/// which then says the replay differs from that frame on. Between frames the fixture sees the
+/// player or the neighbour moved or turned, the view turned, objects made, destroyed or
+/// switched on or off and the time scale set; `changedDirectly` notes any other change.
 class ShippedGame {
 public:
     static constexpr float kDt = 1.0f / 60;
@@ -45,9 +50,16 @@ public:
         Constant::survivalMode = survival;
         if (seed) world.random().seed(*seed);
         std::string problem;
-        if (recorder_.attach(world, problem))
+        if (recorder_.attach(world, problem)) {
             recorder_.note("the run of the test " + testName() + ", as the shipped-game fixture " +
                            "drove it");
+            // At each frame's handover, what changed since the last one ended; then a look at
+            // this one's end.
+            recorder_.setFrameObserver([this](uint64_t) {
+                noteChangesSinceLastFrame();
+                world.atFrameEnd([this] { seen_ = look(); });
+            });
+        }
         const engine::SceneLoader loader(world);
         auto built = loader.buildScene("scenes/GamePlay.json");
         if (!built.ok()) {
@@ -69,14 +81,13 @@ public:
     ShippedGame(const ShippedGame&) = delete;
     ShippedGame& operator=(const ShippedGame&) = delete;
 
-    /// Notes that the test changes the game directly, not through input, before the next
-    /// frame (`what`: "the player placed at the door"); a replay of the run differs from there.
+    /// Notes that the test changes the game directly, not through input, after the frames run
+    /// so far (`what`: "the player placed at the door"); a replay of the run differs from there.
     void changedDirectly(const std::string& what) {
-        const uint64_t frame = recorder_.frames() + 1;
-        recorder_.note("before frame " + std::to_string(frame) +
-                       " the test changed the game directly, not through input: " + what +
+        const std::string after = "after frame " + std::to_string(recorder_.frames());
+        recorder_.note(after + " the test changed the game directly, not through input: " + what +
                        "; the replay differs from here");
-        if (!firstDirect_) firstDirect_ = "frame " + std::to_string(frame) + " (" + what + ")";
+        if (!firstDirect_) firstDirect_ = after + " (" + what + ")";
     }
     /// The run so far as a replay file's text.
     std::string replayText() const { return recorder_.text(); }
@@ -150,6 +161,8 @@ private:
         return "tiptoe";
     }
     void keepReplay() {
+        // What the test changed after the last frame, too.
+        noteChangesSinceLastFrame();
         const char* keep = std::getenv("TIPTOE_KEEP_DIR");
         const std::filesystem::path dir = keep && *keep
                                               ? std::filesystem::path(keep)
@@ -172,13 +185,85 @@ private:
                   << "  play it: " << program() << " --replay " << file.string()
                   << " --data-dir \"$(mktemp -d)\" (with --headless, its timeline)\n";
         if (firstDirect_)
-            std::cout << "  the test changed the game directly, not through input, from "
+            std::cout << "  the test changed the game directly, not through input, "
                       << *firstDirect_ << ": the replay holds its input only and differs from "
                       << "there\n";
+    }
+
+    /// What a direct change between frames would show in: taken at each frame's end, compared
+    /// at the next frame's start.
+    struct Seen {
+        int loads = 0;
+        float timeScale = 1;
+        size_t objects = 0;  // every live object and whether it is switched on, hashed
+        const engine::SceneObject* player = nullptr;
+        engine::Vec3 playerAt{0};
+        engine::Quat playerFacing{};
+        engine::Quat eyeFacing{};
+        const engine::SceneObject* him = nullptr;
+        engine::Vec3 himAt{0};
+        engine::Quat himFacing{};
+    };
+    Seen look() {
+        Seen s;
+        s.loads = world.system<engine::SceneManager>().sceneLoads();
+        s.timeScale = world.time().timeScale();
+        for (const engine::SceneObject* o : world.liveObjects())
+            if (o)
+                s.objects = s.objects * 1000003u ^
+                            (std::hash<const void*>()(o) + (o->activeSelf() ? 1 : 0));
+        if ((s.player = world.findWithTag(Constant::TAG::PLAYER))) {
+            s.playerAt = s.player->transform().position();
+            s.playerFacing = s.player->transform().rotation();
+        }
+        if (const engine::SceneObject* eye = world.findWithTag(Constant::TAG::PLAYER_CAM))
+            s.eyeFacing = eye->transform().rotation();
+        if ((s.him = world.findWithTag(Constant::TAG::ENEMY))) {
+            s.himAt = s.him->transform().position();
+            s.himFacing = s.him->transform().rotation();
+        }
+        return s;
+    }
+    static std::string at(const engine::Vec3& v) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+        return buf;
+    }
+    /// Notes what changed since the last frame's end (a scene the game loaded at that end is no
+    /// change of the test's).
+    void noteChangesSinceLastFrame() {
+        if (seen_) {
+            const Seen now = look();
+            const Seen& was = *seen_;
+            std::string what;
+            auto add = [&what](const std::string& part) {
+                what += (what.empty() ? "" : ", ") + part;
+            };
+            if (now.loads == was.loads) {
+                if (now.player == was.player && now.player) {
+                    if (now.playerAt != was.playerAt)
+                        add("the player moved from " + at(was.playerAt) + " to " +
+                            at(now.playerAt));
+                    if (now.playerFacing != was.playerFacing) add("the player turned");
+                }
+                if (now.eyeFacing != was.eyeFacing) add("the view turned");
+                if (now.him == was.him && now.him) {
+                    if (now.himAt != was.himAt)
+                        add("the neighbour moved from " + at(was.himAt) + " to " + at(now.himAt));
+                    if (now.himFacing != was.himFacing) add("the neighbour turned");
+                }
+                if (now.objects != was.objects)
+                    add("objects made, destroyed or switched on or off");
+                if (now.timeScale != was.timeScale)
+                    add("the time scale set to " + ReplayFile::number(now.timeScale));
+            }
+            if (!what.empty()) changedDirectly(what);
+        }
     }
 
     LevelSpawner* spawner_ = nullptr;
     /// After the world: it stops recording while the world is there.
     ReplayRecorder recorder_;
     std::optional<std::string> firstDirect_;
+    std::optional<Seen> seen_;
 };

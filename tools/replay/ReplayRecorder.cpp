@@ -44,6 +44,7 @@ void ReplayRecorder::flushRuns() {
 }
 
 void ReplayRecorder::frame(float dt, std::span<const engine::InputEvent> events) {
+    if (observer_) observer_(frames_ + 1);
     const engine::Vec2 screen = world_->system<engine::UiSystem>().screenSize();
     if (!haveDt_ || dt != dt_) {
         flushRuns();

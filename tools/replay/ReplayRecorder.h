@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -37,6 +38,11 @@ public:
     void react(const std::string& state);
     /// A comment line at this point of the file ("# " and `text`, one line).
     void note(const std::string& text);
+    /// Called at each frame's handover, before the frame is written, with the number the frame
+    /// will have (from 1): what it notes goes before the frame.
+    void setFrameObserver(std::function<void(uint64_t)> observer) {
+        observer_ = std::move(observer);
+    }
     /// Writes what is pending and the end line, and stops recording.
     void finish();
     uint64_t frames() const { return frames_; }
@@ -64,4 +70,5 @@ private:
     std::string lastLine_;
     uint64_t again_ = 0;
     uint64_t frames_ = 0;
+    std::function<void(uint64_t)> observer_;
 };
