@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Constant.h"
 #include "core/LevelData.h"
@@ -156,8 +159,9 @@ private:
     static std::string program() {
         std::error_code ec;
         const auto here = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        if (ec) return "tiptoe";
         for (const auto& p : {here / "tiptoe", here / "frontend" / "tiptoe"})
-            if (!ec && std::filesystem::is_regular_file(p, ec)) return p.string();
+            if (std::filesystem::is_regular_file(p, ec)) return p.string();
         return "tiptoe";
     }
     void keepReplay() {
@@ -195,7 +199,8 @@ private:
     struct Seen {
         int loads = 0;
         float timeScale = 1;
-        size_t objects = 0;  // every live object and whether it is switched on, hashed
+        /// Every live object, in creation order, and whether it is switched on.
+        std::vector<std::pair<const engine::SceneObject*, bool>> objects;
         const engine::SceneObject* player = nullptr;
         engine::Vec3 playerAt{0};
         engine::Quat playerFacing{};
@@ -209,9 +214,7 @@ private:
         s.loads = world.system<engine::SceneManager>().sceneLoads();
         s.timeScale = world.time().timeScale();
         for (const engine::SceneObject* o : world.liveObjects())
-            if (o)
-                s.objects = s.objects * 1000003u ^
-                            (std::hash<const void*>()(o) + (o->activeSelf() ? 1 : 0));
+            if (o) s.objects.emplace_back(o, o->activeSelf());
         if ((s.player = world.findWithTag(Constant::TAG::PLAYER))) {
             s.playerAt = s.player->transform().position();
             s.playerFacing = s.player->transform().rotation();
@@ -228,6 +231,21 @@ private:
         char buf[96];
         std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
         return buf;
+    }
+    /// The first object switched on or off (named: it is live now), or made or destroyed.
+    static std::string objectsChanged(const Seen& was, const Seen& now) {
+        size_t i = 0;
+        while (i < was.objects.size() && i < now.objects.size() && was.objects[i] == now.objects[i])
+            ++i;
+        if (was.objects.size() == now.objects.size() &&
+            was.objects[i].first == now.objects[i].first)
+            return now.objects[i].first->path() +
+                   (now.objects[i].second ? " switched on" : " switched off") +
+                   (std::equal(now.objects.begin() + i + 1, now.objects.end(),
+                               was.objects.begin() + i + 1)
+                        ? ""
+                        : ", and more objects switched on or off");
+        return "objects made or destroyed";
     }
     /// Notes what changed since the last frame's end (a scene the game loaded at that end is no
     /// change of the test's).
@@ -252,8 +270,7 @@ private:
                         add("the neighbour moved from " + at(was.himAt) + " to " + at(now.himAt));
                     if (now.himFacing != was.himFacing) add("the neighbour turned");
                 }
-                if (now.objects != was.objects)
-                    add("objects made, destroyed or switched on or off");
+                if (now.objects != was.objects) add(objectsChanged(was, now));
                 if (now.timeScale != was.timeScale)
                     add("the time scale set to " + ReplayFile::number(now.timeScale));
             }
