@@ -58,26 +58,30 @@ std::string lineStarting(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 // Run only by the test below, in a process of its own: a walk up level 1's garden path with a
-// finger on the stick, then a failure. It prints where the game stands, as the program would.
+// finger on the stick, printing where the game stands as the program would, then a failure
+// once the game is gone.
 TEST(FailedRunReplay, DISABLED_FailsOnPurposeAfterAWalk) {
-    ShippedGame game(1, false, 7);
-    ASSERT_EQ(game.error, "");
-    ASSERT_TRUE(game.skipAssistant());
-    auto* stick = game.world.findObjectOfType<engine::Joystick>();
-    ASSERT_TRUE(stick);
-    const engine::Vec2 centre =
-        stick->object().getComponent<engine::RectTransform>()->screenRect().center();
-    engine::Input& input = engine::Input::of(game.world);
-    input.touchDown(1, centre);
-    for (int frame = 0; frame < 120; ++frame) {
-        input.touchMove(1, centre + engine::Vec2(frame % 40 < 20 ? 10.0f : -10.0f, 60));
-        game.world.step(ShippedGame::kDt);
+    {
+        ShippedGame game(1, false, 7);
+        ASSERT_EQ(game.error, "");
+        ASSERT_TRUE(game.skipAssistant());
+        auto* stick = game.world.findObjectOfType<engine::Joystick>();
+        ASSERT_TRUE(stick);
+        const engine::Vec2 centre =
+            stick->object().getComponent<engine::RectTransform>()->screenRect().center();
+        engine::Input& input = engine::Input::of(game.world);
+        input.touchDown(1, centre);
+        for (int frame = 0; frame < 120; ++frame) {
+            input.touchMove(1, centre + engine::Vec2(frame % 40 < 20 ? 10.0f : -10.0f, 60));
+            game.world.step(ShippedGame::kDt);
+        }
+        input.touchUp(1, centre);
+        game.seconds(0.5f);
+        std::printf("%s\n", endLine(game.world).c_str());
+        // What a test sets by hand is not input; the replay says so.
+        game.spawner()->Player->transform().setPosition({1, 0, -9});
     }
-    input.touchUp(1, centre);
-    game.seconds(0.5f);
-    std::printf("%s\n", endLine(game.world).c_str());
-    // What a test sets by hand is not input; the replay says so.
-    game.spawner()->Player->transform().setPosition({1, 0, -9});
+    // After the game is gone: its replay is written all the same.
     ADD_FAILURE() << "on purpose, to leave the run's replay";
 }
 

@@ -1,15 +1,9 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +17,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "player/HUD.h"
+#include "support/FailedRunReplays.h"
 #include "support/GameWorld.h"
 #include "tools/replay/ReplayRecorder.h"
 
@@ -31,9 +26,9 @@
 /// world's random numbers before anything is built. `error` says what did not load.
 ///
 /// The run is recorded as a replay (its start, each frame's time step, screen and input); when
-/// the test has failed by the time the game goes, the replay is written to failed-runs/ of the
-/// folder the test runs in (the build tree; TIPTOE_KEEP_DIR elsewhere), named by the test, and
-/// its path and the command that plays it are printed. What a test changes in the game
+/// the test fails, the replay is written to failed-runs/ of the folder the test runs in (the
+/// build tree; TIPTOE_KEEP_DIR elsewhere), named by the test, and its path and the command
+/// that plays it are printed (FailedRunReplays). What a test changes in the game
 /// directly, not through input, is not in a replay: it is noted in the file and in the message,
 /// which then says the replay differs from that frame on. Between frames the fixture sees the
 /// player or the neighbour moved or turned, the view turned, objects made, destroyed or
@@ -54,8 +49,8 @@ public:
         if (seed) world.random().seed(*seed);
         std::string problem;
         if (recorder_.attach(world, problem)) {
-            recorder_.note("the run of the test " + testName() + ", as the shipped-game fixture " +
-                           "drove it");
+            recorder_.note("the run of the test " + FailedRunReplays::testName() +
+                           ", as the shipped-game fixture " + "drove it");
             // At each frame's handover, what changed since the last one ended; then a look at
             // this one's end.
             recorder_.setFrameObserver([this](uint64_t) {
@@ -77,9 +72,10 @@ public:
     }
 
     ~ShippedGame() {
-        if (::testing::UnitTest::GetInstance()->current_test_info() &&
-            ::testing::Test::HasFailure())
-            keepReplay();
+        // What the test changed after the last frame, too.
+        noteChangesSinceLastFrame();
+        recorder_.finish();
+        FailedRunReplays::instance().keep(recorder_.text(), firstDirect_);
     }
     ShippedGame(const ShippedGame&) = delete;
     ShippedGame& operator=(const ShippedGame&) = delete;
@@ -92,6 +88,9 @@ public:
                        "; the replay differs from here");
         if (!firstDirect_) firstDirect_ = after + " (" + what + ")";
     }
+    /// Keeps a reaction of the neighbour a bot staged in the frame being played (a bot's
+    /// `reacted`), which a replay stages again at that frame.
+    void recordReaction(const std::string& state) { recorder_.react(state); }
     /// The run so far as a replay file's text.
     std::string replayText() const { return recorder_.text(); }
 
@@ -146,54 +145,6 @@ private:
         s.contentDir = contentDir().lexically_normal().string();
         return s;
     }
-    /// "Suite.Test", or "Suite.Test_1" for a parameter; a file's name.
-    static std::string testName() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        if (!test) return "(outside a test)";
-        std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        for (char& c : name)
-            if (c == '/' || c == ' ') c = '_';
-        return name;
-    }
-    /// The program next to the test (the front end's tests) or in the build tree's frontend/.
-    static std::string program() {
-        std::error_code ec;
-        const auto here = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-        if (ec) return "tiptoe";
-        for (const auto& p : {here / "tiptoe", here / "frontend" / "tiptoe"})
-            if (std::filesystem::is_regular_file(p, ec)) return p.string();
-        return "tiptoe";
-    }
-    void keepReplay() {
-        // What the test changed after the last frame, too.
-        noteChangesSinceLastFrame();
-        const char* keep = std::getenv("TIPTOE_KEEP_DIR");
-        const std::filesystem::path dir = keep && *keep
-                                              ? std::filesystem::path(keep)
-                                              : std::filesystem::current_path() / "failed-runs";
-        // Each game of a test has a file of its own.
-        static std::map<std::string, int> games;
-        const std::string name = testName();
-        const int n = ++games[name];
-        const auto file = dir / (name + (n > 1 ? "-" + std::to_string(n) : "") + ".replay");
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << recorder_.text();
-        out.close();
-        if (!out) {
-            std::cout << "the run's replay could not be written to " << file.string() << "\n";
-            return;
-        }
-        std::cout << "the run's replay: " << file.string() << "\n"
-                  << "  play it: " << program() << " --replay " << file.string()
-                  << " --data-dir \"$(mktemp -d)\" (with --headless, its timeline)\n";
-        if (firstDirect_)
-            std::cout << "  the test changed the game directly, not through input, "
-                      << *firstDirect_ << ": the replay holds its input only and differs from "
-                      << "there\n";
-    }
-
     /// What a direct change between frames would show in: taken at each frame's end, compared
     /// at the next frame's start.
     struct Seen {
