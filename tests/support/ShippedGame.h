@@ -55,7 +55,10 @@ public:
             // this one's end.
             recorder_.setFrameObserver([this](uint64_t) {
                 noteChangesSinceLastFrame();
-                world.atFrameEnd([this] { seen_ = look(); });
+                world.atFrameEnd([this] {
+                    look(seen_);
+                    haveSeen_ = true;
+                });
             });
         }
         const engine::SceneLoader loader(world);
@@ -160,23 +163,33 @@ private:
         engine::Vec3 himAt{0};
         engine::Quat himFacing{};
     };
-    Seen look() {
-        Seen s;
+    /// Looks at the world in one pass over its objects (into `s`, whose room is reused: this
+    /// runs twice a frame).
+    void look(Seen& s) {
         s.loads = world.system<engine::SceneManager>().sceneLoads();
         s.timeScale = world.time().timeScale();
-        for (const engine::SceneObject* o : world.liveObjects())
-            if (o) s.objects.emplace_back(o, o->activeSelf());
-        if ((s.player = world.findWithTag(Constant::TAG::PLAYER))) {
+        s.objects.clear();
+        s.player = s.him = nullptr;
+        const engine::SceneObject* eye = nullptr;
+        // The first active one of each tag, as findWithTag finds it.
+        for (const engine::SceneObject* o : world.liveObjects()) {
+            if (!o) continue;
+            s.objects.emplace_back(o, o->activeSelf());
+            if (!o->activeInHierarchy()) continue;
+            const std::string& tag = o->tag();
+            if (!s.player && tag == Constant::TAG::PLAYER) s.player = o;
+            if (!eye && tag == Constant::TAG::PLAYER_CAM) eye = o;
+            if (!s.him && tag == Constant::TAG::ENEMY) s.him = o;
+        }
+        if (s.player) {
             s.playerAt = s.player->transform().position();
             s.playerFacing = s.player->transform().rotation();
         }
-        if (const engine::SceneObject* eye = world.findWithTag(Constant::TAG::PLAYER_CAM))
-            s.eyeFacing = eye->transform().rotation();
-        if ((s.him = world.findWithTag(Constant::TAG::ENEMY))) {
+        s.eyeFacing = eye ? eye->transform().rotation() : engine::Quat{};
+        if (s.him) {
             s.himAt = s.him->transform().position();
             s.himFacing = s.him->transform().rotation();
         }
-        return s;
     }
     static std::string at(const engine::Vec3& v) {
         char buf[96];
@@ -201,9 +214,10 @@ private:
     /// Notes what changed since the last frame's end (a scene the game loaded at that end is no
     /// change of the test's).
     void noteChangesSinceLastFrame() {
-        if (seen_) {
-            const Seen now = look();
-            const Seen& was = *seen_;
+        if (haveSeen_) {
+            look(now_);
+            const Seen& now = now_;
+            const Seen& was = seen_;
             std::string what;
             auto add = [&what](const std::string& part) {
                 what += (what.empty() ? "" : ", ") + part;
@@ -233,5 +247,7 @@ private:
     /// After the world: it stops recording while the world is there.
     ReplayRecorder recorder_;
     std::optional<std::string> firstDirect_;
-    std::optional<Seen> seen_;
+    /// The world as the last frame left it, and as the test hands it to the next.
+    Seen seen_, now_;
+    bool haveSeen_ = false;
 };
