@@ -50,7 +50,7 @@ public:
         std::string problem;
         if (recorder_.attach(world, problem)) {
             recorder_.note("the run of the test " + FailedRunReplays::testName() +
-                           ", as the shipped-game fixture " + "drove it");
+                           ", as the shipped-game fixture drove it");
             // At each frame's handover, what changed since the last one ended; then a look at
             // this one's end.
             recorder_.setFrameObserver([this](uint64_t) {
@@ -157,11 +157,11 @@ private:
         std::vector<std::pair<const engine::SceneObject*, bool>> objects;
         const engine::SceneObject* player = nullptr;
         engine::Vec3 playerAt{0};
-        engine::Quat playerFacing{};
-        engine::Quat eyeFacing{};
+        engine::Quat playerFacing{1, 0, 0, 0};
+        engine::Quat eyeFacing{1, 0, 0, 0};
         const engine::SceneObject* him = nullptr;
         engine::Vec3 himAt{0};
-        engine::Quat himFacing{};
+        engine::Quat himFacing{1, 0, 0, 0};
     };
     /// Looks at the world in one pass over its objects (into `s`, whose room is reused: this
     /// runs twice a frame).
@@ -185,7 +185,7 @@ private:
             s.playerAt = s.player->transform().position();
             s.playerFacing = s.player->transform().rotation();
         }
-        s.eyeFacing = eye ? eye->transform().rotation() : engine::Quat{};
+        s.eyeFacing = eye ? eye->transform().rotation() : engine::Quat(1, 0, 0, 0);
         if (s.him) {
             s.himAt = s.him->transform().position();
             s.himFacing = s.him->transform().rotation();
