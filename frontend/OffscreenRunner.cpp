@@ -71,6 +71,8 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
     }
     session.world().runFrames(frames < 1 ? 1 : frames);
     if (recorder) recorder->finish();
+    // Before the picture is read back and encoded: the memory of rendering, not of the file.
+    if (options_.printMemory) out << ProcessMemory::peakLine() << "\n";
     std::vector<uint8_t> rgb;
     offscreen.readRgb(rgb);
     if (!PngWriter::write(*options_.screenshot, offscreen.width(), offscreen.height(), rgb,
@@ -137,7 +139,6 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     }
     world.system<engine::RenderSystem>().setBackend(offscreen.renderer());
     out << "world step alone: " << engineOnly.summary() << "\n";
-    out << "peak resident memory: " << ProcessMemory::peakResidentKiB() / 1024.0
-        << " MiB (the whole process, from its start)\n";
+    out << ProcessMemory::peakLine() << "\n";
     return 0;
 }

@@ -27,3 +27,12 @@ long ProcessMemory::peakResidentKiB() {
     std::fclose(f);
     return kib;
 }
+
+std::string ProcessMemory::peakLine() {
+    const long kib = peakResidentKiB();
+    char buf[128];
+    std::snprintf(buf, sizeof buf,
+                  "peak resident memory: %ld KiB (%.1f MiB), the whole process from its start", kib,
+                  static_cast<double>(kib) / 1024.0);
+    return buf;
+}
