@@ -3,10 +3,12 @@
 #include <DetourNavMesh.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/BoundedFile.h"
@@ -68,6 +70,23 @@ uint64_t NavBakeCache::key(std::span<const NavShape> shapes, const NavBakeSettin
         h.add(s.halfHeight);
     }
     return h.h;
+}
+
+void NavBakeCache::prune() const {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("nav-", 0) != 0 || it->path().extension() != ".bin") continue;
+        std::error_code timeError;
+        const auto time = it->last_write_time(timeError);
+        if (!timeError) files.emplace_back(time, it->path());
+    }
+    if (files.size() <= kMaxFiles) return;
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i + kMaxFiles < files.size(); ++i)
+        std::filesystem::remove(files[i].second, ec);
 }
 
 std::filesystem::path NavBakeCache::fileFor(uint64_t key) const {
@@ -142,6 +161,7 @@ bool NavBakeCache::store(uint64_t key, const NavMesh& mesh, std::string& problem
         std::filesystem::remove(temp, ec);
         return false;
     }
+    prune();
     return true;
 }
 

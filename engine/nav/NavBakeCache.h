@@ -24,6 +24,9 @@ public:
     static constexpr uint32_t kBakeVersion = 1;
     /// The most a cache file may hold.
     static constexpr size_t kMaxFileBytes = 64u << 20;
+    /// Files kept in the folder: storing one more removes the oldest, so colliders that keep
+    /// changing never fill the disk.
+    static constexpr size_t kMaxFiles = 16;
 
     enum class Found {
         Hit,      ///< the mesh was read back
@@ -39,10 +42,13 @@ public:
     /// Reads the mesh of `key` into `mesh`. On Damaged the mesh is left empty.
     Found load(uint64_t key, const NavBakeSettings& settings, NavMesh& mesh,
                std::string& problem) const;
-    /// Writes `mesh` as the bake of `key`; false with `problem` naming the file on failure.
+    /// Writes `mesh` as the bake of `key` (then removes the oldest files past kMaxFiles); false
+    /// with `problem` naming the file on failure.
     bool store(uint64_t key, const NavMesh& mesh, std::string& problem) const;
 
 private:
+    void prune() const;
+
     std::filesystem::path folder_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -80,6 +81,31 @@ TEST(NavBakeCache, AMeshReadBackAnswersAsTheBakeDid) {
     ASSERT_EQ(cache.load(key, settings(), read, problem), NavBakeCache::Found::Hit) << problem;
     expectSameMesh(baked, read);
     EXPECT_EQ(read.toBytes(), baked.toBytes());
+}
+
+TEST(NavBakeCache, StoringPastTheLimitRemovesTheOldestFiles) {
+    NavMesh baked;
+    ASSERT_TRUE(baked.bake(house(), settings())) << baked.error();
+    const TempDir dir;
+    const NavBakeCache cache(dir.path());
+    std::string problem;
+    // Apart in the past, whatever the file system clock's resolution; the last file is the newest.
+    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (uint64_t key = 1; key <= NavBakeCache::kMaxFiles + 2; ++key) {
+        ASSERT_TRUE(cache.store(key, baked, problem)) << problem;
+        std::filesystem::last_write_time(cache.fileFor(key), stamp + std::chrono::seconds(key));
+    }
+    ASSERT_TRUE(cache.store(NavBakeCache::kMaxFiles + 3, baked, problem)) << problem;
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, NavBakeCache::kMaxFiles);
+    EXPECT_FALSE(std::filesystem::exists(cache.fileFor(1)));
+    EXPECT_FALSE(std::filesystem::exists(cache.fileFor(3)));
+    EXPECT_TRUE(std::filesystem::exists(cache.fileFor(4)));
+    EXPECT_TRUE(std::filesystem::exists(cache.fileFor(NavBakeCache::kMaxFiles + 3)));
 }
 
 TEST(NavBakeCache, TheKeyChangesWithAnyShapeOrSetting) {
