@@ -101,17 +101,22 @@ NavBakeCache::Found NavBakeCache::load(uint64_t key, const NavBakeSettings& sett
     const std::filesystem::path file = fileFor(key);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Found::Miss;
+    return readFile(file, key, settings, mesh, problem) ? Found::Hit : Found::Damaged;
+}
+
+bool NavBakeCache::readFile(const std::filesystem::path& file, uint64_t key,
+                            const NavBakeSettings& settings, NavMesh& mesh, std::string& problem) {
     const auto damaged = [&](const std::string& what) {
         problem = file.string() + ": " + what;
         mesh = NavMesh();
-        return Found::Damaged;
+        return false;
     };
     std::string error;
     const auto text = BoundedFile::read(file, kMaxFileBytes, "a navigation cache file", error);
     if (!text) {
         problem = error;
         mesh = NavMesh();
-        return Found::Damaged;
+        return false;
     }
     Header h;
     if (text->size() < sizeof h) return damaged("shorter than its header");
@@ -126,7 +131,7 @@ NavBakeCache::Found NavBakeCache::load(uint64_t key, const NavBakeSettings& sett
     if (sum.h != h.checksum) return damaged("its checksum does not match");
     if (!mesh.fromBytes(std::span<const uint8_t>(payload, h.payloadBytes), settings))
         return damaged(mesh.error());
-    return Found::Hit;
+    return true;
 }
 
 bool NavBakeCache::store(uint64_t key, const NavMesh& mesh, std::string& problem) const {

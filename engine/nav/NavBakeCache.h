@@ -42,6 +42,10 @@ public:
     /// Reads the mesh of `key` into `mesh`. On Damaged the mesh is left empty.
     Found load(uint64_t key, const NavBakeSettings& settings, NavMesh& mesh,
                std::string& problem) const;
+    /// Reads `file` as the kept bake of `key` (bounded: a pipe, a device, a folder or a file
+    /// over kMaxFileBytes is refused at once); false with `problem` naming the file.
+    static bool readFile(const std::filesystem::path& file, uint64_t key,
+                         const NavBakeSettings& settings, NavMesh& mesh, std::string& problem);
     /// Writes `mesh` as the bake of `key` (then removes the oldest files past kMaxFiles); false
     /// with `problem` naming the file on failure.
     bool store(uint64_t key, const NavMesh& mesh, std::string& problem) const;
