@@ -101,7 +101,9 @@ NavBakeCache::Found NavBakeCache::load(uint64_t key, const NavBakeSettings& sett
     const std::filesystem::path file = fileFor(key);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Found::Miss;
-    return readFile(file, key, settings, mesh, problem) ? Found::Hit : Found::Damaged;
+    if (readFile(file, key, settings, mesh, problem)) return Found::Hit;
+    // Another run sharing the folder may have pruned it in between: then it is simply missing.
+    return std::filesystem::exists(file, ec) ? Found::Damaged : Found::Miss;
 }
 
 bool NavBakeCache::readFile(const std::filesystem::path& file, uint64_t key,
