@@ -1,7 +1,5 @@
 #include "frontend/HeadlessRunner.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -17,11 +15,12 @@
 #include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
-#include "frontend/ReplayPlayer.h"
-#include "frontend/ReplayRecorder.h"
+#include "frontend/ProcessMemory.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/platform/SettingsFile.h"
 #include "player/HintManager.h"
+#include "tools/replay/ReplayPlayer.h"
+#include "tools/replay/ReplayRecorder.h"
 
 namespace {
 
@@ -29,16 +28,6 @@ std::string describe(const engine::Vec3& v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
-}
-
-/// The program's resident memory in KiB, from /proc (0 where there is none).
-long residentKiB() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long pages = 0, resident = 0;
-    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 }  // namespace
@@ -54,7 +43,7 @@ int HeadlessRunner::fromScene(engine::World& world, engine::SceneLoader& loader,
     loader.adopt(std::move(built));
     out << "scene " << (options_.scene ? *options_.scene : Constant::SCENE::SPLASH) << "\n";
     if (options_.script || player_)
-        return ScriptedRun(options_).run(world, nullptr, out, err, player_);
+        return ScriptedRun(options_, recorder_).run(world, nullptr, out, err, player_);
     world.runFrames(options_.frames);
     out << "ran " << options_.frames << " frames (" << world.time().time()
         << " s of game time), in scene " << world.system<engine::SceneManager>().currentSceneName()
@@ -85,6 +74,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
             err << error << "\n";
             return 1;
         }
+        recorder_ = &*recorder;
     }
     // Headless runs are the same every time: the player's settings only with --settings.
     SettingsFile settings(options_.settingsFile ? *options_.settingsFile : "", err);
@@ -152,7 +142,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
             << ": stored, but the game has no such level: back to the menu\n";
     }
     if (options_.script || player_)
-        return ScriptedRun(options_).run(world, spawner, out, err, player_);
+        return ScriptedRun(options_, recorder_).run(world, spawner, out, err, player_);
 
     if (options_.printMemory) {
         double next = 0;
@@ -160,7 +150,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
             world.step();
             if (world.time().unscaledTime() + 1e-9 < next) continue;
             out << "memory at t=" << static_cast<long>(world.time().unscaledTime())
-                << " s: " << residentKiB() << " KiB resident\n";
+                << " s: " << ProcessMemory::residentKiB() << " KiB resident\n";
             next += *options_.printMemory;
         }
     } else if (options_.printSounds) {

@@ -51,26 +51,7 @@ void ScenePass::init(const ShaderLibrary& shaders, TextureCache& textures, engin
     buildPrimitives();
     batches_.emplace(fallbackMaterial_, 0.0f);
 
-    for (int p = 0; p < ShaderLibrary::kMeshPrograms; ++p) {
-        const ShaderProgram& prog = shaders.mesh(p);
-        MeshUniforms& u = uniforms_[static_cast<size_t>(p)];
-        u.viewProjection = prog.uniform("uViewProjection");
-        u.model = prog.uniform("uModel");
-        u.normalMatrix = prog.uniform("uNormalMatrix");
-        u.color = prog.uniform("uColor");
-        u.texture = prog.uniform("uTexture");
-        u.emission = prog.uniform("uEmission");
-        u.cameraPos = prog.uniform("uCameraPos");
-        u.ambient = prog.uniform("uAmbient");
-        u.dirToLight = prog.uniform("uDirToLight");
-        u.dirColor = prog.uniform("uDirColor");
-        u.pointPosRange = prog.uniform("uPointPosRange");
-        u.pointColor = prog.uniform("uPointColor");
-        u.spotPosRange = prog.uniform("uSpotPosRange");
-        u.spotDirCos = prog.uniform("uSpotDirCos");
-        u.spotColor = prog.uniform("uSpotColor");
-        u.fog = prog.uniform("uFog");
-    }
+    fetched_.fill(false);
 
     depthViewProjection_ = shaders.program(ShaderLibrary::Depth).uniform("uViewProjection");
     depthModel_ = shaders.program(ShaderLibrary::Depth).uniform("uModel");
@@ -271,8 +252,34 @@ void ScenePass::queueModel(const engine::MeshRenderer& r, const ViewParams& view
     }
 }
 
+const ScenePass::MeshUniforms& ScenePass::uniformsOf(int program) {
+    const auto at = static_cast<size_t>(program);
+    MeshUniforms& u = uniforms_[at];
+    if (fetched_[at]) return u;
+    // Looked up on the program's first use, which builds it if it is not yet.
+    fetched_[at] = true;
+    const ShaderProgram& prog = shaders_->mesh(program);
+    u.viewProjection = prog.uniform("uViewProjection");
+    u.model = prog.uniform("uModel");
+    u.normalMatrix = prog.uniform("uNormalMatrix");
+    u.color = prog.uniform("uColor");
+    u.texture = prog.uniform("uTexture");
+    u.emission = prog.uniform("uEmission");
+    u.cameraPos = prog.uniform("uCameraPos");
+    u.ambient = prog.uniform("uAmbient");
+    u.dirToLight = prog.uniform("uDirToLight");
+    u.dirColor = prog.uniform("uDirColor");
+    u.pointPosRange = prog.uniform("uPointPosRange");
+    u.pointColor = prog.uniform("uPointColor");
+    u.spotPosRange = prog.uniform("uSpotPosRange");
+    u.spotDirCos = prog.uniform("uSpotDirCos");
+    u.spotColor = prog.uniform("uSpotColor");
+    u.fog = prog.uniform("uFog");
+    return u;
+}
+
 void ScenePass::setViewUniforms(int program, const ViewParams& view, const Mat4& viewProjection) {
-    const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+    const MeshUniforms& u = uniformsOf(program);
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(u.cameraPos, 1, &view.position[0]);
     glUniform4f(u.fog, view.fogColor.r, view.fogColor.g, view.fogColor.b, view.fogDensity);
@@ -307,7 +314,7 @@ void ScenePass::chooseLights(Draw& d, const engine::BoundingBox& box, bool planV
 }
 
 void ScenePass::setDrawLights(const Draw& d) {
-    const MeshUniforms& u = uniforms_[d.program];
+    const MeshUniforms& u = uniformsOf(d.program);
     // The per-vertex program reads every slot: the ones this draw does not use stay black.
     const bool allSlots = d.program >= ShaderLibrary::kVertexLit;
     const int points = allSlots ? ShaderLibrary::kVertexPointLights : d.points;
@@ -520,6 +527,8 @@ void ScenePass::queueLooseRenderers(const ViewParams& view, const engine::Frustu
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
         if (!frustum.intersects(box) || hiddenByOccluders(box, culling)) continue;
+        // Shrunk to a point (a part hidden at scale 0, such as a face not shown): nothing to draw.
+        if (box.max == box.min) continue;
         if (r->model()) {
             queueModel(*r, view, frustum, culling);
             continue;
@@ -574,7 +583,7 @@ bool ScenePass::drawQueued(const ViewParams& view, const Mat4& viewProjection, s
             }
             material = nullptr;
         }
-        const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+        const MeshUniforms& u = uniformsOf(program);
         if (d.texture != texture) {
             texture = d.texture;
             glBindTexture(GL_TEXTURE_2D, texture);
@@ -639,7 +648,7 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
                              const engine::Frustum& frustum, bool prepass) {
     if (outlined_.empty() || view.planView) return;
     const int program = ShaderLibrary::kUnlitMesh;
-    const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+    const MeshUniforms& u = uniformsOf(program);
     glUseProgram(shaders_->mesh(program).id());
     setViewUniforms(program, view, viewProjection);
     glBindTexture(GL_TEXTURE_2D, textures_->white());
@@ -649,6 +658,8 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
     glDepthFunc(GL_LESS);
     const Mat3 normal(1);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    // Each model outlined in this view marks its pixels in the stencil with a value of its own.
+    int stencilRef = 0;
     for (const auto& [r, width] : outlined_) {
         engine::BoundingBox box = r->worldBounds();
         box.min -= Vec3(width);
@@ -657,7 +668,12 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
         const engine::Color& outline = r->material()->outlineColor();
         glUniform4f(u.color, outline.r, outline.g, outline.b, 1);
         if (r->model()) {
-            drawModelHull(*r, width, u.model);
+            if (stencilRef % 255 == 0) {
+                glStencilMask(0xFF);
+                glClear(GL_STENCIL_BUFFER_BIT);
+            }
+            drawModelHull(*r, width, u.model, stencilRef % 255 + 1);
+            ++stencilRef;
             continue;
         }
         const engine::PrimitiveShape shape = StaticBatches::drawnShape(*r);
@@ -690,7 +706,8 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
     }
 }
 
-void ScenePass::drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform) {
+void ScenePass::drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform,
+                              int ref) {
     const engine::Model& model = *r.model();
     const ModelMeshes::Meshes& gpu = modelMeshes_.get(r.model());
     // The model's own meshes grown about the centre of its bounds, `width` out on every side.
@@ -699,25 +716,47 @@ void ScenePass::drawModelHull(const engine::MeshRenderer& r, float width, GLint 
     for (int i = 0; i < 3; ++i)
         if (bounds.size()[i] > 1e-6f) grow[i] = 1 + 2 * width / bounds.size()[i];
     const Vec3 c = bounds.center();
+    const Mat4& placed = r.transform().localToWorld();
     const Mat4 about = glm::translate(Mat4(1), c) * glm::scale(Mat4(1), grow) *
-                       glm::translate(Mat4(1), -c) * r.transform().localToWorld();
-    auto drawMesh = [&](int meshIndex, const Mat4& transform) {
-        const Mat4 hull = about * transform;
-        glUniformMatrix4fv(modelUniform, 1, GL_FALSE, &hull[0][0]);
-        for (const auto& mesh : gpu[static_cast<size_t>(meshIndex)]) {
-            mesh->bind();
-            mesh->draw();
-            ++drawCalls_;
-            ++outlineDraws_;
+                       glm::translate(Mat4(1), -c) * placed;
+    auto drawMeshes = [&](const Mat4& to, bool hull) {
+        auto drawMesh = [&](int meshIndex, const Mat4& transform) {
+            const Mat4 m = to * transform;
+            glUniformMatrix4fv(modelUniform, 1, GL_FALSE, &m[0][0]);
+            for (const auto& mesh : gpu[static_cast<size_t>(meshIndex)]) {
+                mesh->bind();
+                mesh->draw();
+                ++drawCalls_;
+                if (hull) ++outlineDraws_;
+            }
+        };
+        const int node = r.nodeIndex();
+        if (r.node().empty()) {
+            for (const engine::Model::Part& part : model.parts())
+                drawMesh(part.mesh, part.transform);
+        } else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0) {
+            drawMesh(model.nodes()[static_cast<size_t>(node)].mesh, Mat4(1));
         }
     };
-    const int node = r.nodeIndex();
-    if (r.node().empty()) {
-        for (const engine::Model::Part& part : model.parts())
-            drawMesh(part.mesh, part.transform);
-    } else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0) {
-        drawMesh(model.nodes()[static_cast<size_t>(node)].mesh, Mat4(1));
-    }
+    // The model's visible pixels (its front faces at the depth the opaque pass left) take `ref`.
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    drawMeshes(placed, false);
+    // The hull everywhere else.
+    glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glCullFace(GL_FRONT);
+    drawMeshes(about, true);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void ScenePass::drawParticles(const std::vector<ParticleSimulator::Instance>& particles,

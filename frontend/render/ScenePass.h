@@ -43,7 +43,9 @@ class TextureCache;
 /// back to front) so state changes stay few. Renderers whose material's "_Outline" is above 0
 /// get an outline of that width in the material's outline colour: after the opaque draws, the
 /// back faces of a hull of their shape grown by the width on every side are drawn unlit, so
-/// the hull shows only around the silhouette. All per-frame storage is reused.
+/// the hull shows only around the silhouette (a model's hull only outside the pixels the model
+/// itself covers, which the stencil marks: one rim round all its parts). All per-frame storage
+/// is reused.
 class ScenePass {
 public:
     static constexpr int kMaxPointLights = 8;
@@ -114,6 +116,8 @@ private:
             spotDirCos, spotColor, fog;
     };
 
+    /// A mesh program's uniform locations, looked up on its first use.
+    const MeshUniforms& uniformsOf(int program);
     void setViewUniforms(int program, const ViewParams& view, const engine::Mat4& viewProjection);
     void setDrawLights(const Draw& d);
     void depthPrepass(const engine::Mat4& viewProjection);
@@ -158,8 +162,10 @@ private:
     /// state to leave behind.
     void drawOutlines(const ViewParams& view, const engine::Mat4& viewProjection,
                       const engine::Frustum& frustum, bool prepass);
-    /// A model's outline: its own meshes grown about the centre of its bounds.
-    void drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform);
+    /// A model's outline: its own meshes grown about the centre of its bounds, drawn only
+    /// outside the model's own visible pixels (marked in the stencil with `ref` first), so the
+    /// rim rings the whole model and never crosses one of its parts seen against another.
+    void drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform, int ref);
     /// Uploads this view's index list into a buffer of its own for this frame.
     void uploadViewIndices();
     void bindMesh(const Draw& d) const;
@@ -175,6 +181,7 @@ private:
     std::vector<std::unique_ptr<GpuMesh>> batchMeshes_;
     std::vector<uint32_t> batchGenerations_;
     std::array<MeshUniforms, ShaderLibrary::kMeshPrograms> uniforms_{};
+    std::array<bool, ShaderLibrary::kMeshPrograms> fetched_{};
     std::vector<Draw> draws_;
     std::vector<Range> ranges_;
     // The triangles of the merged meshes each view draws after culling, and a buffer per view
