@@ -250,7 +250,7 @@ class Piece:
     height it stands at (0: on the floor)."""
 
     def __init__(self, kind, name, x, z, yaw=0, y=0, tag=None, nav_blocking=True, solid=None,
-                 extra=None, part_components=None, kit=True):
+                 extra=None, part_components=None, kit=True, model=None):
         self.kind, self.name, self.x, self.z, self.yaw, self.y = kind, name, x, z, yaw, y
         self.tag = tag
         self.nav_blocking = nav_blocking
@@ -262,6 +262,9 @@ class Piece:
         # Part name -> extra components of that part (an outline on a tool's main box).
         self.part_components = part_components or {}
         self.kit = kit
+        # A kit model other than the kind's, on the same footprint (the garden's tool shed on a
+        # wardrobe's).
+        self.model = model or model_for_kind(kind)
 
     def front(self, distance):
         """The floor point `distance` beyond the piece's front face, in world space."""
@@ -283,7 +286,7 @@ class Piece:
             assert not self.part_components, "%s: a part with components needs kit=False" % (
                 self.name)
             children = [obj("Model", components=[
-                {"type": "MeshRenderer", "model": "models/%s.glb" % model_for_kind(self.kind)}])]
+                {"type": "MeshRenderer", "model": "models/%s.glb" % self.model}])]
         else:
             children = [part(n, shape, c, s, m, components=self.part_components.get(n))
                         for n, shape, c, s, m in self.parts]
