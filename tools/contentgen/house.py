@@ -7,7 +7,8 @@ navigation mesh meet); what is drawn is the house kit (tools/modelgen/house.py) 
 same box as its children: plain wall pieces, window pieces and lintels along a wall, floor
 panels on a floor, ceiling panels under the roof, and the kit's door frame and leaf in each
 doorway. A piece is stretched along its length by at most an eighth to fill its run exactly.
-The wall pieces carry their solid box as an occluder, so a wall hides what is behind it."""
+The plain wall pieces carry their solid box as an occluder, so a wall hides what is behind it
+(a window piece does not: its glass lies inside the wall's thickness)."""
 
 import math
 from collections import defaultdict
@@ -201,11 +202,9 @@ def _wall_pieces(plan, axis, at, a, b, center, windows):
         finish, yaw = _facing(plan, axis, at, (r0 + r1) / 2)
         if w is not None:
             assert finish == "outer", "window at %g: windows are in outer walls" % w.along
+            # No occluder: its glass sits inside the wall's thickness, seen through the opening.
             out.append(kit_model("wall_%s_%s" % (finish, _window_piece(w)),
-                                 local((r0 + r1) / 2, 0), yaw,
-                                 occluder=((0, kit.WALL_HEIGHT / 2, 0),
-                                           (kit.WINDOW_PIECE, kit.WALL_HEIGHT, kit.WALL_THICKNESS)),
-                                 piece="Window"))
+                                 local((r0 + r1) / 2, 0), yaw, piece="Window"))
             continue
         if r1 - r0 < 0.01:
             continue

@@ -185,7 +185,7 @@ def grave_open():
 
 def pieces():
     # The level's tool shed, on a wardrobe's footprint (1.2 x 0.6 m) so the player hides in it.
-    out = {"garden/shed": shed, "garden/shed_small": lambda: shed(1.04, 0.6, 2.0, overhang=0.05),
+    out = {"garden/shed": shed, "garden/shed_small": lambda: shed(1.04, 0.5, 2.0, overhang=0.05),
            "garden/fence_gate": fence_gate, "garden/grave": grave}
     for name, f in (("fence_2", lambda: fence(2.0)), ("fence_1", lambda: fence(1.0)),
                     ("tree_round", tree_round), ("tree_pine", tree_pine), ("bush", bush),
