@@ -4,7 +4,8 @@ gaps into walls; windows are openings in outer walls. Floor tops are at y = 0.
 
 Each wall, lintel and floor is a box collider (the solid the player, the neighbour and the
 navigation mesh meet); what is drawn is the house kit (tools/modelgen/house.py) laid over the
-same box as its children: plain wall pieces, window pieces and lintels along a wall, floor
+same box as its children: plain wall pieces, window pieces and lintels along a wall (nodes of
+the kit's one wall set, so they share its materials and merge into few draws), floor
 panels on a floor, ceiling panels under the roof, and the kit's door frame and leaf in each
 doorway. A piece is stretched along its length by at most an eighth to fill its run exactly.
 The plain wall pieces carry their solid box as an occluder, so a wall hides what is behind it
@@ -203,8 +204,8 @@ def _wall_pieces(plan, axis, at, a, b, center, windows):
         if w is not None:
             assert finish == "outer", "window at %g: windows are in outer walls" % w.along
             # No occluder: its glass sits inside the wall's thickness, seen through the opening.
-            out.append(kit_model("wall_%s_%s" % (finish, _window_piece(w)),
-                                 local((r0 + r1) / 2, 0), yaw, piece="Window"))
+            out.append(kit_model("wall_set", local((r0 + r1) / 2, 0), yaw,
+                                 node="%s_%s" % (finish, _window_piece(w)), piece="Window"))
             continue
         if r1 - r0 < 0.01:
             continue
@@ -212,8 +213,9 @@ def _wall_pieces(plan, axis, at, a, b, center, windows):
         p = r0
         for length in lengths:
             span = length * stretch
-            out.append(kit_model("wall_%s_%s" % (finish, kit.size_tag(length)),
-                                 local(p + span / 2, 0), yaw, (_stretch(stretch), 1, 1),
+            out.append(kit_model("wall_set", local(p + span / 2, 0), yaw,
+                                 (_stretch(stretch), 1, 1),
+                                 node="%s_%s" % (finish, kit.size_tag(length)),
                                  occluder=((0, kit.WALL_HEIGHT / 2, 0),
                                            (length, kit.WALL_HEIGHT, kit.WALL_THICKNESS))))
             p += span
@@ -259,7 +261,8 @@ def walls(plan):
         center, size = _on_line(d.axis, d.at, d.along, DOOR_HEIGHT + lintel / 2.0, d.width,
                                 lintel, t)
         finish, yaw = _facing(plan, d.axis, d.at, d.along)
-        model = kit_model("lintel_" + finish, (0, -center[1], 0), yaw, (_stretch(d.width), 1, 1))
+        model = kit_model("wall_set", (0, -center[1], 0), yaw, (_stretch(d.width), 1, 1),
+                          node=finish + "_lintel")
         out.append(obj(d.name + "Lintel", position=center, components=[box_collider(size)],
                        children=[model]))
     return out

@@ -38,7 +38,8 @@ def _slab(m, finish, x0, x1, y0, y1, skirting=True, ends=True):
         for side in (1, -1):
             if FINISHES[finish][0 if side > 0 else 1] in ("brick",):
                 continue
-            m.box("skirting", (cx, SKIRT / 2, side * (t / 2 + 0.01)), (w, SKIRT, 0.02))
+            # Painted wood like the window frames: one material fewer to draw.
+            m.box("wood_painted", (cx, SKIRT / 2, side * (t / 2 + 0.01)), (w, SKIRT, 0.02))
 
 
 def wall(length, finish):
@@ -116,16 +117,17 @@ def floor(size, material):
     def fill(m):
         # Edges in the floor's own finish: where a panel meets the ground at a threshold, a
         # pixel of its edge may show.
+        # No underside: nobody sees it, and a second material would cost the level's floors a
+        # second draw in every region.
         m.box(material, (0, -FLOOR_THICKNESS / 2, 0), (size, FLOOR_THICKNESS, size),
               faces="+y+x-x+z-z")
-        m.box("plaster", (0, -FLOOR_THICKNESS / 2, 0), (size, FLOOR_THICKNESS, size), faces="-y")
     return model("Floor", fill)
 
 
 def ceiling(size):
     def fill(m):
+        # No top: the house has no loft to see it from.
         m.box("ceiling", (0, 0.05, 0), (size, 0.1, size), faces="-y+x-x+z-z")
-        m.box("plaster", (0, 0.05, 0), (size, 0.1, size), faces="+y")
     return model("Ceiling", fill)
 
 
@@ -227,6 +229,33 @@ def size_tag(size):
     return ("%g" % size).replace(".", "_")
 
 
+# The finishes the levels' walls use, all in one model so their pieces share its materials (the
+# renderer merges what stays put per material).
+SET_FINISHES = ("plaster", "outer")
+
+
+def wall_set():
+    """Every plain length and lintel of the set's finishes, and the outer wall's windows, as nodes
+    of one model, node "<finish>_<length>", "outer_<window name>", "<finish>_lintel"; a renderer
+    draws one node.
+    Laid out in rows, one a finish, so the showcase shows them apart."""
+    nodes = []
+    for row, finish in enumerate(SET_FINISHES):
+        pieces = [("%s_%s" % (finish, size_tag(length)), wall(length, finish), length)
+                  for length in WALL_LENGTHS]
+        if finish == "outer":  # windows are in outer walls only
+            pieces += [("%s_%s" % (finish, name), window_wall(WINDOW_PIECE, finish, w, s, h),
+                        WINDOW_PIECE) for name, (w, s, h) in WINDOWS.items()]
+        pieces.append(("%s_lintel" % finish, lintel(1.0, finish), 1.0))
+        x = 0.0
+        for name, node, length in pieces:
+            node.name = node.mesh.name = name
+            node.t = (x + length / 2, 0, row * 1.0)
+            x += length + 0.3
+            nodes.append(node)
+    return Node("WallSet", children=nodes)
+
+
 def pieces():
     out = {}
     for length in WALL_LENGTHS:
@@ -242,6 +271,7 @@ def pieces():
     for finish in ("plaster", "outer"):
         out["house/lintel_%s" % finish] = lambda f=finish: (lintel(1.0, f), [])
     out["house/wall_outer_frontdoor"] = lambda: (door_wall(2.0, 1.1, "outer"), [])
+    out["house/wall_set"] = lambda: (wall_set(), [])
     for material in ("planks", "carpet", "tiles_bath", "tiles_kitchen", "grass", "stone"):
         out["house/floor_%s" % material] = lambda mat=material: (floor(2.0, mat), [])
         out["house/floor_%s_1" % material] = lambda mat=material: (floor(1.0, mat), [])
