@@ -132,6 +132,13 @@ def kit_model(name, position=(0, 0, 0), yaw=0, scale=(1, 1, 1), occluder=None, n
                components=[renderer])
 
 
+# A wall piece hides things behind a box a little smaller than itself: the end of a wall that
+# runs past a corner lies in the plane of the other wall's face, and an occluder in that plane
+# would hide it.
+INSET = 0.005
+OCCLUDER_THICKNESS = WALL_THICKNESS - 2 * INSET
+
+
 def _stretch(scale):
     # Rounded up, so neighbouring pieces overlap by a hair rather than leave a crack.
     return math.ceil(scale * 10000 - 1e-6) / 10000
@@ -187,7 +194,7 @@ def _wall_pieces(plan, axis, at, a, b, center, windows):
     def local(along, y):
         x, _, z = _on_line(axis, at, along, y, 0, 0, 0)[0]
         return (x - center[0], y - center[1], z - center[2])
-    openings = sorted((w.along - kit.WINDOW_PIECE / 2, w.along + kit.WINDOW_PIECE / 2, w)
+    openings = sorted((w.along - kit.SET_WINDOW_PIECE / 2, w.along + kit.SET_WINDOW_PIECE / 2, w)
                       for w in windows)
     out = []
     start = a
@@ -211,13 +218,21 @@ def _wall_pieces(plan, axis, at, a, b, center, windows):
             continue
         lengths, stretch = fill_lengths(r1 - r0)
         p = r0
-        for length in lengths:
+        # The piece's own x runs along the line, or against it at these yaws.
+        sign = -1 if yaw in (180, 90) else 1
+        for i, length in enumerate(lengths):
             span = length * stretch
+            # At the ends of the wall the occluder stops short as well: there the end face may
+            # lie in the plane of a crossing wall's face, or be seen itself past a corner.
+            cut0 = INSET if i == 0 and abs(p - a) < 1e-6 else 0
+            cut1 = INSET if i + 1 == len(lengths) and abs(p + span - b) < 1e-6 else 0
+            shift = sign * (cut0 - cut1) / 2 / stretch
             out.append(kit_model("wall_set", local(p + span / 2, 0), yaw,
                                  (_stretch(stretch), 1, 1),
                                  node="%s_%s" % (finish, kit.size_tag(length)),
-                                 occluder=((0, kit.WALL_HEIGHT / 2, 0),
-                                           (length, kit.WALL_HEIGHT, kit.WALL_THICKNESS))))
+                                 occluder=((shift, kit.WALL_HEIGHT / 2, 0),
+                                           (length - (cut0 + cut1) / stretch, kit.WALL_HEIGHT,
+                                            OCCLUDER_THICKNESS))))
             p += span
     for i, piece in enumerate(out):
         piece["name"] = "%s%02d" % (piece["name"], i + 1)
@@ -251,9 +266,14 @@ def walls(plan):
                 center, size = _on_line(axis, at, (a + b) / 2.0, h / 2.0, b - a, h, t)
                 inside = [w for w in windows[(axis, at)] if a < w.along < b]
                 placed.update(id(w) for w in inside)
+                # A wall along z is drawn only up to the faces of the walls it meets, which
+                # close the corners: drawn into them, its face would lie in the plane of their
+                # ends and flicker against them.
+                drawn = (a, b) if axis == "z" else (a + (0 if a_cut else t / 2.0),
+                                                    b - (0 if b_cut else t / 2.0))
                 out.append(obj("Wall%02d" % (len(out) + 1), position=center,
                                components=[box_collider(size)],
-                               children=_wall_pieces(plan, axis, at, a, b, center, inside)))
+                               children=_wall_pieces(plan, axis, at, *drawn, center, inside)))
     missed = [w.along for w in plan.windows if id(w) not in placed]
     assert not missed, "windows at %s are on no wall" % missed
     for d in plan.doors:

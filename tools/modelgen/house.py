@@ -33,7 +33,10 @@ def _slab(m, finish, x0, x1, y0, y1, skirting=True, ends=True):
     cx, cy, w, h = (x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0
     m.box(front, (cx, cy, 0), (w, h, t), faces="+z")
     m.box(back, (cx, cy, 0), (w, h, t), faces="-z")
-    m.box("plaster", (cx, cy, 0), (w, h, t), faces="+y-y" + ("+x-x" if ends else ""))
+    m.box("plaster", (cx, cy, 0), (w, h, t), faces="+y-y")
+    if ends:
+        # An outer wall's end shows outside, at the house's corners and its doorways.
+        m.box("brick" if back == "brick" else "plaster", (cx, cy, 0), (w, h, t), faces="+x-x")
     if skirting and y0 == 0:
         for side in (1, -1):
             if FINISHES[finish][0 if side > 0 else 1] in ("brick",):
@@ -220,6 +223,8 @@ WALL_LENGTHS = (0.25, 0.5, 1.0, 2.0, 4.0)
 # Window openings by name: (width, sill, height), each in a 2 m piece.
 WINDOWS = {"window": (1.2, 0.9, 1.1), "window_wide": (1.4, 1.15, 0.9)}
 WINDOW_PIECE = 2.0
+# The wall set's window pieces are shorter, so a window may sit nearer a corner.
+SET_WINDOW_PIECE = 1.6
 # Floor panel sizes (square) and ceiling panel sizes, in metres.
 FLOOR_SIZES = (1.0, 2.0)
 CEILING_SIZES = (2.0, 4.0)
@@ -244,8 +249,8 @@ def wall_set():
         pieces = [("%s_%s" % (finish, size_tag(length)), wall(length, finish), length)
                   for length in WALL_LENGTHS]
         if finish == "outer":  # windows are in outer walls only
-            pieces += [("%s_%s" % (finish, name), window_wall(WINDOW_PIECE, finish, w, s, h),
-                        WINDOW_PIECE) for name, (w, s, h) in WINDOWS.items()]
+            pieces += [("%s_%s" % (finish, name), window_wall(SET_WINDOW_PIECE, finish, w, s, h),
+                        SET_WINDOW_PIECE) for name, (w, s, h) in WINDOWS.items()]
         pieces.append(("%s_lintel" % finish, lintel(1.0, finish), 1.0))
         x = 0.0
         for name, node, length in pieces:
