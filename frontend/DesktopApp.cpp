@@ -58,6 +58,8 @@ bool openWindow(SdlWindow& sdl, const Options& options, bool fullscreen, std::os
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Model outlines mask the model's own pixels in the stencil.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     sdl.window = SDL_CreateWindow(
         "Tiptoe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

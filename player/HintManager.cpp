@@ -69,20 +69,21 @@ void HintManager::shakeHintbar() {
         engine::Tween::shakePosition(Hintbar->transform(), kShakeSeconds, {0, kShakeUnits, 0});
         return;
     }
-    // A UI bar is placed by its anchored position, so the shake moves that. A shake that starts
+    // A UI bar is placed by its anchored position, so the shake moves that. The bar sits at the
+    // top of the screen, so it bounces down and never up past the edge. A shake that starts
     // while one runs replaces it and keeps the bar's resting place.
     if (!barShake_.active()) barRest_ = rect->anchoredPosition;
     const engine::Vec2 rest = barRest_;
-    barShake_ =
-        engine::Tween::to(
-            *rect, "hintbar.shake", [] { return 0.0f; },
-            [rect, rest](float p) {
-                const float wave = std::sin(2 * kPi * kShakesPerSecond * kShakeSeconds * p);
-                rect->setAnchoredPosition(rest + engine::Vec2(0, kShakeUnits * (1 - p) * wave));
-            },
-            1.0f, kShakeSeconds)
-            .ease(engine::Ease::Linear)
-            .onComplete([rect, rest] { rect->setAnchoredPosition(rest); });
+    barShake_ = engine::Tween::to(
+                    *rect, "hintbar.shake", [] { return 0.0f; },
+                    [rect, rest](float p) {
+                        const float wave = std::sin(2 * kPi * kShakesPerSecond * kShakeSeconds * p);
+                        rect->setAnchoredPosition(
+                            rest - engine::Vec2(0, kShakeUnits * (1 - p) * std::abs(wave)));
+                    },
+                    1.0f, kShakeSeconds)
+                    .ease(engine::Ease::Linear)
+                    .onComplete([rect, rest] { rect->setAnchoredPosition(rest); });
 }
 
 void HintManager::describe(engine::Description<HintManager>& d) {

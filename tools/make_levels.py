@@ -193,10 +193,9 @@ L1["Wardrobe"].extra["components"] = (L1["Wardrobe"].extra["components"]
 
 def level1():
     assert BED_BACK > 0.45 and TUB_BACK > 0.45
-    # The tools the player carries keep their grey boxes for now: their breathing outline is
-    # drawn on one box, where a model would outline each of its parts.
+    # The gift the player carries is the kit's, its breathing outline round the whole model.
     props = [Piece("gift", "GiftBox", GIFT_AT[0], GIFT_AT[1], 20, solid=True, nav_blocking=False,
-                   part_components={"Box": [tools.tool_outline()]}, kit=False)]
+                   model_components=[tools.tool_outline()])]
     return level("Level1", LEVEL1.plan, furniture_of(LEVEL1), lights_of(LEVEL1),
                  marks=(LEVEL1.player, LEVEL1.neighbour),
                  route=route_of(LEVEL1), wait_first=LEVEL1.first_move_after,
@@ -337,7 +336,7 @@ L2 = LEVEL2.pieces
 
 def level2():
     props = [Piece("rat_box", "RatBox", RATS_AT[0], RATS_AT[1], 30, solid=True,
-                   nav_blocking=False, part_components={"Crate": [tools.tool_outline()]}, kit=False),
+                   nav_blocking=False, model_components=[tools.tool_outline()]),
              # A garden shed to hide in once out of the front entrance, out of sight of it.
              Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
                    model="garden/shed_small", extra=hiding_place("Props/GardenShed"))]

@@ -94,11 +94,10 @@ ViewParams GlRenderer::cameraView(const engine::Camera& camera, const Vec4& rect
     return v;
 }
 
-Rect GlRenderer::miniMapRect(Vec2 screen) const {
-    const float side = std::round(screen.y * settings_.miniMapSize);
+Rect GlRenderer::miniMapRect(Vec2 screen, const RenderSettings& settings) {
+    const float side = std::round(screen.y * settings.miniMapSize);
     const float margin = std::round(screen.y * 0.025f);
-    return {{screen.x - margin - side, screen.y - margin - side},
-            {screen.x - margin, screen.y - margin}};
+    return {{margin, screen.y - margin - side}, {margin + side, screen.y - margin}};
 }
 
 void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
@@ -188,7 +187,7 @@ void GlRenderer::drawFrame(const engine::RenderFrame& frame) {
 
 void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main,
                              GLint target) {
-    const Rect r = miniMapRect(frame.screenSize);
+    const Rect r = miniMapRect(frame.screenSize, settings_);
     const auto x = static_cast<GLint>(r.min.x), y = static_cast<GLint>(r.min.y);
     const auto side = static_cast<GLsizei>(r.width());
     if (side <= 4) return;

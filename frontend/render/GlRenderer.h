@@ -48,8 +48,9 @@ public:
     size_t occluderCount() const { return scene_.occluderCount(); }
     /// The lighting in use: the setting, with Auto resolved for this GL implementation.
     LightingMode lighting() const;
-    /// The mini-map's rectangle on a screen of this size (pixels, origin bottom-left).
-    engine::Rect miniMapRect(engine::Vec2 screen) const;
+    /// The mini-map's rectangle on a screen of this size (pixels, origin bottom-left): the
+    /// top-left corner, clear of the hint bar, the buttons and the pop-up messages on the right.
+    static engine::Rect miniMapRect(engine::Vec2 screen, const RenderSettings& settings);
 
 private:
     ViewParams cameraView(const engine::Camera& camera, const engine::Vec4& rect) const;

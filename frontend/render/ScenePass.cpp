@@ -533,6 +533,8 @@ void ScenePass::queueLooseRenderers(const ViewParams& view, const engine::Frustu
     for (const engine::MeshRenderer* r : batches_->loose()) {
         const engine::BoundingBox& box = r->worldBounds();
         if (!frustum.intersects(box) || hiddenByOccluders(box, culling)) continue;
+        // Shrunk to a point (a part hidden at scale 0, such as a face not shown): nothing to draw.
+        if (box.max == box.min) continue;
         if (r->model()) {
             queueModel(*r, view, frustum, culling);
             continue;
@@ -662,6 +664,8 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
     glDepthFunc(GL_LESS);
     const Mat3 normal(1);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    // Each model outlined in this view marks its pixels in the stencil with a value of its own.
+    int stencilRef = 0;
     for (const auto& [r, width] : outlined_) {
         engine::BoundingBox box = r->worldBounds();
         box.min -= Vec3(width);
@@ -670,7 +674,12 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
         const engine::Color& outline = r->material()->outlineColor();
         glUniform4f(u.color, outline.r, outline.g, outline.b, 1);
         if (r->model()) {
-            drawModelHull(*r, width, u.model);
+            if (stencilRef % 255 == 0) {
+                glStencilMask(0xFF);
+                glClear(GL_STENCIL_BUFFER_BIT);
+            }
+            drawModelHull(*r, width, u.model, stencilRef % 255 + 1);
+            ++stencilRef;
             continue;
         }
         const engine::PrimitiveShape shape = StaticBatches::drawnShape(*r);
@@ -703,7 +712,8 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
     }
 }
 
-void ScenePass::drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform) {
+void ScenePass::drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform,
+                              int ref) {
     const engine::Model& model = *r.model();
     const ModelMeshes::Meshes& gpu = modelMeshes_.get(r.model());
     // The model's own meshes grown about the centre of its bounds, `width` out on every side.
@@ -712,25 +722,47 @@ void ScenePass::drawModelHull(const engine::MeshRenderer& r, float width, GLint 
     for (int i = 0; i < 3; ++i)
         if (bounds.size()[i] > 1e-6f) grow[i] = 1 + 2 * width / bounds.size()[i];
     const Vec3 c = bounds.center();
+    const Mat4& placed = r.transform().localToWorld();
     const Mat4 about = glm::translate(Mat4(1), c) * glm::scale(Mat4(1), grow) *
-                       glm::translate(Mat4(1), -c) * r.transform().localToWorld();
-    auto drawMesh = [&](int meshIndex, const Mat4& transform) {
-        const Mat4 hull = about * transform;
-        glUniformMatrix4fv(modelUniform, 1, GL_FALSE, &hull[0][0]);
-        for (const auto& mesh : gpu[static_cast<size_t>(meshIndex)]) {
-            mesh->bind();
-            mesh->draw();
-            ++drawCalls_;
-            ++outlineDraws_;
+                       glm::translate(Mat4(1), -c) * placed;
+    auto drawMeshes = [&](const Mat4& to, bool hull) {
+        auto drawMesh = [&](int meshIndex, const Mat4& transform) {
+            const Mat4 m = to * transform;
+            glUniformMatrix4fv(modelUniform, 1, GL_FALSE, &m[0][0]);
+            for (const auto& mesh : gpu[static_cast<size_t>(meshIndex)]) {
+                mesh->bind();
+                mesh->draw();
+                ++drawCalls_;
+                if (hull) ++outlineDraws_;
+            }
+        };
+        const int node = r.nodeIndex();
+        if (r.node().empty()) {
+            for (const engine::Model::Part& part : model.parts())
+                drawMesh(part.mesh, part.transform);
+        } else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0) {
+            drawMesh(model.nodes()[static_cast<size_t>(node)].mesh, Mat4(1));
         }
     };
-    const int node = r.nodeIndex();
-    if (r.node().empty()) {
-        for (const engine::Model::Part& part : model.parts())
-            drawMesh(part.mesh, part.transform);
-    } else if (node >= 0 && model.nodes()[static_cast<size_t>(node)].mesh >= 0) {
-        drawMesh(model.nodes()[static_cast<size_t>(node)].mesh, Mat4(1));
-    }
+    // The model's visible pixels (its front faces at the depth the opaque pass left) take `ref`.
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    drawMeshes(placed, false);
+    // The hull everywhere else.
+    glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glCullFace(GL_FRONT);
+    drawMeshes(about, true);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void ScenePass::drawParticles(const std::vector<ParticleSimulator::Instance>& particles,

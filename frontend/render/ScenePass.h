@@ -37,13 +37,15 @@ class TextureCache;
 /// its own program) after a depth pre-pass; lit per vertex, one program takes them all and the
 /// pre-pass is skipped (shading costs little more than the depth test). Renderers that stay put
 /// are merged per material and region (StaticBatches); what the merged big boxes (and the solid
-/// boxes of models that name one, a wall piece's) hide from a camera is left out (OcclusionBuffer),
-/// batch by batch, member by member, then triangle by triangle. Draws are sorted by a key (opaque
-/// before transparent; opaque by program, texture, material and mesh, then front to back;
-/// transparent back to front) so state changes stay few. Renderers whose material's "_Outline" is
-/// above 0 get an outline of that width in the material's outline colour: after the opaque draws,
-/// the back faces of a hull of their shape grown by the width on every side are drawn unlit, so the
-/// hull shows only around the silhouette. All per-frame storage is reused.
+/// boxes of models that name one, a wall piece's) hide from a camera is left out
+/// (OcclusionBuffer), batch by batch, member by member, then triangle by triangle. Draws are
+/// sorted by a key (opaque before transparent; opaque by program, texture, material and mesh,
+/// then front to back; transparent back to front) so state changes stay few. Renderers whose
+/// material's "_Outline" is above 0 get an outline of that width in the material's outline
+/// colour: after the opaque draws, the back faces of a hull of their shape grown by the width on
+/// every side are drawn unlit, so the hull shows only around the silhouette (a model's hull only
+/// outside the pixels the model itself covers, which the stencil marks: one rim round all its
+/// parts). All per-frame storage is reused.
 class ScenePass {
 public:
     static constexpr int kMaxPointLights = 8;
@@ -158,8 +160,10 @@ private:
     /// state to leave behind.
     void drawOutlines(const ViewParams& view, const engine::Mat4& viewProjection,
                       const engine::Frustum& frustum, bool prepass);
-    /// A model's outline: its own meshes grown about the centre of its bounds.
-    void drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform);
+    /// A model's outline: its own meshes grown about the centre of its bounds, drawn only
+    /// outside the model's own visible pixels (marked in the stencil with `ref` first), so the
+    /// rim rings the whole model and never crosses one of its parts seen against another.
+    void drawModelHull(const engine::MeshRenderer& r, float width, GLint modelUniform, int ref);
     /// Uploads this view's index list into a buffer of its own for this frame.
     void uploadViewIndices();
     void bindMesh(const Draw& d) const;

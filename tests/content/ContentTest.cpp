@@ -930,21 +930,33 @@ TEST_F(NeighbourBody, AttackPlaysOutAndHandsBackToAnim) {
     EXPECT_FALSE(animator->getTrigger("Attack"));
 }
 
-TEST_F(NeighbourBody, EveryClipPosesEveryJoint) {
-    // A clip that leaves a joint out would keep the previous state's pose of that limb.
+TEST_F(NeighbourBody, EveryClipPosesEveryJointAndSizesEveryFace) {
+    // A clip that leaves a joint out would keep the previous state's pose of that limb, one that
+    // leaves a face out the previous state's face.
     const AnimationData& data = *animator->data();
     ASSERT_FALSE(data.clips().empty());
-    std::set<int> joints;
+    std::set<int> joints, faces;
     for (const auto& t : data.clips().front().tracks)
-        joints.insert(t.path);
+        (t.rotation.empty() ? faces : joints).insert(t.path);
+    EXPECT_EQ(faces.size(), 3u) << "calm, surprised, pain";
+    for (int f : faces)
+        EXPECT_NE(data.paths()[static_cast<size_t>(f)].find("Head/Face/Face"), std::string::npos);
     for (const auto& clip : data.clips()) {
         SCOPED_TRACE(clip.name);
-        std::set<int> keyed;
+        std::set<int> posed, sized;
         for (const auto& t : clip.tracks) {
-            EXPECT_FALSE(t.rotation.empty()) << data.paths()[static_cast<size_t>(t.path)];
-            keyed.insert(t.path);
+            const std::string& path = data.paths()[static_cast<size_t>(t.path)];
+            if (joints.count(t.path)) {
+                EXPECT_FALSE(t.rotation.empty()) << path;
+                posed.insert(t.path);
+            } else {
+                EXPECT_TRUE(faces.count(t.path)) << path << " is neither a joint nor a face";
+                EXPECT_FALSE(t.scale.empty()) << path;
+                sized.insert(t.path);
+            }
         }
-        EXPECT_EQ(keyed, joints);
+        EXPECT_EQ(posed, joints);
+        EXPECT_EQ(sized, faces);
     }
 }
 

@@ -1,16 +1,21 @@
 // The shipped gameplay scene's top of the screen, at the common screen shapes: the hint bar and
 // the stamina bar under it keep clear of the second camera's window, small and grown, of each
 // other and of the buttons up there; the window's button stays beside it; and every shipped hint
-// fits its text box at a readable size.
+// fits its text box at a readable size. A shaking bar stays on the screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "player/HintManager.h"
 #include "player/SecondaryCam.h"
 #include "support/ShippedGame.h"
 
@@ -60,6 +65,20 @@ TEST_P(HintBarLayout, TheBarsKeepClearOfTheSecondCameraWindowAndTheTopButtons) {
         EXPECT_TRUE(game.find("HintManager/Hintbar")->activeInHierarchy());
         const Rect whole{Vec2(0), screen};
         EXPECT_TRUE(whole.contains(bar.min) && whole.contains(bar.max)) << show(bar);
+        {
+            // A later hint shakes the bar to draw the eye; it stays on the screen all the while.
+            auto* hints = game.world.findObjectOfType<HintManager>();
+            ASSERT_TRUE(hints);
+            hints->UpdateHint();
+            hints->UpdateHint();
+            for (int frame = 0; frame < 40; ++frame) {
+                game.world.step(ShippedGame::kDt);
+                const Rect shaken = rectOf("HintManager/Hintbar");
+                ASSERT_TRUE(whole.contains(shaken.min) && whole.contains(shaken.max))
+                    << "frame " << frame << ": " << show(shaken);
+            }
+            EXPECT_EQ(show(rectOf("HintManager/Hintbar")), show(bar)) << "back at rest";
+        }
         EXPECT_FALSE(overlap(bar, stamina)) << show(bar) << " " << show(stamina);
         for (const char* other : {"HUD/HUDITems/PauseButton", "HUD/HUDITems/HelpButton",
                                   "HUD/HUDITems/SecondCameraButton"})
@@ -99,6 +118,52 @@ TEST_P(HintBarLayout, TheBarsKeepClearOfTheSecondCameraWindowAndTheTopButtons) {
             for (const Rect& other : {window, bar, stamina})
                 EXPECT_FALSE(overlap(button, other)) << show(button) << " " << show(other);
         }
+    }
+}
+
+// The messages that pop up mid-level ("He has seen you!", the hiding panel, the door lesson)
+// stay clear of the second camera's window, small and grown, of the hint bar and of every button
+// and the joystick, so nothing the player must read or press is covered.
+TEST_P(HintBarLayout, PopUpMessagesKeepClearOfTheWindowAndTheControls) {
+    const Vec2 screen = GetParam().pixels;
+    ShippedGame game(2);
+    ASSERT_EQ(game.error, "");
+    game.world.system<UiSystem>().setScreenSize(screen);
+    ASSERT_TRUE(game.skipAssistant());
+    auto rectOf = [&](const SceneObject& o) {
+        auto* r = o.getComponent<RectTransform>();
+        EXPECT_TRUE(r) << o.name();
+        return r ? r->screenRect() : Rect{};
+    };
+    std::vector<std::pair<std::string, Rect>> taken;
+    SceneObject* items = game.find("HUD/HUDITems");
+    ASSERT_TRUE(items);
+    for (const auto& child : items->children())
+        if (child->getComponent<Button>() || child->getComponent<Joystick>())
+            taken.emplace_back(child->name(), rectOf(*child));
+    ASSERT_GE(taken.size(), 6u) << "the buttons and the joystick";
+    taken.emplace_back("hint bar", rectOf(*game.find("HintManager/Hintbar")));
+    for (const Vec4 v : {SecondaryCam::kSmall, SecondaryCam::kLarge})
+        taken.emplace_back(v == SecondaryCam::kSmall ? "the small second camera window"
+                                                     : "the grown second camera window",
+                           Rect{Vec2(v.x, v.y) * screen, Vec2(v.x + v.z, v.y + v.w) * screen});
+
+    // The window's button rides on its corner: where it stands once the window has grown.
+    ASSERT_TRUE(game.tapButton("HUD/HUDITems/SecondCameraButton"));
+    game.seconds(2.1f);
+    taken.emplace_back("the grown window's button",
+                       rectOf(*game.find("HUD/HUDITems/SecondCameraButton")));
+
+    for (const char* message :
+         {"HUD/AlertIndicator", "HUD/HideMode", "HUD/DoorOpenTutorialPanel/Message"}) {
+        SceneObject* o = game.find(message);
+        ASSERT_TRUE(o) << message;
+        const Rect mine = rectOf(*o);
+        const Rect whole{Vec2(0), screen};
+        EXPECT_TRUE(whole.contains(mine.min) && whole.contains(mine.max)) << message;
+        for (const auto& [name, other] : taken)
+            EXPECT_FALSE(overlap(mine, other))
+                << message << " " << show(mine) << " covers " << name << " " << show(other);
     }
 }
 

@@ -34,7 +34,7 @@ TEST(ShippedSmallWorld, EachLevelsToolBreathesAnOutlineAndItsMarkerSpinsAndPulse
         int level;
         const char* tool;
         const char* marker;
-    } levels[] = {{1, "GiftBox/Box", "GiftMarker"}, {2, "RatBox/Crate", "RatMarker"}};
+    } levels[] = {{1, "GiftBox/Model", "GiftMarker"}, {2, "RatBox/Model", "RatMarker"}};
     for (const auto& c : levels) {
         SCOPED_TRACE(c.tool);
         ShippedLevel l(c.level);

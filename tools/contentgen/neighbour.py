@@ -1,27 +1,39 @@
-"""The neighbour: a jointed grey-box figure (prefab) and its animation data.
+"""The neighbour: the kit's jointed figure (prefab) and its animation data.
 
-The prefab root carries the Animator. Joints are empty pivots, the visible pieces are scaled
-children of them, so rotating a joint never skews what hangs below it:
+The prefab root carries the Animator. Joints are empty pivots named and placed as the figure's
+nodes (tools/modelgen/figure.py); each visible piece is a child drawing its own node of the
+figure's model, so rotating a joint moves everything below it:
 
     NeighbourBody (Animator, CapsuleCollider)
       Hips                     pelvis, 0.95 m up; moved for sitting and lying
         Body                   torso
-          Head                 the "Head" bone
+          Head                 the "Head" bone; Skull, Hair and his three faces under Face
           ArmL, ArmR           shoulders, each with an Elbow and a Hand
-        LegL, LegR             hip joints, each with a Knee and a Foot
+        LegL, LegR             hip joints, each with a Knee
 
 Poses are joint rotations in Euler degrees (x pitch, y yaw, z roll as in Transform: positive x
 swings a hanging limb backwards, negative x forwards; positive z raises the right arm
 sideways, negative z the left). Every clip keys every joint, so no state inherits a limb from
-the one before it. The states are named after the Enemy_States values and selected by the int
-parameter "Anim"; the "Attack" trigger plays the one-shot attack.
+the one before it, and the scale of every face, so each state shows the face it was made for
+(one at scale 1, the others at 0, as the kit's own face clips do). The states are named after
+the Enemy_States values and selected by the int parameter "Anim"; the "Attack" trigger plays
+the one-shot attack.
 """
 
-from contentgen.scene import box_collider, capsule_collider, obj, part, sphere_collider
+from contentgen.scene import box_collider, capsule_collider, material_path, obj, part, \
+    sphere_collider
+from modelgen import figure
+
+# The kit's figure, whose nodes the prefab's pieces draw.
+FIGURE_MODEL = "models/characters/neighbour.glb"
 
 HIPS_HEIGHT = 0.95
 # The face whose material the skin events switch, and the three looks.
 SKIN_MESH = "Hips/Body/Head/Skull"
+# His faces, one shown at a time: calm, surprised (he has seen the player, is chasing or is
+# scared) and pain (a prank has hurt him).
+FACE_PATH = "Hips/Body/Head/Face/Face"
+FACES = figure.FACES
 SKINS = {"SleepTextureMat": "materials/skin_asleep.json", "AwakeTextureMat": "materials/skin.json",
          "rashesTextureMat": "materials/skin_rashes.json"}
 JOINTS = [
@@ -56,30 +68,19 @@ ENEMY_STATES = [
 
 # --- the figure ------------------------------------------------------------------------------
 
-def _limb_end(name, y, children):
-    return obj(name, position=(0, y, 0), children=children)
-
-
-def _arm(side, x):
-    s = side
-    hand = obj("Hand" + s, position=(0, -0.32, 0), tag="EnemyHand" if s == "R" else None,
-               components=[sphere_collider(0.09, trigger=True)] if s == "R" else None,
-               children=[part("Fist" + s, "Sphere", (0, 0, 0), (0.11, 0.11, 0.11), "skin")]
-               + HAND_PROPS[s]())
-    elbow = obj("Elbow" + s, position=(0, -0.31, 0), children=[
-        part("Forearm" + s, "Capsule", (0, -0.15, 0), (0.1, 0.32, 0.1), "skin"), hand])
-    return obj("Arm" + s, position=(x, 0.58, 0), children=[
-        part("UpperArm" + s, "Capsule", (0, -0.15, 0), (0.13, 0.34, 0.13), "shirt"), elbow])
-
-
-def _leg(side, x):
-    s = side
-    knee = obj("Knee" + s, position=(0, -0.45, 0), children=[
-        part("Shin" + s, "Capsule", (0, -0.22, 0), (0.14, 0.46, 0.14), "trousers"),
-        part("Foot" + s, "Box", (0, -0.47, 0.06), (0.13, 0.06, 0.27), "shoes")])
-    return obj("Leg" + s, position=(x, 0, 0), children=[
-        part("Thigh" + s, "Capsule", (0, -0.22, 0), (0.17, 0.48, 0.17), "trousers"), knee])
-
+def _figure_object(node, extra):
+    """The object standing for one node of the figure: a joint keeps its node's place, a piece
+    draws its node's mesh; `extra` adds tags, components and children by node name."""
+    more = extra.get(node.name, {})
+    components = []
+    if node.mesh is not None:
+        renderer = {"type": "MeshRenderer", "model": FIGURE_MODEL, "node": node.name}
+        if "material" in more:
+            renderer["material"] = material_path(more["material"])
+        components.append(renderer)
+    children = [_figure_object(c, extra) for c in node.children] + more.get("children", [])
+    return obj(node.name, position=node.t, scale=node.s, tag=more.get("tag"),
+               components=components + more.get("components", []), children=children)
 
 
 # --- the props he holds ------------------------------------------------------------------------
@@ -133,8 +134,8 @@ HAND_PROPS = {"R": _right_hand_props, "L": _left_hand_props}
 def _torso_props():
     """Held before his chest in both arms (the lifting poses put his hands there)."""
     return [
-        _prop("GiftLifted", [part("Box", "Box", (0, 0, 0), (0.36, 0.3, 0.36), "gift"),
-                             part("Ribbon", "Box", (0, 0.155, 0), (0.38, 0.02, 0.08), "gift_lid")],
+        # The kit's gift, shut, its middle where the old box's was.
+        _prop("GiftLifted", [_gift_piece("Gift", position=(0, -0.23, 0))],
               position=(0, 0.42, 0.5)),
         _prop("Plant", [part("Pot", "Cylinder", (0, 0, 0), (0.3, 0.26, 0.3), "terracotta"),
                         part("Cactus", "Capsule", (0, 0.3, 0), (0.12, 0.4, 0.12), "plant")],
@@ -158,19 +159,30 @@ def _head_props():
     ]
 
 
+GIFT_MODEL = "models/props/gift_box.glb"
+
+
+def _gift_piece(name, node=None, position=None, rotation=None, scale=None, active=True):
+    """One piece of the kit's gift: the whole model, or one of its nodes ("GiftBox" the box,
+    "Lid", "Glove") where that node stands in the model."""
+    renderer = {"type": "MeshRenderer", "model": GIFT_MODEL}
+    if node:
+        renderer["node"] = node
+    return obj(name, position=position, rotation=rotation, scale=scale, active=active,
+               components=[renderer])
+
+
 def _ground_props():
     """Set down before him on the table he took it from: the gift standing ready to open, its
-    lid, the glove on its spring."""
-    # The glove springs up to where his face is as he bends over the box.
-    glove = _prop("Glove", [part("Spring", "Cylinder", (0, 0.55, -0.08), (0.06, 0.32, 0.06), "steel",
-                                 rotation=(-20, 0, 0)),
-                            part("Fist", "Sphere", (0, 0.74, -0.17), (0.28, 0.24, 0.26), "glove")])
+    lid (shut: the first child; lifted away: OpenLid), the glove sprung out on its spring."""
+    # The glove springs up to where his face is as he bends over the box, leaning toward him.
     return [_prop("GiftToOpen", [
-        obj("Lid", children=[part("Cover", "Box", (0, 0.42, 0), (0.42, 0.06, 0.42), "gift_lid")]),
-        part("Box", "Box", (0, 0.2, 0), (0.4, 0.4, 0.4), "gift"),
-        _prop("OpenLid", [part("Cover", "Box", (0, 0, 0), (0.42, 0.06, 0.42), "gift_lid")],
-              position=(0.3, 0.55, 0.05), rotation=(0, 0, -65)),
-        glove,
+        _gift_piece("Lid", "Lid", position=(0, 0.4, 0)),
+        _gift_piece("Box", "GiftBox"),
+        _gift_piece("OpenLid", "Lid", position=(0.3, 0.52, 0.05), rotation=(0, 0, -65),
+                    active=False),
+        _gift_piece("Glove", "Glove", position=(0, 0.05, 0), rotation=(-20, 0, 0),
+                    scale=(1, 1.8, 1), active=False),
     ], position=GIFT_SET_DOWN)]
 
 
@@ -182,27 +194,25 @@ def _voices():
 
 
 def prefab():
-    head = obj("Head", position=(0, 0.66, 0), children=[
-        part("Skull", "Sphere", (0, 0.15, 0), (0.28, 0.3, 0.28), "skin"),
-        part("Hair", "Box", (0, 0.27, -0.02), (0.26, 0.08, 0.26), "hair"),
-        part("Nose", "Box", (0, 0.13, 0.15), (0.05, 0.07, 0.06), "skin"),
-        part("Brows", "Box", (0, 0.2, 0.13), (0.2, 0.03, 0.03), "hair"),
-    ] + _head_props())
-    body = obj("Body", children=[
-        part("Torso", "Capsule", (0, 0.32, 0), (0.46, 0.72, 0.3), "shirt"),
-        part("Belly", "Sphere", (0, 0.22, 0.06), (0.4, 0.36, 0.3), "shirt"),
-        head, _arm("L", -0.29), _arm("R", 0.29),
-    ] + _torso_props())
-    hips = obj("Hips", position=(0, HIPS_HEIGHT, 0), children=[
-        part("Pelvis", "Box", (0, 0.02, 0), (0.4, 0.2, 0.26), "trousers"),
-        body, _leg("L", -0.12), _leg("R", 0.12),
-    ])
+    root, _ = figure.neighbour()
+    hips = root.children[0]
+    assert hips.name == "Hips" and hips.t == (0, HIPS_HEIGHT, 0)
+    extra = {
+        # His skull takes the skin the skin events switch (the kit's own skin colour).
+        "Skull": {"material": "skin"},
+        "Head": {"children": _head_props()},
+        "Body": {"children": _torso_props()},
+        "HandL": {"children": HAND_PROPS["L"]()},
+        "HandR": {"tag": "EnemyHand", "components": [sphere_collider(0.09, trigger=True)],
+                  "children": HAND_PROPS["R"]()},
+    }
+    body = _figure_object(hips, extra)
     # Tagged "Alert": every change of his animation state wakes the face's skin through it.
     return obj("NeighbourBody", tag="Alert", components=[
         {"type": "Animator", "data": "anim/neighbour.json"},
         capsule_collider(0.3, 1.9, center=(0, 0.95, 0)),
         dict({"type": "NeighborAnimationEvents", "NeighborMat": SKIN_MESH}, **SKINS),
-    ], children=[hips] + _ground_props() + _voices())
+    ], children=[body] + _ground_props() + _voices())
 
 
 # --- poses -----------------------------------------------------------------------------------
@@ -594,6 +604,48 @@ STATE_CLIPS = {
 STRIDE_CLIPS = ("walk", "run", "singing_walk", "carry_walk", "scare_run")
 
 
+# The face each played clip shows, as (clip second, face) changes from the first key: calm
+# about his day, surprised when he has seen the player, gives chase or is frightened, in pain
+# from the moment a prank hurts him. A clip not listed is calm throughout.
+CLIP_FACES = {
+    "run": [(0, "Surprised")], "attack": [(0, "Surprised")], "scare_run": [(0, "Surprised")],
+    "yell": [(0, "Pain")],
+    "skeleton_scare": [(0, "Surprised")], "ghost_scare": [(0, "Calm"), (0.6, "Surprised")],
+    "gift_open": [(0, "Calm"), (3.6, "Surprised"), (3.9, "Pain")],
+    "rat_hop": [(0, "Pain")],
+    "match_light": [(0, "Calm"), (2.8, "Surprised")],
+    "dye_wash": [(0, "Calm"), (5.4, "Surprised")],
+    "skate_fall": [(0, "Surprised"), (0.9, "Pain")],
+    "fall_in_well": [(0, "Surprised"), (0.9, "Pain")],
+    "powder_itch": [(0, "Calm"), (2.8, "Pain")],
+    "dig_crab": [(0, "Calm"), (3.2, "Pain")],
+    "battery_shock": [(0, "Pain")],
+    "shampoo_wash": [(0, "Calm"), (4.5, "Surprised")],
+    "gun_backfire": [(0, "Calm"), (3.4, "Pain")],
+    "pie_burn": [(0, "Pain")],
+}
+# How long a face change takes: the outgoing face shrinks to nothing as the next one grows.
+FACE_SWITCH = 0.01
+
+
+def _face_tracks(clip, length):
+    changes = CLIP_FACES.get(clip, [(0, "Calm")])
+    assert changes[0][0] == 0 and all(t < length for t, _ in changes), clip
+    tracks = []
+    for face in FACES:
+        keys = []
+        for i, (t, shown) in enumerate(changes):
+            v = (1, 1, 1) if shown == face else (0, 0, 0)
+            if i > 0:
+                keys.append((round(t - FACE_SWITCH, 4), keys[-1][1]))
+            keys.append((t, v))
+        # A key between two of the same value adds nothing.
+        keys = [k for i, k in enumerate(keys)
+                if not (0 < i < len(keys) - 1 and keys[i - 1][1] == k[1] == keys[i + 1][1])]
+        tracks.append({"path": FACE_PATH + face, "scale": _keys(keys)})
+    return tracks
+
+
 def _track(path, keys):
     rot = [(t, p["rot"][path]) for t, p in keys]
     track = {"path": path}
@@ -642,13 +694,14 @@ def animation():
     data["states"].append({"name": "Attack", "clip": "attack", "interruptible": False,
                            "transitions": [{"to": "IDLE", "exitTime": 1}]})
     played = set(STATE_CLIPS.values()) | {"attack"}
+    assert set(CLIP_FACES) <= played, set(CLIP_FACES) - played
     for name, (length, looping, keys) in clips().items():
         if name not in played:
             continue  # a pose set only the reactions build on
         clip = {"name": name, "length": length}
         if looping:
             clip["loop"] = True
-        clip["tracks"] = [_track(path, keys) for path in JOINTS]
+        clip["tracks"] = [_track(path, keys) for path in JOINTS] + _face_tracks(name, length)
         if name in STRIDE_CLIPS:
             # The body hands its events to the root, whose AlertComponent plays the step.
             clip["events"] = [{"time": t, "op": "playFootStepSound"} for t in (0, length / 2)]

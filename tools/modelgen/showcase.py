@@ -77,6 +77,56 @@ def scene(files, group):
 GROUPS = ("house", "furniture", "garden", "props", "characters")
 
 
+# His three faces as his body (content/prefabs/neighbour_body.json, written by
+# tools/make_levels.py) draws them: the face, and a pose that goes with it, on each of three
+# copies whose animation is off, so the picture holds still.
+FACES = (
+    ("Calm", {}),
+    ("Surprised", {"Hips/Body/ArmL": (-20, 0, -150), "Hips/Body/ArmR": (-20, 0, 150),
+                   "Hips/Body/Head": (-10, 0, 0)}),
+    ("Pain", {"Hips/Body/ArmL": (-50, 25, 0), "Hips/Body/ArmL/ElbowL": (-120, 0, 0),
+              "Hips/Body/ArmR": (-50, -25, 0), "Hips/Body/ArmR/ElbowR": (-120, 0, 0),
+              "Hips/Body": (12, 0, 0), "Hips/Body/Head": (-15, 0, 0)}),
+)
+
+
+def neighbour_faces():
+    """The neighbour three times, 1.2 m apart (calm, surprised, pain from the left of the
+    picture), in a plain lit living room, seen from 5 m at eye
+    height (tiptoe --scene showcase/neighbour_faces.json --screenshot ...)."""
+    objects = [{"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 5.0],
+                "rotation": [0, 180, 0],
+                "components": [{"type": "Camera", "fieldOfView": 40, "farClip": 60,
+                                "clearColor": [0.08, 0.08, 0.11, 1]}]}]
+    objects += [{"name": "Lamp%d" % i, "position": list(at), "components": [
+        {"type": "Light", "lightType": "Point", "color": [1.0, 0.88, 0.7], "intensity": 0.9,
+         "range": 9}]} for i, at in enumerate(((0, 2.6, 1.5), (-2.5, 2.4, 3.5), (2.5, 2.4, 3.5)))]
+    for ix in range(4):
+        for iz in range(4):
+            objects.append({"name": "Floor%d%d" % (ix, iz),
+                            "position": [-3 + 2 * ix, 0, -1 + 2 * iz],
+                            "components": [{"type": "MeshRenderer",
+                                            "model": "models/house/floor_planks.glb"}]})
+    walls = [((-2, -2.12), 0), ((2, -2.12), 0)] + [
+        ((sx * 4.12, z), 90) for sx in (-1, 1) for z in (0, 4)]
+    for i, ((x, z), yaw) in enumerate(walls):
+        objects.append({"name": "Wall%d" % i, "position": [x, 0, z], "rotation": [0, yaw, 0],
+                        "components": [{"type": "MeshRenderer",
+                                        "model": "models/house/wall_living_4.glb"}]})
+    for i, (face, pose) in enumerate(FACES):
+        overrides = {".": {"components": {"Animator": {"data": None}}}}
+        for other, _ in FACES:
+            overrides["Hips/Body/Head/Face/Face" + other] = {
+                "scale": [1, 1, 1] if other == face else [0, 0, 0]}
+        for joint, rot in pose.items():
+            overrides[joint] = {"rotation": list(rot)}
+        objects.append({"template": "prefabs/neighbour_body.json", "name": "Neighbour" + face,
+                        "position": [-1.2 * (i - 1), 0, 0], "overrides": overrides})
+    return {"objects": objects}
+
+
 def scene_files(files):
-    """Content path -> scene, one per group."""
-    return {"showcase/%s.json" % g: scene(files, g) for g in GROUPS}
+    """Content path -> scene, one per group, and the neighbour's faces."""
+    out = {"showcase/%s.json" % g: scene(files, g) for g in GROUPS}
+    out["showcase/neighbour_faces.json"] = neighbour_faces()
+    return out

@@ -12,6 +12,8 @@
 #include <set>
 
 #include "app/GameComponents.h"
+#include "core/LevelData.h"
+#include "core/LevelSpawner.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Registry.h"
@@ -32,6 +34,7 @@
 #include "support/GameWorld.h"
 #include "support/RequireSystem.h"
 #include "support/TempDir.h"
+#include "world/ChangeOutlineScript.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -284,11 +287,11 @@ struct Level1 {
     std::optional<GameSession> session;
     OffscreenRenderer offscreen;
 
-    void start(int level = 1) {
+    void start(int number = 1) {
         const char* source = std::getenv("TIPTOE_SOURCE_DIR");
         engine.assets().setRoot(std::filesystem::path(source ? source : TIPTOE_SOURCE_DIR) /
                                 "content");
-        options.level = level;
+        options.level = number;
         session.emplace(engine, options);
         std::string error;
         ASSERT_TRUE(session->start(error)) << error;
@@ -470,18 +473,142 @@ TEST_F(OffscreenRendererTest, ThePlayersTorchLightsWhatItPointsAtInTheHouse) {
     }
 }
 
-TEST_F(OffscreenRendererTest, DrawsTheOutlineOfLevel1sGiftWhileItWaitsToBeTaken) {
-    Level1 level;
-    ASSERT_NO_FATAL_FAILURE(level.start());
-    engine::World& world = level.session->world();
-    // Half a breath: the outline is at its widest.
-    world.runFrames(60);
-    world.time().setTimeScale(0);
-    engine::Camera* camera = engine::Camera::main(world);
-    ASSERT_NE(camera, nullptr);
-    // From the garden path, down at the gift by the front door.
-    camera->transform().setPosition({2.0f, 1.5f, -9.0f});
-    camera->transform().lookAt({2.0f, 0.2f, -7.2f});
-    renderToPng(world, level.offscreen, "tiptoe_gift_outline.png");
-    EXPECT_EQ(level.offscreen.renderer()->lastOutlineDraws(), 1u);
+// Each level's tool is a model of several parts (the gift's box, lid and ribbons, the crate's
+// slats and lid) and waits to be taken with one outline round the whole of it, as a player
+// sees it: the rim rings its silhouette on every side and crosses none of its parts.
+TEST_F(OffscreenRendererTest, OutlinesEachLevelsToolAsOneThingWhileItWaitsToBeTaken) {
+    const struct {
+        int level;
+        const char* tool;
+        Vec3 eye, at;
+    } cases[] = {{1, "Props/GiftBox/Model", {2.0f, 1.5f, -9.0f}, {2.0f, 0.2f, -7.2f}},
+                 {2, "Props/RatBox/Model", {-4.8f, 1.5f, -7.8f}, {-4.8f, 0.15f, -6.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        Level1 level;
+        ASSERT_NO_FATAL_FAILURE(level.start(c.level));
+        engine::World& world = level.session->world();
+        world.runFrames(3);
+        world.time().setTimeScale(0);
+        world.find("HUD")->setActive(false);
+        auto* spawner = world.findObjectOfType<LevelSpawner>();
+        ASSERT_TRUE(spawner && spawner->builtLevel());
+        engine::SceneObject* tool = spawner->builtLevel()->object().findChild(c.tool);
+        ASSERT_NE(tool, nullptr);
+        auto* glow = tool->getComponent<ChangeOutlineScript>();
+        auto* renderer = tool->getComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(glow && renderer && renderer->model());
+        size_t primitives = 0;
+        for (const auto& part : renderer->model()->parts())
+            primitives +=
+                renderer->model()->meshes()[static_cast<size_t>(part.mesh)].primitives.size();
+        ASSERT_GT(primitives, 1u) << "a model of several parts";
+        glow->shouldAnimate = false;
+        engine::Camera* camera = engine::Camera::main(world);
+        ASSERT_NE(camera, nullptr);
+        camera->transform().setPosition(c.eye);
+        camera->transform().lookAt(c.at);
+        tool->setActive(false);
+        const Picture without = renderToPng(world, level.offscreen,
+                                            "tiptoe_tool_away_" + std::to_string(c.level) + ".png");
+        tool->setActive(true);
+        renderer->materialInstance().setFloat(ScenePass::kOutlineWidth, 0);
+        const Picture plain = renderToPng(world, level.offscreen,
+                                          "tiptoe_tool_plain_" + std::to_string(c.level) + ".png");
+        renderer->materialInstance().setFloat(ScenePass::kOutlineWidth, glow->limit);
+        const Picture ringed = renderToPng(
+            world, level.offscreen, "tiptoe_tool_outline_" + std::to_string(c.level) + ".png");
+
+        // The tool's own pixels, and those the outline changed, within a margin of its bounds
+        // on screen (nothing else there moves); rows from the top.
+        const int w = plain.width, h = plain.height;
+        int x0 = w, x1 = -1, y0 = h, y1 = -1;
+        const engine::BoundingBox bounds = renderer->worldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p(corner & 1 ? bounds.max.x : bounds.min.x,
+                         corner & 2 ? bounds.max.y : bounds.min.y,
+                         corner & 4 ? bounds.max.z : bounds.min.z);
+            const Vec3 sp = camera->worldToScreenPoint(p, Vec2(w, h));
+            x0 = std::min(x0, int(sp.x)), x1 = std::max(x1, int(sp.x));
+            y0 = std::min(y0, h - 1 - int(sp.y)), y1 = std::max(y1, h - 1 - int(sp.y));
+        }
+        x0 = std::max(0, x0 - 16), x1 = std::min(w - 1, x1 + 16);
+        y0 = std::max(0, y0 - 16), y1 = std::min(h - 1, y1 + 16);
+        auto differ = [](const Picture& a, const Picture& b, size_t i) {
+            const size_t k = i * 3;
+            return std::abs(int(a.rgb[k]) - int(b.rgb[k])) +
+                       std::abs(int(a.rgb[k + 1]) - int(b.rgb[k + 1])) +
+                       std::abs(int(a.rgb[k + 2]) - int(b.rgb[k + 2])) >
+                   12;
+        };
+        std::vector<uint8_t> item(static_cast<size_t>(w) * h), rim(item.size());
+        int top = h, bottom = -1, left = w, right = -1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                item[i] = differ(without, plain, i);
+                rim[i] = differ(plain, ringed, i);
+                if (!item[i]) continue;
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        ASSERT_GT(bottom - top, 10) << "the tool is in view";
+        ASSERT_GT(right - left, 10) << "the tool is in view";
+        auto in = [&](const std::vector<uint8_t>& m, int x, int y) {
+            return x >= 0 && y >= 0 && x < w && y < h && m[static_cast<size_t>(y) * w + x];
+        };
+        // Every row of the tool's upper half has the rim just beside its leftmost and rightmost
+        // pixels, and every column (but those at the ends) just above its top one; lower down
+        // the floor it stands on hides the hull, as it hides a shadow.
+        int rows = 0, ringedRows = 0, columns = 0, ringedColumns = 0;
+        for (int y = top + 2; y <= (top + bottom) / 2; ++y) {
+            int l = left, r = right;
+            while (!in(item, l, y))
+                ++l;
+            while (!in(item, r, y))
+                --r;
+            ++rows;
+            ringedRows += (in(rim, l - 2, y) || in(rim, l - 1, y)) &&
+                          (in(rim, r + 1, y) || in(rim, r + 2, y));
+        }
+        for (int x = left + 3; x <= right - 3; ++x) {
+            int t = top;
+            while (t <= bottom && !in(item, x, t))
+                ++t;
+            if (t > bottom) continue;
+            ++columns;
+            ringedColumns += in(rim, x, t - 1) || in(rim, x, t - 2);
+        }
+        EXPECT_GT(ringedRows, rows * 9 / 10) << ringedRows << " of " << rows << " rows";
+        EXPECT_GT(ringedColumns, columns * 9 / 10)
+            << ringedColumns << " of " << columns << " columns";
+        // Inside the silhouette, away from its edge, the outline draws nothing: no rim round a
+        // part seen against another.
+        int inside = 0, crossed = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) {
+                bool deep = true;
+                for (int d = -3; d <= 3 && deep; ++d)
+                    deep = in(item, x + d, y) && in(item, x, y + d);
+                if (!deep) continue;
+                ++inside;
+                crossed += in(rim, x, y);
+            }
+        EXPECT_GT(inside, 50);
+        EXPECT_LT(crossed, inside / 50) << crossed << " of " << inside << " pixels inside it";
+        // The rim is the outline's colour.
+        const Color& gold = renderer->material()->outlineColor();
+        int rimPixels = 0, golden = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (in(rim, x, y) && !in(item, x, y)) {
+                    ++rimPixels;
+                    // The outline's colour, dimmed a little by the night's fog.
+                    const Vec3 c = ringed.at(Vec2(x + 0.5f, h - 1 - y + 0.5f));
+                    const Vec3 g(gold.r, gold.g, gold.b);
+                    golden +=
+                        glm::length(c / std::max(c.r, 1e-3f) - g / g.r) < 0.25f && c.r > 0.5f * g.r;
+                }
+        EXPECT_GT(golden, rimPixels * 3 / 4) << golden << " of " << rimPixels;
+    }
 }
