@@ -41,8 +41,7 @@ def _slab(m, finish, x0, x1, y0, y1, skirting=True, ends=True):
         for side in (1, -1):
             if FINISHES[finish][0 if side > 0 else 1] in ("brick",):
                 continue
-            # Painted wood like the window frames: one material fewer to draw.
-            m.box("wood_painted", (cx, SKIRT / 2, side * (t / 2 + 0.01)), (w, SKIRT, 0.02))
+            m.box("skirting", (cx, SKIRT / 2, side * (t / 2 + 0.01)), (w, SKIRT, 0.02))
 
 
 def wall(length, finish):
