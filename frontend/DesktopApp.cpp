@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/scene/SceneManager.h"
-#include "frontend/ReplayPlayer.h"
-#include "frontend/ReplayRecorder.h"
+#include "tools/replay/ReplayPlayer.h"
+#include "tools/replay/ReplayRecorder.h"
 
 #include <SDL.h>
 
@@ -30,6 +30,7 @@
 #include "frontend/platform/Settings.h"
 #include "frontend/platform/SettingsFile.h"
 #include "frontend/render/GlRenderer.h"
+#include "tools/bot/ScriptedPlayer.h"
 
 namespace {
 
@@ -144,10 +145,11 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
                           replay_ ? std::function<void(const std::string&)>(report)
                                   : std::function<void(const std::string&)>());
     // A bot script plays in the window too, through the same input the window feeds.
+    ScriptedPlayer* bot = nullptr;
     if (options_.script) {
         auto* spawner = world.findObjectOfType<LevelSpawner>();
         if ((!spawner && !options_.startsAtSplash()) ||
-            !ScriptedRun(options_).attach(world, spawner, out, err)) {
+            !(bot = ScriptedRun(options_).attach(world, spawner, out, err))) {
             if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
             return 1;
         }
@@ -175,7 +177,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         player->attach(world);
         // As headless: a level's first frame is stepped before the reports start.
         if (!options_.startsAtSplash()) player->step(world);
-        ScriptedRun::watchOnly(world, out);
+        ScriptedRun::watchOnly(world, out, *player);
     }
     std::optional<ReplayRecorder> recorder;
     if (options_.record) {
@@ -184,6 +186,8 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
             err << "tiptoe: " << error << "\n";
             return 1;
         }
+        // The reactions the bot stages are kept with the input.
+        if (bot) bot->reacted = [r = &*recorder](const std::string& state) { r->react(state); };
     }
     WindowLoop loop(options_, sdl.window, session, settings, fullscreen);
     loop.setServices(&services);

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "frontend/Options.h"
-#include "frontend/ReplayFile.h"
+#include "tools/replay/ReplayFile.h"
 
 namespace engine {
 class Engine;

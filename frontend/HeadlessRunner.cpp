@@ -17,11 +17,11 @@
 #include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
-#include "frontend/ReplayPlayer.h"
-#include "frontend/ReplayRecorder.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/platform/SettingsFile.h"
 #include "player/HintManager.h"
+#include "tools/replay/ReplayPlayer.h"
+#include "tools/replay/ReplayRecorder.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int HeadlessRunner::fromScene(engine::World& world, engine::SceneLoader& loader,
     loader.adopt(std::move(built));
     out << "scene " << (options_.scene ? *options_.scene : Constant::SCENE::SPLASH) << "\n";
     if (options_.script || player_)
-        return ScriptedRun(options_).run(world, nullptr, out, err, player_);
+        return ScriptedRun(options_, recorder_).run(world, nullptr, out, err, player_);
     world.runFrames(options_.frames);
     out << "ran " << options_.frames << " frames (" << world.time().time()
         << " s of game time), in scene " << world.system<engine::SceneManager>().currentSceneName()
@@ -85,6 +85,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
             err << error << "\n";
             return 1;
         }
+        recorder_ = &*recorder;
     }
     // Headless runs are the same every time: the player's settings only with --settings.
     SettingsFile settings(options_.settingsFile ? *options_.settingsFile : "", err);
@@ -152,7 +153,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
             << ": stored, but the game has no such level: back to the menu\n";
     }
     if (options_.script || player_)
-        return ScriptedRun(options_).run(world, spawner, out, err, player_);
+        return ScriptedRun(options_, recorder_).run(world, spawner, out, err, player_);
 
     if (options_.printMemory) {
         double next = 0;

@@ -14,6 +14,7 @@ class World;
 /// process exit code (non-zero on a content error).
 class ReplayFile;
 class ReplayPlayer;
+class ReplayRecorder;
 
 class HeadlessRunner {
 public:
@@ -32,4 +33,5 @@ private:
     Options options_;
     const ReplayFile* replay_;
     ReplayPlayer* player_ = nullptr;
+    ReplayRecorder* recorder_ = nullptr;
 };

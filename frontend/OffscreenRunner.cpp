@@ -13,11 +13,12 @@
 #include "engine/scene/SceneManager.h"
 #include "frontend/FrameTimeStats.h"
 #include "frontend/GameSession.h"
-#include "frontend/ReplayRecorder.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/render/OffscreenRenderer.h"
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/StaticBatches.h"
+#include "tools/bot/ScriptedPlayer.h"
+#include "tools/replay/ReplayRecorder.h"
 
 bool OffscreenRunner::begin(GameSession& session, OffscreenRenderer& offscreen,
                             std::ostream& err) const {
@@ -46,10 +47,11 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
     // With a bot script the picture is taken where the script has led by then: a panel, a
     // room, another scene.
     std::ostringstream botReports;
+    ScriptedPlayer* bot = nullptr;
     if (options_.script) {
         auto* spawner = session.world().findObjectOfType<LevelSpawner>();
         if ((!spawner && !options_.startsAtSplash()) ||
-            !ScriptedRun(options_).attach(session.world(), spawner, botReports, err)) {
+            !(bot = ScriptedRun(options_).attach(session.world(), spawner, botReports, err))) {
             if (!spawner) err << "tiptoe: the gameplay scene has no LevelSpawner\n";
             return 1;
         }
@@ -63,6 +65,8 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
             err << "tiptoe: " << error << "\n";
             return 1;
         }
+        // The reactions the bot stages are kept with the input.
+        if (bot) bot->reacted = [r = &*recorder](const std::string& state) { r->react(state); };
     }
     session.world().runFrames(frames < 1 ? 1 : frames);
     if (recorder) recorder->finish();

@@ -1,8 +1,10 @@
 #include "frontend/ScriptedRun.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 
+#include "core/Constant.h"
 #include "core/LevelSpawner.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/World.h"
@@ -10,12 +12,13 @@
 #include "engine/data/TextQuote.h"
 #include "frontend/GamePause.h"
 #include "frontend/PlayedSounds.h"
-#include "frontend/ReplayPlayer.h"
 #include "tools/bot/BotScript.h"
 #include "tools/bot/MenuWatch.h"
 #include "tools/bot/NeighbourWatch.h"
 #include "tools/bot/ScriptedPlayer.h"
 #include "tools/bot/TutorialWatch.h"
+#include "tools/replay/ReplayPlayer.h"
+#include "tools/replay/ReplayRecorder.h"
 
 namespace {
 
@@ -45,6 +48,20 @@ bool readScript(const std::string& name, const std::filesystem::path& contentRoo
     return true;
 }
 
+/// Where the player and the neighbour stand when the run ends, which a replay of it must match.
+void reportEnd(engine::World& world, std::ostream& out) {
+    char buf[160];
+    out << "at the end:";
+    for (const std::string& tag : {Constant::TAG::PLAYER, Constant::TAG::ENEMY})
+        if (const engine::SceneObject* o = world.findWithTag(tag)) {
+            const engine::Vec3 p = o->transform().position();
+            std::snprintf(buf, sizeof buf, " %s at (%.2f, %.2f, %.2f)",
+                          tag == Constant::TAG::PLAYER ? "player" : "neighbour", p.x, p.y, p.z);
+            out << buf;
+        }
+    out << "\n";
+}
+
 }  // namespace
 
 ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner* spawner, std::ostream& out,
@@ -71,6 +88,7 @@ ScriptedPlayer* ScriptedRun::attach(engine::World& world, LevelSpawner* spawner,
     player.player = spawner ? spawner->Player : nullptr;
     player.report = [&out](const std::string& line) { out << line << "\n" << std::flush; };
     player.setScript(std::move(*script));
+    if (recorder_) player.reacted = [r = recorder_](const std::string& state) { r->react(state); };
     watch(bot, out);
     return &player;
 }
@@ -82,15 +100,17 @@ void ScriptedRun::watch(engine::SceneObject& bot, std::ostream& out) {
     bot.addComponent<TutorialWatch>().report = print;
 }
 
-void ScriptedRun::watchOnly(engine::World& world, std::ostream& out) {
-    // The same object as a bot run's, watching the same way, only without the bot.
+void ScriptedRun::watchOnly(engine::World& world, std::ostream& out, ReplayPlayer& replay) {
+    // The same object as a bot run's, watching the same way, only without the bot: what
+    // stages the reactions comes first, where the bot did.
     engine::SceneObject& bot = world.createObject("ScriptedBot");
     bot.setSurvivesLoad(true);
+    replay.stageOn(bot);
     watch(bot, out);
 }
 
 int ScriptedRun::replay(engine::World& world, ReplayPlayer& player, std::ostream& out) {
-    watchOnly(world, out);
+    watchOnly(world, out, player);
     const uint64_t before = player.played();
     PlayedSounds sounds;
     GamePause pause(world);
@@ -100,6 +120,7 @@ int ScriptedRun::replay(engine::World& world, ReplayPlayer& player, std::ostream
     }
     out << "ran " << player.played() - before << " frames (" << world.time().time()
         << " s of game time)\n";
+    reportEnd(world, out);
     return 0;
 }
 
@@ -126,5 +147,6 @@ int ScriptedRun::run(engine::World& world, LevelSpawner* spawner, std::ostream& 
     }
     out << "ran " << frames << " frames (" << world.time().time() << " s of game time)"
         << (doneAt < 0 ? ", script not finished" : "") << "\n";
+    reportEnd(world, out);
     return 0;
 }

@@ -9,6 +9,7 @@ class World;
 }  // namespace engine
 class LevelSpawner;
 class ReplayPlayer;
+class ReplayRecorder;
 class ScriptedPlayer;
 
 /// A headless run driven by a bot script (--script): after the level is built, a hidden object
@@ -18,7 +19,9 @@ class ScriptedPlayer;
 /// lines aside), until its last frame.
 class ScriptedRun {
 public:
-    explicit ScriptedRun(const Options& options) : options_(options) {}
+    /// With a recorder, the reactions the bot stages are recorded with the run's input.
+    explicit ScriptedRun(const Options& options, ReplayRecorder* recorder = nullptr)
+        : options_(options), recorder_(recorder) {}
     /// Runs on a world whose level the spawner has built, or (no spawner) on the splash; 0, or
     /// 1 with a message on `err`.
     int run(engine::World& world, LevelSpawner* spawner, std::ostream& out, std::ostream& err,
@@ -30,8 +33,9 @@ public:
                            std::ostream& err);
 
     /// The bot's hidden object with only its reports of the neighbour's and the menu's changes,
-    /// for a replay, which plays the bot's input without the bot.
-    static void watchOnly(engine::World& world, std::ostream& out);
+    /// for a replay, which plays the bot's input without the bot, and stages the reactions the
+    /// bot staged where the bot stood.
+    static void watchOnly(engine::World& world, std::ostream& out, ReplayPlayer& replay);
 
 private:
     /// The reports of the neighbour's and the menu's changes, on the bot's hidden object.
@@ -39,4 +43,5 @@ private:
     int replay(engine::World& world, ReplayPlayer& player, std::ostream& out);
 
     Options options_;
+    ReplayRecorder* recorder_ = nullptr;
 };

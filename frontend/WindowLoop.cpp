@@ -1,6 +1,6 @@
 #include "frontend/WindowLoop.h"
 
-#include "frontend/ReplayPlayer.h"
+#include "tools/replay/ReplayPlayer.h"
 
 #include <epoxy/gl.h>
 

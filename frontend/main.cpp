@@ -15,9 +15,9 @@
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenRunner.h"
 #include "frontend/Options.h"
-#include "frontend/ReplayFile.h"
 #include "frontend/render/ShaderLibrary.h"
 #include "tools/contentcheck/ContentChecker.h"
+#include "tools/replay/ReplayFile.h"
 
 namespace {
 

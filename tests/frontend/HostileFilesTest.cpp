@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "engine/core/BoundedFile.h"
-#include "frontend/ReplayFile.h"
 #include "frontend/platform/Settings.h"
 #include "frontend/render/FontAtlas.h"
 #include "frontend/render/ShaderSource.h"
 #include "support/HostileFiles.h"
+#include "tools/replay/ReplayFile.h"
 
 using engine::BoundedFile;
 

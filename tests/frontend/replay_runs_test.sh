@@ -62,6 +62,22 @@ replay_check "from the splash through the menu into level 1" "--splash" menu_fir
     "game: scene GamePlay level 1"
 replay_check "from the splash through level 1's lessons, won, into level 2" "--splash" \
     full_first_start.txt "tutorial: swipe prompt shown"
+# A script's react holds the neighbour directly, not through input: the replay stages it again
+# at its frame, so he washes his hair in the replay too.
+replay_check "level 1 with the neighbour held for his reactions" "--level 1" shot_reaction.txt \
+    "neighbour: event ShowShampoo"
+
+# A file of the format's first version (before react lines) still plays, the same way.
+old_file="$replays/old.replay"
+sed 's/^tiptoe-replay 2$/tiptoe-replay 1/' "$replays/level1_caught.txt.replay" >"$old_file"
+if [ "$("$tiptoe" --headless --replay "$old_file" --data-dir "$(mktemp -d -p "$data")" 2>&1)" = \
+    "$("$tiptoe" --headless --replay "$replays/level1_caught.txt.replay" \
+        --data-dir "$(mktemp -d -p "$data")" 2>&1)" ]; then
+    echo "ok - a replay of the first version plays as it did"
+else
+    echo "not ok - a replay of the first version plays as it did"
+    fail=1
+fi
 
 # Damaged replays handed to the program: refused before the run, naming the file and the line.
 good="$replays/level1_caught.txt.replay"
@@ -82,8 +98,11 @@ sed 's/^level .*/level 7/' "$good" >"$bad"
 refused "of a level the game does not ship" 1 "^$bad: line 3: no level was built for level 7$"
 head -c "$(($(stat -c %s "$good") / 2))" "$good" >"$bad"
 refused "cut short" 2 "^tiptoe: $bad: line [0-9]+: .*(cut short|without its end line)"
-sed 's/^tiptoe-replay 1$/tiptoe-replay 9/' "$good" >"$bad"
+sed 's/^tiptoe-replay 2$/tiptoe-replay 9/' "$good" >"$bad"
 refused "of another version" 2 "^tiptoe: $bad: line 1: replay version \"9\" is not one"
 sed 's/^idle [0-9]*$/idle 99999999999999999999/' "$good" >"$bad"
 refused "with an absurd count" 2 "^tiptoe: $bad: line [0-9]+: idle takes a count of frames"
+sed 's/^react LookInMirror$/react Moonwalk/' "$replays/shot_reaction.txt.replay" >"$bad"
+refused "staging a reaction he does not have" 2 \
+    "^tiptoe: $bad: line [0-9]+: react takes the name of one of the neighbour's animation states, not \"Moonwalk\"$"
 exit $fail

@@ -6,19 +6,16 @@
 #include <cstdio>
 #include <thread>
 
-#include "ai/AlertComponent.h"
-#include "ai/EnemyAnimationController.h"
-#include "ai/WayPointMovement.h"
 #include "core/Constant.h"
 #include "engine/core/World.h"
 #include "engine/data/EnumNames.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "player/Controller3DExample.h"
+#include "tools/bot/NeighbourReaction.h"
 
 namespace {
 
@@ -42,27 +39,12 @@ engine::SceneObject* ScriptedPlayer::findButton(const std::string& name) const {
 }
 
 void ScriptedPlayer::react(const std::string& stateName) {
-    engine::SceneObject* him = world().findWithTag(Constant::TAG::ENEMY);
-    auto* animation = him ? him->getComponent<EnemyAnimationController>() : nullptr;
-    Enemy_States state;
-    if (!animation || !engine::enumFromName(stateName, state)) {
+    if (!NeighbourReaction::stage(world(), player, stateName)) {
         say("bot: no neighbour to react");
         return;
     }
-    // Held where he stands, so only the reaction moves him.
-    if (auto* patrol = him->getComponent<WayPointMovement>()) {
-        patrol->stopAllRoutines();
-        patrol->cancelInvoke();
-        patrol->setEnabled(false);
-    }
-    if (auto* scan = him->getComponent<AlertComponent>()) scan->StopLookingForTarget();
-    if (auto* agent = him->getComponent<engine::NavAgent>()) agent->resetPath();
-    if (player) {
-        const engine::Vec3 to = player->transform().position() - him->transform().position();
-        const float yaw = std::atan2(to.x, to.z) * 180 / 3.14159265f;
-        him->transform().setEulerAngles({0, yaw, 0});
-    }
-    animation->ChangeAnimationState(state);
+    // Staged, not input: a recording of the run keeps it to stage it again at this frame.
+    if (reacted) reacted(stateName);
     say("bot: he reacts with " + stateName);
 }
 

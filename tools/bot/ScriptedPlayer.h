@@ -20,6 +20,8 @@ public:
     engine::SceneObject* player = nullptr;
     /// Where commands and their outcomes are reported.
     std::function<void(const std::string&)> report;
+    /// Told of each `react` staged, with its state, in the frame it is staged (a recorder).
+    std::function<void(const std::string&)> reacted;
 
     void setScript(BotScript script) { script_ = std::move(script); }
     bool finished() const { return next_ >= script_.commands().size() && !active_; }

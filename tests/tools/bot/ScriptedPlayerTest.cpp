@@ -64,6 +64,7 @@ struct ScriptRun : ShippedGame {
         bot->player = spawner->Player;
         bot->report = report;
         bot->setScript(std::move(*parsed));
+        bot->reacted = [this](const std::string& state) { recordReaction(state); };
         botObject.addComponent<NeighbourWatch>().report = report;
     }
     bool ok() const { return error.empty() && bot; }
