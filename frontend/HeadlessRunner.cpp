@@ -1,7 +1,5 @@
 #include "frontend/HeadlessRunner.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -17,6 +15,7 @@
 #include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/PlayedSounds.h"
+#include "frontend/ProcessMemory.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/platform/SettingsFile.h"
 #include "player/HintManager.h"
@@ -29,16 +28,6 @@ std::string describe(const engine::Vec3& v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
-}
-
-/// The program's resident memory in KiB, from /proc (0 where there is none).
-long residentKiB() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long pages = 0, resident = 0;
-    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 }  // namespace
@@ -161,7 +150,7 @@ int HeadlessRunner::run(std::ostream& out, std::ostream& err) {
             world.step();
             if (world.time().unscaledTime() + 1e-9 < next) continue;
             out << "memory at t=" << static_cast<long>(world.time().unscaledTime())
-                << " s: " << residentKiB() << " KiB resident\n";
+                << " s: " << ProcessMemory::residentKiB() << " KiB resident\n";
             next += *options_.printMemory;
         }
     } else if (options_.printSounds) {

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "frontend/FrameTimeStats.h"
 #include "frontend/GameSession.h"
+#include "frontend/ProcessMemory.h"
 #include "frontend/ScriptedRun.h"
 #include "frontend/render/OffscreenRenderer.h"
 #include "frontend/render/PngWriter.h"
@@ -70,6 +71,8 @@ int OffscreenRunner::screenshot(std::ostream& out, std::ostream& err) {
     }
     session.world().runFrames(frames < 1 ? 1 : frames);
     if (recorder) recorder->finish();
+    // Before the picture is read back and encoded: the memory of rendering, not of the file.
+    if (options_.printMemory) out << ProcessMemory::peakLine() << "\n";
     std::vector<uint8_t> rgb;
     offscreen.readRgb(rgb);
     if (!PngWriter::write(*options_.screenshot, offscreen.width(), offscreen.height(), rgb,
@@ -136,5 +139,6 @@ int OffscreenRunner::bench(std::ostream& out, std::ostream& err) {
     }
     world.system<engine::RenderSystem>().setBackend(offscreen.renderer());
     out << "world step alone: " << engineOnly.summary() << "\n";
+    out << ProcessMemory::peakLine() << "\n";
     return 0;
 }

@@ -94,6 +94,8 @@ bool readSwitch(const std::string& a, Options& o) {
         o.help = true;
     else if (a == "--bench-render")
         o.benchRender = true;
+    else if (a == "--bench-load")
+        o.benchLoad = true;
     else if (a == "--fullscreen")
         o.fullscreen = true;
     else if (a == "--quiet")
@@ -180,6 +182,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
                             : o.framesGiven ? "--frames"
                             : o.screenshot  ? "--screenshot"
                             : o.benchRender ? "--bench-render"
+                            : o.benchLoad   ? "--bench-load"
                                             : nullptr;
         if (clash) {
             error = std::string("--replay takes the run from its file; ") + clash +
@@ -205,7 +208,7 @@ const char* Options::usage() {
            "              [--data-dir DIR] [--content DIR] [--settings FILE] [--script FILE]\n"
            "              [--quiet] [--survival] [--print-sounds] [--splash]\n"
            "              [--record FILE] [--replay FILE] [--print-memory S]\n"
-           "              [--check-content [DIR]] [--scene FILE]\n"
+           "              [--check-content [DIR]] [--scene FILE] [--bench-load]\n"
            "  (no option)     open the game in a window at the splash and the menu\n"
            "  --headless      run without a window: build the level, run the frames, report\n"
            "  --level N       play level N this run (progress is not changed); the window\n"
@@ -219,7 +222,10 @@ const char* Options::usage() {
            "                  needed), else from the window, which then closes\n"
            "  --size WxH      window or image size in pixels (default 1280x720)\n"
            "  --fullscreen    start the window fullscreen (F11 toggles it)\n"
-           "  --bench-render  render the gameplay level offscreen and print frame times\n"
+           "  --bench-render  render the gameplay level offscreen and print frame times and\n"
+           "                  the peak resident memory\n"
+           "  --bench-load    with --headless: build levels 1 and 2 (or --level's) 25 times each,\n"
+           "                  each from a fresh start, and print the load time by stage\n"
            "  --render-scale F  draw the 3D view at F (0.25..1) of the resolution\n"
            "  --lighting M    light surfaces per pixel or per vertex (default auto: per vertex\n"
            "                  on a software rasteriser)\n"
@@ -240,7 +246,8 @@ const char* Options::usage() {
            "                  level, episode and start come from the file) and print the\n"
            "                  game's changes as a bot run does\n"
            "  --print-memory S  with --headless: print the resident memory every S seconds\n"
-           "                  of game time\n"
+           "                  of game time; with --screenshot (offscreen or in the window):\n"
+           "                  print the peak resident memory once the frames are drawn\n"
            "  --quiet         do not echo the game's log warnings and errors to stderr\n"
            "  --print-sounds  with --headless: print every sound started, with its clip\n"
            "  --scene FILE    start in the scene FILE (a content path, e.g. showcase/Kit.json)\n"

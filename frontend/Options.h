@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::string> screenshot;
     /// Render the gameplay level offscreen and print frame-time percentiles.
     bool benchRender = false;
+    /// Build levels 1 and 2 (or --level's) again and again and print load-time figures.
+    bool benchLoad = false;
     /// Pixel size of the window or the offscreen image.
     int width = 1280;
     int height = 720;

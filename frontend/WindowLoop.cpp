@@ -19,6 +19,7 @@
 #include "frontend/GameServices.h"
 #include "frontend/GameSession.h"
 #include "frontend/Options.h"
+#include "frontend/ProcessMemory.h"
 #include "frontend/platform/Settings.h"
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/RenderTarget.h"
@@ -202,6 +203,7 @@ void WindowLoop::followWindowSize() {
 }
 
 void WindowLoop::saveScreenshot(int frame, std::ostream& out, std::ostream& err) {
+    if (options_.printMemory) out << ProcessMemory::peakLine() << "\n";
     // Read before the swap: the back buffer holds this frame.
     std::vector<uint8_t> rgb;
     const int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);

@@ -13,6 +13,7 @@
 #include "frontend/DesktopApp.h"
 #include "frontend/GameSession.h"
 #include "frontend/HeadlessRunner.h"
+#include "frontend/LoadBench.h"
 #include "frontend/OffscreenRunner.h"
 #include "frontend/Options.h"
 #include "frontend/render/ShaderLibrary.h"
@@ -93,10 +94,15 @@ int main(int argc, char** argv) {
     const auto dir =
         options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt;
     engine.useStore(engine::KeyValueStore::open(engine::progressStoreFile(dir), &warnings));
+    // Navigation bakes are kept beside the player's data and read back by later loads.
+    if (const auto data = engine::dataDirectory(dir); !data.empty())
+        engine.setCacheFolder(data / "cache");
     for (const auto& w : warnings)
         std::cerr << "warning: " << w << "\n";
 
     const auto programDir = std::filesystem::path(argv[0]).parent_path();
+    if (options->benchLoad)
+        return LoadBench(*options, contentFolder(*options, argv[0])).run(std::cout, std::cerr);
     if (options->benchRender)
         return OffscreenRunner(engine, *options, ShaderLibrary::defaultFolder(programDir))
             .bench(std::cout, std::cerr);

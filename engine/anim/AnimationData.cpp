@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BoundedFile.h"
+#include "engine/core/LoadStages.h"
 #include "engine/data/Asset.h"
 #include "engine/data/JsonText.h"
 #include "engine/data/TextQuote.h"
@@ -147,8 +148,8 @@ float clipTime(const json& j, const std::string& where, float length) {
 }
 
 template <class V, class ReadValue>
-std::vector<AnimationData::Key<V>> keys(const json& j, const std::string& where, float length,
-                                        ReadValue readValue) {
+std::vector<AnimationData::Key<V>> keysAt(const json& j, const std::string& where, float length,
+                                          ReadValue readValue) {
     if (!j.is_array() || j.empty()) fail(where, "expected a non-empty array of keys");
     std::vector<AnimationData::Key<V>> out;
     for (size_t i = 0; i < j.size(); ++i) {
@@ -162,6 +163,18 @@ std::vector<AnimationData::Key<V>> keys(const json& j, const std::string& where,
         out.push_back(k);
     }
     return out;
+}
+
+// Keys are most of a clip: they are read first with no place named (its short texts never
+// allocate), and only a fault pays for its place, read again to name it.
+template <class V, class ReadValue>
+std::vector<AnimationData::Key<V>> keys(const json& j, const std::string& where, float length,
+                                        ReadValue readValue) {
+    try {
+        return keysAt<V>(j, std::string(), length, readValue);
+    } catch (const BadData&) {
+        return keysAt<V>(j, where, length, readValue);
+    }
 }
 
 std::vector<AnimationData::Parameter> readParameters(const json& root) {
@@ -425,6 +438,7 @@ std::shared_ptr<AnimationData> AnimationData::loadAsset(const std::filesystem::p
 
 std::shared_ptr<AnimationData> AnimationData::loadAsset(const std::filesystem::path& file,
                                                         std::string& error, AssetCache& cache) {
+    const LoadStages::Scope stage("animation data");
     return load(file, error, &cache);
 }
 

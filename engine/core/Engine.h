@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/SystemList.h"
@@ -29,6 +30,10 @@ public:
     /// Replaces the store in use; the old one is closed.
     void useStore(KeyValueStore store);
     const SystemList& systems() const { return systems_; }
+    /// Where worlds may keep what they derive from content to save making it again (the
+    /// navigation bakes); empty, as it starts, keeps nothing.
+    const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
+    void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     /// Owns every loaded template's tree. Never stepped.
     World& contentWorld() { return *contentWorld_; }
 
@@ -39,6 +44,7 @@ private:
     std::unique_ptr<World> contentWorld_;
     AssetCache assets_{*this};
     std::unique_ptr<KeyValueStore> store_;
+    std::filesystem::path cacheFolder_;
 };
 
 }  // namespace engine

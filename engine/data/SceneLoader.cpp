@@ -6,6 +6,7 @@
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/ContentRange.h"
+#include "engine/core/LoadStages.h"
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Cloner.h"
@@ -613,6 +614,7 @@ private:
 
 SceneLoader::Result buildFile(World& world, const Registry& registry, const std::string& path,
                               Builder::Kind kind, const SceneLoader::Progress& progress) {
+    const LoadStages::Scope stage("scene parse");
     SceneLoader::Result result;
     std::string problem;
     const std::filesystem::path file = world.assets().resolve(path, problem);

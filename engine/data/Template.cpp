@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/LoadStages.h"
 #include "engine/core/World.h"
 #include "engine/data/Cloner.h"
 #include "engine/data/SceneLoader.h"
@@ -43,6 +44,7 @@ std::shared_ptr<Template> Template::loadAsset(const std::filesystem::path& file,
 
 SceneObject& Template::instantiate(World& world, SceneObject* parent, std::optional<Vec3> position,
                                    std::optional<Quat> rotation) const {
+    const LoadStages::Scope stage("copies");
     return Cloner::instantiate(world, *root_, parent, position, rotation);
 }
 

@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
+
+#include "engine/core/LoadStages.h"
+#include "engine/nav/NavTileCheck.h"
 
 namespace engine {
 
@@ -273,6 +277,7 @@ float polygonArea(const dtMeshTile& tile, const dtPoly& poly) {
 }  // namespace
 
 bool NavMesh::bake(std::span<const NavShape> shapes, const NavBakeSettings& settings) {
+    const LoadStages::Scope stage("navigation bake");
     state_.reset();
     error_.clear();
     settings_ = settings;
@@ -365,6 +370,136 @@ bool NavMesh::bake(std::span<const NavShape> shapes, const NavBakeSettings& sett
     state->levels = std::move(t.levels);
     state->snapTolerance = base.ch * 1.01f;
     state->searchLimit = glm::length(t.hi - t.lo) + 1.0f;
+    state_ = std::move(state);
+    return true;
+}
+
+namespace {
+
+// "TNAV" and the layout's version; Detour's own tile version is checked per tile.
+constexpr uint32_t kBytesMagic = 0x56414e54u;
+constexpr uint32_t kBytesVersion = 1;
+
+struct ByteWriter {
+    std::vector<uint8_t>& out;
+    template <class T>
+    void put(const T& v) {
+        const auto* b = reinterpret_cast<const uint8_t*>(&v);
+        out.insert(out.end(), b, b + sizeof v);
+    }
+    void put(const unsigned char* data, size_t n) { out.insert(out.end(), data, data + n); }
+};
+
+struct ByteReader {
+    std::span<const uint8_t> in;
+    size_t at = 0;
+    template <class T>
+    bool get(T& v) {
+        if (in.size() - at < sizeof v) return false;
+        std::memcpy(&v, in.data() + at, sizeof v);
+        at += sizeof v;
+        return true;
+    }
+};
+
+}  // namespace
+
+std::vector<uint8_t> NavMesh::toBytes() const {
+    std::vector<uint8_t> out;
+    if (!state_) return out;
+    ByteWriter w{out};
+    const dtNavMesh& nav = *state_->nav;
+    const dtNavMeshParams& params = *nav.getParams();
+    w.put(kBytesMagic);
+    w.put(kBytesVersion);
+    w.put(params);
+    w.put(state_->snapTolerance);
+    w.put(state_->searchLimit);
+    w.put(state_->area);
+    w.put(state_->polygons);
+    w.put(static_cast<uint32_t>(state_->levels.size()));
+    for (float l : state_->levels)
+        w.put(l);
+    // In slot order, which is the order the bake added them in: read back into a fresh mesh,
+    // each tile gets its slot, and so its polygons their references, again.
+    w.put(static_cast<uint32_t>(state_->tiles));
+    for (int i = 0; i < nav.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = nav.getTile(i);
+        if (!tile || !tile->header) continue;
+        w.put(static_cast<uint32_t>(tile->dataSize));
+        w.put(tile->data, static_cast<size_t>(tile->dataSize));
+    }
+    return out;
+}
+
+bool NavMesh::fromBytes(std::span<const uint8_t> bytes, const NavBakeSettings& settings) {
+    state_.reset();
+    error_.clear();
+    settings_ = settings;
+    const auto bad = [this](const std::string& what) {
+        error_ = what;
+        return false;
+    };
+    if (!settings.check(error_)) return false;
+    ByteReader r{bytes};
+    uint32_t magic = 0, version = 0, levelCount = 0, tileCount = 0;
+    dtNavMeshParams params{};
+    auto state = std::make_unique<State>();
+    if (!r.get(magic) || !r.get(version) || magic != kBytesMagic || version != kBytesVersion)
+        return bad("not a navigation mesh of this version");
+    if (!r.get(params) || !r.get(state->snapTolerance) || !r.get(state->searchLimit) ||
+        !r.get(state->area) || !r.get(state->polygons) || !r.get(levelCount))
+        return bad("the mesh's header is cut short");
+    if (!std::isfinite(params.orig[0]) || !std::isfinite(params.orig[1]) ||
+        !std::isfinite(params.orig[2]) || !(params.tileWidth > 0) || !(params.tileHeight > 0) ||
+        !std::isfinite(params.tileWidth) || !std::isfinite(params.tileHeight) ||
+        params.maxTiles < 1 || params.maxTiles > (1 << 14) || params.maxPolys < 1 ||
+        params.maxPolys > (1 << 22))
+        return bad("the mesh's layout is out of range");
+    if (!(state->snapTolerance > 0) || !std::isfinite(state->snapTolerance) ||
+        !(state->searchLimit > 0) || !std::isfinite(state->searchLimit) || !(state->area >= 0) ||
+        !std::isfinite(state->area) || state->polygons < 0)
+        return bad("the mesh's figures are out of range");
+    if (levelCount > (bytes.size() - r.at) / sizeof(float))
+        return bad("the mesh's heights are cut short");
+    state->levels.resize(levelCount);
+    for (float& l : state->levels)
+        if (!r.get(l) || !std::isfinite(l)) return bad("the mesh's heights are not finite");
+    if (!std::is_sorted(state->levels.begin(), state->levels.end()))
+        return bad("the mesh's heights are out of order");
+    if (!r.get(tileCount) || tileCount > static_cast<uint32_t>(params.maxTiles))
+        return bad("the mesh's tile count is out of range");
+    state->nav = dtAllocNavMesh();
+    state->query = dtAllocNavMeshQuery();
+    if (!state->nav || !state->query) return bad("out of memory");
+    if (dtStatusFailed(state->nav->init(&params))) return bad("the mesh's layout is refused");
+    int polygons = 0;
+    for (uint32_t i = 0; i < tileCount; ++i) {
+        uint32_t size = 0;
+        if (!r.get(size) || size > bytes.size() - r.at)
+            return bad("tile " + std::to_string(i) + " is cut short");
+        // Checked in its own aligned copy, the one Detour keeps.
+        auto* data = static_cast<unsigned char*>(dtAlloc(size ? size : 1, DT_ALLOC_PERM));
+        if (!data) return bad("out of memory");
+        std::memcpy(data, bytes.data() + r.at, size);
+        r.at += size;
+        std::string problem;
+        if (!checkNavTile(data, static_cast<int>(size), params.maxPolys, problem)) {
+            dtFree(data);
+            return bad("tile " + std::to_string(i) + ": " + problem);
+        }
+        if (dtStatusFailed(
+                state->nav->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return bad("tile " + std::to_string(i) + " is refused (a place taken twice)");
+        }
+        polygons += reinterpret_cast<const dtMeshHeader*>(data)->polyCount;
+    }
+    if (r.at != bytes.size()) return bad("bytes follow the last tile");
+    if (polygons != state->polygons) return bad("the polygon count does not match the tiles'");
+    if (dtStatusFailed(state->query->init(state->nav, kMaxNodes)))
+        return bad("navigation query init");
+    state->tiles = static_cast<int>(tileCount);
     state_ = std::move(state);
     return true;
 }

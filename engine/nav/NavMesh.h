@@ -1,9 +1,11 @@
 #pragma once
 // The navigation mesh the game walks on: polygons baked from a level's static colliders by
 // Recast, paths searched by Detour.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/nav/NavBakeSettings.h"
@@ -33,6 +35,15 @@ public:
     /// size, a raster too large) returns false, leaves the mesh empty and sets error().
     bool bake(std::span<const NavShape> shapes, const NavBakeSettings& settings);
     bool baked() const;
+
+    /// The baked mesh as bytes that fromBytes() takes back (empty when nothing is baked): the
+    /// bake's tiles as Detour made them and what queries need besides, so a mesh read back
+    /// answers every query exactly as the bake did.
+    std::vector<uint8_t> toBytes() const;
+    /// Replaces the mesh with one that toBytes() wrote for `settings`. Every count, index and
+    /// size is checked first: on damaged bytes returns false, leaves the mesh empty and sets
+    /// error() to what is wrong (never reads out of bounds).
+    bool fromBytes(std::span<const uint8_t> bytes, const NavBakeSettings& settings);
     const std::string& error() const { return error_; }
     const NavBakeSettings& settings() const { return settings_; }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -70,11 +72,36 @@ void NavigationSystem::bakeIfStale() {
             if (!c->isTrigger && c->navBlocking) shapeScratch_.push_back(navShapeOf(*c));
     }
     ++bakeCount_;
-    if (!mesh_.bake(shapeScratch_, settings_) && !shapeScratch_.empty())
-        world_.log().error("navigation: the walkable area could not be baked: " + mesh_.error());
+    bakeOrRead();
     for (size_t i = 0; i < agents_.size(); ++i)
         agents_[i]->meshChanged(*this);
     baking_ = false;
+}
+
+void NavigationSystem::bakeOrRead() {
+    const std::filesystem::path& folder = world_.engine().cacheFolder();
+    if (folder.empty() || shapeScratch_.empty()) {
+        if (!mesh_.bake(shapeScratch_, settings_) && !shapeScratch_.empty())
+            world_.log().error("navigation: the walkable area could not be baked: " +
+                               mesh_.error());
+        return;
+    }
+    const NavBakeCache cache(folder / "nav");
+    const uint64_t key = NavBakeCache::key(shapeScratch_, settings_);
+    std::string problem;
+    const NavBakeCache::Found found = cache.load(key, settings_, mesh_, problem);
+    if (found == NavBakeCache::Found::Hit) {
+        ++cacheHits_;
+        return;
+    }
+    if (found == NavBakeCache::Found::Damaged)
+        world_.log().warning("navigation: " + problem + "; baking the walkable area again");
+    if (!mesh_.bake(shapeScratch_, settings_)) {
+        world_.log().error("navigation: the walkable area could not be baked: " + mesh_.error());
+        return;
+    }
+    if (!cache.store(key, mesh_, problem))
+        world_.log().warning("navigation: the bake is not kept: " + problem);
 }
 
 const NavMesh& NavigationSystem::mesh() {

@@ -25,7 +25,13 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 
 PhysicsScene::PhysicsScene() {
     layerRows_.fill(~0u);
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and algorithms, written through (so
+    // resident) up front: some 4 MB for a house whose few bodies touch a few dozen things. Past
+    // a pool's end Bullet takes what it needs from the heap, with the same results.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();

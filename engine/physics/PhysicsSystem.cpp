@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/LoadStages.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
@@ -137,6 +138,7 @@ void PhysicsSystem::release(ColliderBody& b) {
 }
 
 void PhysicsSystem::addBody(RigidBody& b) {
+    const LoadStages::Scope stage("physics");
     b.pinned_ = true;
     ensureBody({&b, &b, &b});
     refreshBody(b);
@@ -210,6 +212,7 @@ void PhysicsSystem::staticChanged(const Collider& c) {
 }
 
 void PhysicsSystem::addCollider(Collider& c) {
+    const LoadStages::Scope stage("physics");
     if (c.index_ >= 0) return;
     if (!validLayer(c.layer)) {
         world_.log().error("physics: collider on '" + c.object().path() + "' has layer " +
@@ -405,6 +408,7 @@ void PhysicsSystem::sync(bool fields) {
 }
 
 void PhysicsSystem::syncTransforms() {
+    const LoadStages::Scope stage("physics");
     sync(false);
 }
 
@@ -468,6 +472,7 @@ MoveResult PhysicsSystem::moveCharacter(CharacterMover& mover, const Vec3& displ
 // ---------------------------------------------------------------------------------- the step
 
 void PhysicsSystem::fixedStep(float dt) {
+    const LoadStages::Scope stage("physics");
     sync(true);
     scene_.step(dt);
     writeBack();

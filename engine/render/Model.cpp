@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "engine/core/BoundedFile.h"
+#include "engine/core/LoadStages.h"
 #include "engine/data/TextQuote.h"
 
 namespace engine {
@@ -91,7 +92,8 @@ bool writeWholeFile(std::string* err, const std::string&, const std::vector<unsi
     return false;
 }
 
-// Decodes PNG (and what else stb reads) to RGBA8, refusing absurd sizes before allocating.
+// Checks a picture's header (PNG and what else stb reads) and keeps its bytes as they are,
+// refusing absurd sizes; the pixels are decoded only where a GPU copy is made.
 bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                const unsigned char* bytes, int size, void*) {
     int w = 0, h = 0, channels = 0;
@@ -108,18 +110,12 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
                     std::to_string(h) + ", larger than a model's texture may be\n";
         return false;
     }
-    unsigned char* pixels = stbi_load_from_memory(bytes, size, &w, &h, &channels, 4);
-    if (!pixels) {
-        if (err) *err += "image " + std::to_string(index) + " cannot be decoded\n";
-        return false;
-    }
     image->width = w;
     image->height = h;
     image->component = 4;
     image->bits = 8;
     image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-    image->image.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(pixels);
+    image->image.assign(bytes, bytes + size);
     return true;
 }
 
@@ -349,10 +345,7 @@ private:
     void readImages() {
         for (size_t i = 0; i < in_.images.size(); ++i) {
             const tinygltf::Image& im = in_.images[i];
-            if (im.image.empty() || im.width <= 0 || im.height <= 0 || im.component != 4 ||
-                im.bits != 8 ||
-                im.image.size() !=
-                    static_cast<size_t>(im.width) * static_cast<size_t>(im.height) * 4) {
+            if (im.image.empty() || im.width <= 0 || im.height <= 0) {
                 images_.push_back(nullptr);  // reported if a material uses it
                 continue;
             }
@@ -360,7 +353,7 @@ private:
             t->name = source_ + "#image" + std::to_string(i);
             t->width = im.width;
             t->height = im.height;
-            t->rgba = im.image;
+            t->encoded = im.image;
             images_.push_back(t);
         }
         for (const auto& t : images_)
@@ -750,6 +743,7 @@ private:
 };
 
 std::shared_ptr<Model> Model::loadAsset(const std::filesystem::path& file, std::string& error) {
+    const LoadStages::Scope stage("models");
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!readCapped(file, kMaxFileBytes, bytes, problem)) {

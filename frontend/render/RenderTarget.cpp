@@ -43,18 +43,24 @@ bool RenderTarget::create(int width, int height, bool sampled) {
 }
 
 void RenderTarget::readRgb(int width, int height, std::vector<uint8_t>& out) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     out.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    // GL rows start at the bottom; images start at the top.
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
-        uint8_t* dst = out.data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            dst[x * 3] = src[x * 4];
-            dst[x * 3 + 1] = src[x * 4 + 1];
-            dst[x * 3 + 2] = src[x * 4 + 2];
+    // In bands of rows, so that no second whole picture is held (RGBA is the read every GL
+    // takes).
+    constexpr int kBand = 64;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * kBand * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int y0 = 0; y0 < height; y0 += kBand) {
+        const int rows = std::min(kBand, height - y0);
+        glReadPixels(0, y0, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        // GL rows start at the bottom; images start at the top.
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* src = rgba.data() + static_cast<size_t>(r) * width * 4;
+            uint8_t* dst = out.data() + static_cast<size_t>(height - 1 - (y0 + r)) * width * 3;
+            for (int x = 0; x < width; ++x) {
+                dst[x * 3] = src[x * 4];
+                dst[x * 3 + 1] = src[x * 4 + 1];
+                dst[x * 3 + 2] = src[x * 4 + 2];
+            }
         }
     }
 }

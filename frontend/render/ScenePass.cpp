@@ -56,26 +56,7 @@ void ScenePass::init(const ShaderLibrary& shaders, TextureCache& textures, engin
     buildPrimitives();
     batches_.emplace(fallbackMaterial_, 0.0f);
 
-    for (int p = 0; p < ShaderLibrary::kMeshPrograms; ++p) {
-        const ShaderProgram& prog = shaders.mesh(p);
-        MeshUniforms& u = uniforms_[static_cast<size_t>(p)];
-        u.viewProjection = prog.uniform("uViewProjection");
-        u.model = prog.uniform("uModel");
-        u.normalMatrix = prog.uniform("uNormalMatrix");
-        u.color = prog.uniform("uColor");
-        u.texture = prog.uniform("uTexture");
-        u.emission = prog.uniform("uEmission");
-        u.cameraPos = prog.uniform("uCameraPos");
-        u.ambient = prog.uniform("uAmbient");
-        u.dirToLight = prog.uniform("uDirToLight");
-        u.dirColor = prog.uniform("uDirColor");
-        u.pointPosRange = prog.uniform("uPointPosRange");
-        u.pointColor = prog.uniform("uPointColor");
-        u.spotPosRange = prog.uniform("uSpotPosRange");
-        u.spotDirCos = prog.uniform("uSpotDirCos");
-        u.spotColor = prog.uniform("uSpotColor");
-        u.fog = prog.uniform("uFog");
-    }
+    fetched_.fill(false);
 
     depthViewProjection_ = shaders.program(ShaderLibrary::Depth).uniform("uViewProjection");
     depthModel_ = shaders.program(ShaderLibrary::Depth).uniform("uModel");
@@ -284,8 +265,34 @@ void ScenePass::queueModel(const engine::MeshRenderer& r, const ViewParams& view
     }
 }
 
+const ScenePass::MeshUniforms& ScenePass::uniformsOf(int program) {
+    const auto at = static_cast<size_t>(program);
+    MeshUniforms& u = uniforms_[at];
+    if (fetched_[at]) return u;
+    // Looked up on the program's first use, which builds it if it is not yet.
+    fetched_[at] = true;
+    const ShaderProgram& prog = shaders_->mesh(program);
+    u.viewProjection = prog.uniform("uViewProjection");
+    u.model = prog.uniform("uModel");
+    u.normalMatrix = prog.uniform("uNormalMatrix");
+    u.color = prog.uniform("uColor");
+    u.texture = prog.uniform("uTexture");
+    u.emission = prog.uniform("uEmission");
+    u.cameraPos = prog.uniform("uCameraPos");
+    u.ambient = prog.uniform("uAmbient");
+    u.dirToLight = prog.uniform("uDirToLight");
+    u.dirColor = prog.uniform("uDirColor");
+    u.pointPosRange = prog.uniform("uPointPosRange");
+    u.pointColor = prog.uniform("uPointColor");
+    u.spotPosRange = prog.uniform("uSpotPosRange");
+    u.spotDirCos = prog.uniform("uSpotDirCos");
+    u.spotColor = prog.uniform("uSpotColor");
+    u.fog = prog.uniform("uFog");
+    return u;
+}
+
 void ScenePass::setViewUniforms(int program, const ViewParams& view, const Mat4& viewProjection) {
-    const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+    const MeshUniforms& u = uniformsOf(program);
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(u.cameraPos, 1, &view.position[0]);
     glUniform4f(u.fog, view.fogColor.r, view.fogColor.g, view.fogColor.b, view.fogDensity);
@@ -320,7 +327,7 @@ void ScenePass::chooseLights(Draw& d, const engine::BoundingBox& box, bool planV
 }
 
 void ScenePass::setDrawLights(const Draw& d) {
-    const MeshUniforms& u = uniforms_[d.program];
+    const MeshUniforms& u = uniformsOf(d.program);
     // The per-vertex program reads every slot: the ones this draw does not use stay black.
     const bool allSlots = d.program >= ShaderLibrary::kVertexLit;
     const int points = allSlots ? ShaderLibrary::kVertexPointLights : d.points;
@@ -589,7 +596,7 @@ bool ScenePass::drawQueued(const ViewParams& view, const Mat4& viewProjection, s
             }
             material = nullptr;
         }
-        const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+        const MeshUniforms& u = uniformsOf(program);
         if (d.texture != texture) {
             texture = d.texture;
             glBindTexture(GL_TEXTURE_2D, texture);
@@ -654,7 +661,7 @@ void ScenePass::drawOutlines(const ViewParams& view, const Mat4& viewProjection,
                              const engine::Frustum& frustum, bool prepass) {
     if (outlined_.empty() || view.planView) return;
     const int program = ShaderLibrary::kUnlitMesh;
-    const MeshUniforms& u = uniforms_[static_cast<size_t>(program)];
+    const MeshUniforms& u = uniformsOf(program);
     glUseProgram(shaders_->mesh(program).id());
     setViewUniforms(program, view, viewProjection);
     glBindTexture(GL_TEXTURE_2D, textures_->white());

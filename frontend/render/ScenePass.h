@@ -116,6 +116,8 @@ private:
             spotDirCos, spotColor, fog;
     };
 
+    /// A mesh program's uniform locations, looked up on its first use.
+    const MeshUniforms& uniformsOf(int program);
     void setViewUniforms(int program, const ViewParams& view, const engine::Mat4& viewProjection);
     void setDrawLights(const Draw& d);
     void depthPrepass(const engine::Mat4& viewProjection);
@@ -179,6 +181,7 @@ private:
     std::vector<std::unique_ptr<GpuMesh>> batchMeshes_;
     std::vector<uint32_t> batchGenerations_;
     std::array<MeshUniforms, ShaderLibrary::kMeshPrograms> uniforms_{};
+    std::array<bool, ShaderLibrary::kMeshPrograms> fetched_{};
     std::vector<Draw> draws_;
     std::vector<Range> ranges_;
     // The triangles of the merged meshes each view draws after culling, and a buffer per view

@@ -34,14 +34,13 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
         engine::BoundedFile::read(folder / kLightingFile, engine::BoundedFile::Kind::Shader, error);
     if (!lighting) return false;
 
-    for (int p = 0; p <= kMaxPointLights; ++p)
-        for (int s = 0; s <= kMaxSpotLights; ++s) {
-            const std::string name =
-                "lit (" + std::to_string(p) + " point, " + std::to_string(s) + " spot)";
-            const std::string frag = ShaderSource::withDefines(lit, lightDefines(p, s) + *lighting);
-            if (!meshes_[static_cast<size_t>(litIndex(p, s))].build(name, meshVert, frag, error))
-                return false;
-        }
+    // The per-pixel variants are built when first drawn with (a renderer lighting per vertex
+    // never builds them); the one with every light is built now, so a bad shader fails here.
+    meshVert_ = meshVert;
+    lit_ = lit;
+    lighting_ = *lighting;
+    built_.fill(false);
+    if (!buildLit(kMaxPointLights, kMaxSpotLights, error)) return false;
     const std::string vertexLitDefines = "#define VERTEX_LIGHTING\n" +
                                          lightDefines(kVertexPointLights, kVertexSpotLights) +
                                          *lighting;
@@ -63,6 +62,26 @@ bool ShaderLibrary::load(const std::filesystem::path& folder, GlslDialect dialec
                                  ShaderSource::withDefines(uiFrag, "#define FLAT\n"), error) &&
            others_[Depth].build("depth", meshVert, depth, error) &&
            others_[Upscale].build("upscale", upscaleVert, upscaleFrag, error);
+}
+
+bool ShaderLibrary::buildLit(int points, int spots, std::string& error) const {
+    const auto at = static_cast<size_t>(litIndex(points, spots));
+    built_[at] = true;
+    const std::string name =
+        "lit (" + std::to_string(points) + " point, " + std::to_string(spots) + " spot)";
+    return meshes_[at].build(
+        name, meshVert_, ShaderSource::withDefines(lit_, lightDefines(points, spots) + lighting_),
+        error);
+}
+
+const ShaderProgram& ShaderLibrary::mesh(int index) const {
+    const auto at = static_cast<size_t>(index);
+    if (index < kLitVariants && !built_[at]) {
+        // The variant with every light built at load, every other one builds too.
+        std::string error;
+        buildLit(index / (kMaxSpotLights + 1), index % (kMaxSpotLights + 1), error);
+    }
+    return meshes_[at];
 }
 
 std::filesystem::path ShaderLibrary::defaultFolder(const std::filesystem::path& programDir) {

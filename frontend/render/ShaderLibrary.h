@@ -10,7 +10,7 @@
 /// front of the stages that light. Lit meshes lit per pixel have one program per number of
 /// point and spot lights reaching a draw (the counts are compile-time constants of the shader);
 /// lit per vertex, one program takes every light (unused slots are black) with or without a
-/// texture.
+/// texture. Per-pixel variants other than the one with every light are built when first used.
 class ShaderLibrary {
 public:
     static constexpr const char* kLightingFile = "lighting.glsl";
@@ -32,13 +32,20 @@ public:
     /// Builds every program; false with `error` on the first that fails. Needs a current context.
     bool load(const std::filesystem::path& folder, GlslDialect dialect, std::string& error);
     const ShaderProgram& program(Program p) const { return others_[p]; }
-    const ShaderProgram& mesh(int index) const { return meshes_[static_cast<size_t>(index)]; }
+    /// A mesh program; a per-pixel variant is built on its first call.
+    const ShaderProgram& mesh(int index) const;
     static int litIndex(int points, int spots) { return points * (kMaxSpotLights + 1) + spots; }
 
     /// The shader folder: $TIPTOE_SHADERS, next to the program, or the source tree.
     static std::filesystem::path defaultFolder(const std::filesystem::path& programDir = {});
 
 private:
-    std::array<ShaderProgram, kMeshPrograms> meshes_;
+    bool buildLit(int points, int spots, std::string& error) const;
+
+    // Built on demand: compiled programs cost the driver memory (llvmpipe keeps each one's
+    // machine code), and a renderer lighting per vertex draws with none of the per-pixel ones.
+    mutable std::array<ShaderProgram, kMeshPrograms> meshes_;
+    mutable std::array<bool, kLitVariants> built_{};
+    std::string meshVert_, lit_, lighting_;
     std::array<ShaderProgram, kOtherPrograms> others_;
 };

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/data/Asset.h"
 #include "engine/render/Material.h"
@@ -16,7 +17,7 @@ TextureCache::~TextureCache() {
     for (auto& [path, id] : textures_)
         if (id != white_) glDeleteTextures(1, &id);
     for (auto& [image, entry] : images_)
-        glDeleteTextures(1, &entry.second);
+        if (entry.second != white_) glDeleteTextures(1, &entry.second);
     if (white_) glDeleteTextures(1, &white_);
 }
 
@@ -54,9 +55,17 @@ GLuint TextureCache::get(const engine::Material& material, engine::Log* log) {
     if (!image) return get(material.texture(), log);
     auto it = images_.find(image.get());
     if (it != images_.end()) return it->second.second;
-    // Model images keep the file's rows top first, and models' texture coordinates count
-    // from the top: uploaded as they are, the two agree.
-    const GLuint id = upload(image->rgba.data(), image->width, image->height, true);
+    // Decoded here, for the upload only: the pixels live on in the GPU copy alone. Model
+    // images keep the file's rows top first, and models' texture coordinates count from the
+    // top: uploaded as they are, the two agree.
+    std::string error;
+    const std::vector<uint8_t> rgba = image->decode(error);
+    GLuint id = white_;
+    if (rgba.empty()) {
+        if (log) log->warning(error + "; drawing it white");
+    } else {
+        id = upload(rgba.data(), image->width, image->height, true);
+    }
     images_.emplace(image.get(), std::make_pair(image, id));
     return id;
 }

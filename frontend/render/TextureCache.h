@@ -15,8 +15,8 @@ struct TextureImage;
 
 /// GL textures of content images (PNG, JPEG... through stb_image), loaded on first use and kept
 /// for the renderer's life, and the images that came inside model files, uploaded once each
-/// (and kept alive as long as their texture). A missing or bad image is reported once and
-/// drawn white.
+/// (and kept alive as long as their texture), decoded only for the upload. A missing or bad
+/// image is reported once and drawn white.
 class TextureCache {
 public:
     /// Content paths resolve through `assets` (the rendered world's).

@@ -149,6 +149,17 @@ std::string loadError(World& world, const std::string& path) {
     return error;
 }
 
+/// A model's load problem, or the first of its images that cannot be decoded: the game decodes
+/// them only when it uploads them, so the check decodes each once.
+std::string modelError(World& world, const std::string& path) {
+    std::string error;
+    const auto model = world.assets().load<Model>(path, error);
+    if (!model) return error.empty() ? path + ": cannot be read" : error;
+    for (const auto& image : model->images())
+        if (image->decode(error).empty()) return error;
+    return {};
+}
+
 /// The level files the gameplay scene's spawner lists, read from the file as it stands.
 std::vector<std::string> listedLevels(const fs::path& contentRoot) {
     std::vector<std::string> out;
@@ -314,8 +325,8 @@ ContentChecker::Report ContentChecker::check(const fs::path& contentRoot) {
     const Assets assets[] = {
         {"anim", ".json", &loadError<AnimationData>},
         {"materials", ".json", &loadError<Material>},
-        {"models", ".glb", &loadError<Model>},
-        {"models", ".gltf", &loadError<Model>},
+        {"models", ".glb", &modelError},
+        {"models", ".gltf", &modelError},
         {"sounds", ".wav", &loadError<AudioClip>},
         {"sprites", ".png", &loadError<Sprite>},
         {"scripts", ".txt", &scriptError},

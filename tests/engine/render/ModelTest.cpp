@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
@@ -56,7 +58,8 @@ TEST(Model, TheToyLoadsWithItsNodesMeshesMaterialsImageAndAnimation) {
         *model->materials()[static_cast<size_t>(model->meshes()[1].primitives.at(0).material)];
     ASSERT_TRUE(green.image());
     EXPECT_EQ(green.image()->width, 2);
-    EXPECT_EQ(green.image()->rgba.at(1), 255);
+    std::string decodeError;
+    EXPECT_EQ(green.image()->decode(decodeError).at(1), 255) << decodeError;
 
     ASSERT_EQ(model->animations().size(), 1u);
     const Model::Animation& wave = model->animations()[0];
@@ -70,6 +73,32 @@ TEST(Model, TheToyLoadsWithItsNodesMeshesMaterialsImageAndAnimation) {
     std::string path;
     EXPECT_TRUE(model->pathBelow(base, arm, path));
     EXPECT_EQ(path, "Arm");
+}
+
+// Images are decoded only where a GPU copy is made: a picture whose header is whole loads with
+// its model, and its damaged data shows when it is decoded, named by its model and index.
+TEST(Model, AnImageIsDecodedOnlyWhenAskedAndItsDamageIsNamedThen) {
+    std::vector<uint8_t> bytes = GltfBuilder::toy().glb();
+    const uint8_t signature[] = {0x89, 'P', 'N', 'G'};
+    const auto png =
+        std::search(bytes.begin(), bytes.end(), std::begin(signature), std::end(signature));
+    ASSERT_NE(png, bytes.end());
+    // Past the signature and the header chunk: the pixels' chunk.
+    const auto data = static_cast<size_t>(png - bytes.begin()) + 33;
+    for (size_t i = data; i < data + 12 && i < bytes.size(); ++i)
+        bytes[i] ^= 0x5a;
+    const TempDir dir;
+    GltfBuilder::write(dir / "toy.glb", bytes);
+    std::string error;
+    const auto model = Model::loadAsset(dir / "toy.glb", error);
+    ASSERT_TRUE(model) << error;
+    ASSERT_EQ(model->images().size(), 1u);
+    const TextureImage& image = *model->images()[0];
+    EXPECT_EQ(image.width, 2);
+    EXPECT_FALSE(image.encoded.empty());
+    EXPECT_TRUE(image.decode(error).empty());
+    EXPECT_NE(error.find("toy.glb#image0"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
 }
 
 // Each case breaks one thing of the good toy; the load fails with a message naming the file

@@ -1,5 +1,6 @@
-// Every engine reader of content files goes through BoundedFile: a FIFO, a device, a folder or a
-// file over its kind's cap is refused at once with a message naming the file.
+// Every engine reader of content files (and of the navigation cache) goes through BoundedFile: a
+// FIFO, a device, a folder or a file over its kind's cap is refused at once with a message naming
+// the file.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Asset.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
 #include "engine/runtime/FrameSystems.h"
@@ -38,6 +40,10 @@ TEST(HostileFiles, EveryContentReaderRefusesThemAtOnce) {
         error = r.error;
         return r.ok();
     };
+    const auto navCache = [](const std::filesystem::path& file, std::string& error) {
+        engine::NavMesh mesh;
+        return engine::NavBakeCache::readFile(file, 0, engine::NavBakeSettings(), mesh, error);
+    };
     const struct {
         const char* reader;
         size_t cap;
@@ -50,6 +56,7 @@ TEST(HostileFiles, EveryContentReaderRefusesThemAtOnce) {
         {"sound", BoundedFile::limit(BoundedFile::Kind::Audio), loads<engine::AudioClip>},
         {"sprite", BoundedFile::limit(BoundedFile::Kind::Image), loads<engine::Sprite>},
         {"model", size_t(engine::Model::kMaxFileBytes), loads<engine::Model>},
+        {"navigation cache", engine::NavBakeCache::kMaxFileBytes, navCache},
     };
     for (const auto& r : readers)
         files.expectRefused(r.reader, r.cap, r.load);
