@@ -339,7 +339,7 @@ def level2():
                    nav_blocking=False, model_components=[tools.tool_outline()]),
              # A garden shed to hide in once out of the front entrance, out of sight of it.
              Piece("wardrobe", "GardenShed", 3.6, -5.4, 180, tag="HideCollider",
-                   extra=hiding_place("Props/GardenShed"))]
+                   model="garden/shed_small", extra=hiding_place("Props/GardenShed"))]
     return level("Level2", LEVEL2.plan, furniture_of(LEVEL2), lights_of(LEVEL2),
                  marks=(LEVEL2.player, LEVEL2.neighbour),
                  route=route_of(LEVEL2), wait_first=LEVEL2.first_move_after,

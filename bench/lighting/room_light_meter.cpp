@@ -16,6 +16,7 @@
 #include "core/Constant.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/FrameSystems.h"
 #include "engine/ui/Canvas.h"
@@ -65,9 +66,10 @@ std::vector<Spot> spots(engine::World& world) {
     float south = 1e9f;
     for (const auto& room : rooms->children()) {
         const engine::SceneObject* floor = shell->findChild(room->name() + "Floor");
-        if (!floor) continue;
+        const auto* slab = floor ? floor->getComponent<engine::BoxCollider>() : nullptr;
+        if (!slab) continue;
         const Vec3 c = floor->transform().position();
-        const Vec3 s = floor->transform().localScale();
+        const Vec3 s = slab->size * floor->transform().localScale();
         south = std::min(south, c.z - s.z / 2);
         // The longest line through the middle, shortened by half a metre at each end.
         Vec2 half(s.x / 2 - 0.5f, s.z / 2 - 0.5f);

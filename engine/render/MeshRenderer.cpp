@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/ContentRange.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
@@ -10,10 +11,17 @@ void MeshRenderer::describe(Description<MeshRenderer>& d) {
     d.field("model", &MeshRenderer::model_);
     d.field("node", &MeshRenderer::node_);
     d.field("material", &MeshRenderer::sharedMaterial_);
+    d.field("occluderCenter", &MeshRenderer::occluderCenter_);
+    d.field("occluderSize", &MeshRenderer::occluderSize_);
     d.validate(&MeshRenderer::check);
 }
 
 void MeshRenderer::check(ReadContext& ctx) {
+    if (!(occluderSize_.x >= 0 && occluderSize_.y >= 0 && occluderSize_.z >= 0) ||
+        !inContentRange(occluderSize_))
+        ctx.fieldError("occluderSize", "must be from 0 to 100000 on each axis");
+    if (!inContentRange(occluderCenter_))
+        ctx.fieldError("occluderCenter", "must be at most 100000 on each axis");
     if (!model_) {
         if (!node_.empty()) ctx.fieldError("node", "names node '" + node_ + "' but no model");
         return;

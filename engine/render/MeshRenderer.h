@@ -57,6 +57,19 @@ public:
     /// carries properties (an outline) and leaves the model's colours as they are.
     const Material* replacingMaterial() const { return sharedMaterial_ ? material() : nullptr; }
 
+    /// The solid box, in the object's space, that a model hides what lies behind (a wall piece's
+    /// slab, not its skirting or sill); a box of no size hides nothing. A model's bounds are no
+    /// such box, so only content that knows its model's shape names one.
+    const Vec3& occluderCenter() const { return occluderCenter_; }
+    const Vec3& occluderSize() const { return occluderSize_; }
+    bool hasOccluder() const {
+        return occluderSize_.x > 0 && occluderSize_.y > 0 && occluderSize_.z > 0;
+    }
+    void setOccluder(const Vec3& center, const Vec3& size) {
+        occluderCenter_ = center;
+        occluderSize_ = size;
+    }
+
     /// Seen by at least one enabled camera at the last render.
     bool isVisible() const { return visible_; }
 
@@ -73,6 +86,8 @@ private:
     mutable int nodeIndex_ = -1;
     std::shared_ptr<const Material> sharedMaterial_;
     std::shared_ptr<Material> instance_;
+    Vec3 occluderCenter_{0};
+    Vec3 occluderSize_{0};
 
     mutable BoundingBox worldBounds_;
     mutable uint32_t boundsVersion_ = 0;

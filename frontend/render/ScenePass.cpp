@@ -27,6 +27,11 @@ float nearestDistance(const engine::BoundingBox& box, const Vec3& eye) {
     return glm::length(glm::clamp(eye, box.min, box.max) - eye);
 }
 
+// World bounds of the unit box an occluder's matrix places.
+engine::BoundingBox occluderBounds(const Mat4& model) {
+    return engine::BoundingBox::fromCenterSize(Vec3(0), Vec3(1)).transformed(model);
+}
+
 }  // namespace
 
 ScenePass::ScenePass() {
@@ -147,16 +152,24 @@ void ScenePass::gatherOccluders() {
     for (const StaticBatches::Batch& b : batches_->batches()) {
         if (b.members.empty() || b.material->color().a < 0.999f) continue;
         for (const engine::MeshRenderer* r : b.members) {
-            // A renderer shared out among regions is a member of each of their batches.
-            // A model's box is only its bounds: it hides nothing for sure.
-            if (r->model() || StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box ||
-                !gathered_.insert(r).second)
+            // A renderer shared out among regions is a member of each of their batches, and a
+            // model of one batch per material.
+            // A model's box is only its bounds: it hides only the solid box its content names.
+            if (r->model() ? !r->hasOccluder()
+                           : StaticBatches::drawnShape(*r) != engine::PrimitiveShape::Box)
                 continue;
-            const Mat4 model = StaticBatches::shapeMatrix(*r);
+            if (!gathered_.insert(r).second) continue;
+            const Mat4 model = r->model()
+                                   ? r->transform().localToWorld() *
+                                         glm::scale(glm::translate(Mat4(1), r->occluderCenter()),
+                                                    r->occluderSize())
+                                   : StaticBatches::shapeMatrix(*r);
             const Vec3 size(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                             glm::length(Vec3(model[2])));
             const float largestFace = std::max({size.x * size.y, size.y * size.z, size.x * size.z});
-            if (largestFace >= kOccluderArea) occluders_.push_back({model, r->worldBounds()});
+            if (largestFace >= kOccluderArea)
+                occluders_.push_back(
+                    {model, r->model() ? occluderBounds(model) : r->worldBounds()});
         }
     }
 }

@@ -36,16 +36,16 @@ class TextureCache;
 /// range reaches each mesh's bounds. Lit per pixel, a few lights reach each draw (each count
 /// its own program) after a depth pre-pass; lit per vertex, one program takes them all and the
 /// pre-pass is skipped (shading costs little more than the depth test). Renderers that stay put
-/// are merged per material and region (StaticBatches); what the merged big boxes hide from a
-/// camera is left out (OcclusionBuffer), batch by batch, member by member, then triangle by
-/// triangle. Draws are sorted by a key (opaque before
-/// transparent; opaque by program, texture, material and mesh, then front to back; transparent
-/// back to front) so state changes stay few. Renderers whose material's "_Outline" is above 0
-/// get an outline of that width in the material's outline colour: after the opaque draws, the
-/// back faces of a hull of their shape grown by the width on every side are drawn unlit, so
-/// the hull shows only around the silhouette (a model's hull only outside the pixels the model
-/// itself covers, which the stencil marks: one rim round all its parts). All per-frame storage
-/// is reused.
+/// are merged per material and region (StaticBatches); what the merged big boxes (and the solid
+/// boxes of models that name one, a wall piece's) hide from a camera is left out
+/// (OcclusionBuffer), batch by batch, member by member, then triangle by triangle. Draws are
+/// sorted by a key (opaque before transparent; opaque by program, texture, material and mesh,
+/// then front to back; transparent back to front) so state changes stay few. Renderers whose
+/// material's "_Outline" is above 0 get an outline of that width in the material's outline
+/// colour: after the opaque draws, the back faces of a hull of their shape grown by the width on
+/// every side are drawn unlit, so the hull shows only around the silhouette (a model's hull only
+/// outside the pixels the model itself covers, which the stencil marks: one rim round all its
+/// parts). All per-frame storage is reused.
 class ScenePass {
 public:
     static constexpr int kMaxPointLights = 8;
@@ -128,8 +128,8 @@ private:
     void queueModel(const engine::MeshRenderer& r, const ViewParams& view,
                     const engine::Frustum& frustum, bool culling);
     void buildPrimitives();
-    /// The merged members big enough to hide things: opaque boxes with a face of at least
-    /// kOccluderArea.
+    /// The merged members big enough to hide things: opaque boxes, and the solid boxes models
+    /// name (`occluderSize`), with a face of at least kOccluderArea.
     void gatherOccluders();
     /// Draws this view's occluders; false when the view takes no culling (plan, orthographic).
     bool drawOccluders(const ViewParams& view, const engine::Mat4& viewProjection,

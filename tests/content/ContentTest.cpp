@@ -770,6 +770,123 @@ TEST_F(Content, FurnitureIsDrawnByKitModelsOnItsFootprint) {
     }
 }
 
+// The house is drawn by the kit too: every wall, lintel, floor, door leaf and the ceiling shows
+// models only, laid over its box within the kit's slack; the only boxes left under the house
+// are the yard's ground and fence. The walls' pieces name their solid box as an occluder, as the
+// grey wall boxes were. Level 2's tool shed is the kit's small shed on its wardrobe footprint.
+TEST_F(Content, HouseShellAndDoorsAreDrawnByKitModelsOnTheirBoxes) {
+    constexpr float kSlack = 0.11f;  // skirting, sills and frames stand a little proud
+    auto drawnBounds = [](const SceneObject& o, bool local) {
+        BoundingBox out{Vec3(1e9f), Vec3(-1e9f)};
+        for (const MeshRenderer* r : o.getComponentsInChildren<MeshRenderer>(true)) {
+            const BoundingBox b =
+                local ? r->localBounds().transformed(glm::inverse(o.transform().localToWorld()) *
+                                                     r->transform().localToWorld())
+                      : r->worldBounds();
+            out.min = glm::min(out.min, b.min);
+            out.max = glm::max(out.max, b.max);
+        }
+        return out;
+    };
+    auto expectFits = [&](const BoundingBox& drawn, const Vec3& center, const Vec3& size) {
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(drawn.min[axis], center[axis] - size[axis] / 2, kSlack) << "axis " << axis;
+            EXPECT_NEAR(drawn.max[axis], center[axis] + size[axis] / 2, kSlack) << "axis " << axis;
+        }
+    };
+    auto onlyModels = [](const SceneObject& o) {
+        const auto renderers = o.getComponentsInChildren<MeshRenderer>(true);
+        EXPECT_FALSE(renderers.empty());
+        EXPECT_EQ(o.getComponent<MeshRenderer>(), nullptr) << "no box of its own";
+        for (const MeshRenderer* r : renderers)
+            EXPECT_TRUE(r->model()) << r->object().name() << " is a grey box";
+        return renderers;
+    };
+    for (const LevelCase& c : kLevels) {
+        SCOPED_TRACE(c.path);
+        SceneObject* level = instantiate(c.path);
+        ASSERT_TRUE(level);
+        world.step();
+        const SceneObject* house = level->findChild("House");
+        ASSERT_TRUE(house);
+        for (const MeshRenderer* r : house->getComponentsInChildren<MeshRenderer>(true)) {
+            const std::string& name = r->object().name();
+            if (r->model() || name.rfind("Yard", 0) == 0 || name.rfind("Fence", 0) == 0) continue;
+            ADD_FAILURE() << "a grey box in the house: " << name;
+        }
+        int walls = 0, occluding = 0, floors = 0, leaves = 0;
+        BoundingBox floorArea{Vec3(1e9f), Vec3(-1e9f)};
+        const SceneObject* shell = house->findChild("Shell");
+        ASSERT_TRUE(shell);
+        for (const auto& part : shell->children()) {
+            const std::string& name = part->name();
+            if (name.rfind("Yard", 0) == 0 || name.rfind("Fence", 0) == 0) continue;
+            SCOPED_TRACE(name);
+            const auto renderers = onlyModels(*part);
+            const BoundingBox drawn = drawnBounds(*part, false);
+            if (name == "Ceiling") {
+                EXPECT_NEAR(drawn.min.y, 2.8f, 0.001f);
+                continue;
+            }
+            const BoxCollider* box = part->getComponent<BoxCollider>();
+            ASSERT_TRUE(box && !box->isTrigger);
+            const Vec3 center = part->transform().position() + box->center;
+            expectFits(drawn, center, box->size);
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, "Floor") == 0) {
+                ++floors;
+                floorArea.min = glm::min(floorArea.min, center - box->size / 2.0f);
+                floorArea.max = glm::max(floorArea.max, center + box->size / 2.0f);
+            } else if (name.rfind("Wall", 0) == 0) {
+                ++walls;
+                for (const MeshRenderer* r : renderers)
+                    occluding += r->hasOccluder() ? 1 : 0;
+            }
+        }
+        const SceneObject* ceiling = shell->findChild("Ceiling");
+        ASSERT_TRUE(ceiling);
+        const BoundingBox over = drawnBounds(*ceiling, false);
+        for (int axis : {0, 2}) {
+            EXPECT_NEAR(over.min[axis], floorArea.min[axis], 0.001f);
+            EXPECT_NEAR(over.max[axis], floorArea.max[axis], 0.001f);
+        }
+        for (const auto& door : house->findChild("Doors")->children()) {
+            SCOPED_TRACE(door->name());
+            const SceneObject* leaf = door->findChild("Hinge/Leaf");
+            if (!leaf) continue;
+            ++leaves;
+            onlyModels(*leaf);
+            const BoxCollider* box = leaf->getComponent<BoxCollider>();
+            ASSERT_TRUE(box);
+            expectFits(drawnBounds(*leaf, true), box->center, box->size);
+            const SceneObject* frame = door->findChild("Frame");
+            ASSERT_TRUE(frame && frame->getComponent<MeshRenderer>());
+            EXPECT_TRUE(frame->getComponent<MeshRenderer>()->model());
+        }
+        EXPECT_GE(walls, 9);
+        EXPECT_GE(floors, 3);
+        EXPECT_GE(leaves, 2);
+        EXPECT_GE(occluding, 2 * walls) << "wall pieces hide what is behind them";
+        if (std::string(c.path) == "levels/level2.json") {
+            const SceneObject* shed = level->findChild("Props/GardenShed");
+            ASSERT_TRUE(shed);
+            const auto* drawn = shed->findChild("Model")->getComponent<MeshRenderer>();
+            ASSERT_TRUE(drawn && drawn->model());
+            EXPECT_EQ(drawn->model()->assetPath(), "models/garden/shed_small.glb");
+            const BoxCollider* box = nullptr;
+            for (const BoxCollider* b : shed->getComponents<BoxCollider>())
+                if (!b->isTrigger && !box) box = b;
+            ASSERT_TRUE(box);
+            const BoundingBox local = drawn->localBounds();
+            for (int axis : {0, 2}) {
+                EXPECT_NEAR(local.min[axis], box->center[axis] - box->size[axis] / 2, kSlack);
+                EXPECT_NEAR(local.max[axis], box->center[axis] + box->size[axis] / 2, kSlack);
+            }
+        }
+        world.destroy(*level);
+        world.step();
+    }
+}
+
 class NeighbourBody : public Content {
 protected:
     void SetUp() override {

@@ -250,7 +250,7 @@ class Piece:
     height it stands at (0: on the floor)."""
 
     def __init__(self, kind, name, x, z, yaw=0, y=0, tag=None, nav_blocking=True, solid=None,
-                 extra=None, part_components=None, kit=True, model_components=None):
+                 extra=None, part_components=None, kit=True, model_components=None, model=None):
         self.kind, self.name, self.x, self.z, self.yaw, self.y = kind, name, x, z, yaw, y
         self.tag = tag
         self.nav_blocking = nav_blocking
@@ -264,6 +264,9 @@ class Piece:
         self.kit = kit
         # Extra components of the "Model" child (the outline of a tool waiting to be taken).
         self.model_components = model_components or []
+        # A kit model other than the kind's, on the same footprint (the garden's tool shed on a
+        # wardrobe's).
+        self.model = model or model_for_kind(kind)
 
     def front(self, distance):
         """The floor point `distance` beyond the piece's front face, in world space."""
@@ -285,7 +288,7 @@ class Piece:
             assert not self.part_components, "%s: a part with components needs kit=False" % (
                 self.name)
             children = [obj("Model", components=[
-                {"type": "MeshRenderer", "model": "models/%s.glb" % model_for_kind(self.kind)}]
+                {"type": "MeshRenderer", "model": "models/%s.glb" % self.model}]
                 + self.model_components)]
         else:
             assert not self.model_components, "%s: kit=False has no model" % self.name

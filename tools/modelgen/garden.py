@@ -6,9 +6,10 @@ import math
 from modelgen.build import Animation, model, part, swing
 
 
-def shed():
-    """A 2.4 x 2 m plank shed with a pitched shingle roof; its door (node Door) opens."""
-    w, d, h = 2.4, 2.0, 2.1
+def shed(w=2.4, d=2.0, h=2.1, overhang=0.15):
+    """A w x d m plank shed with a pitched shingle roof, its eaves `overhang` beyond the gables;
+    its door (node Door) opens. The pitch keeps to the big shed's slope on a narrow one."""
+    rise = 0.7 * min(1.0, w / 2.4)
 
     def body(m):
         for sx in (-1, 1):
@@ -22,17 +23,17 @@ def shed():
                 m.box("wood_dark", (x, h / 2, z), (0.1, h, 0.1))
         # Gables and a roof over both slopes.
         for z in (-d / 2, d / 2):
-            m.quad("wood_green", (-w / 2, h, z), (w / 2, h, z), (0.0, h + 0.7, z),
-                   (0.0, h + 0.7, z))
-            m.quad("wood_green", (w / 2, h, z), (-w / 2, h, z), (0.0, h + 0.7, z),
-                   (0.0, h + 0.7, z))
-        slope = math.degrees(math.atan2(0.7, w / 2))
-        length = math.hypot(0.7, w / 2) + 0.2
+            m.quad("wood_green", (-w / 2, h, z), (w / 2, h, z), (0.0, h + rise, z),
+                   (0.0, h + rise, z))
+            m.quad("wood_green", (w / 2, h, z), (-w / 2, h, z), (0.0, h + rise, z),
+                   (0.0, h + rise, z))
+        slope = math.degrees(math.atan2(rise, w / 2))
+        length = math.hypot(rise, w / 2) + 0.2
         for sx in (-1, 1):
-            m.box("shingles", (sx * w / 4, h + 0.38, 0), (length, 0.06, d + 0.3),
+            m.box("shingles", (sx * w / 4, h + rise / 2 + 0.03, 0), (length, 0.06, d + 2 * overhang),
                   rot=[("z", -sx * slope)])
-        m.box("wood_dark", (0, h + 0.72, 0), (0.1, 0.08, d + 0.32))
-        m.box("night_glass", (-w / 2 - 0.05, 1.3, 0), (0.0, 0.5, 0.7), faces="-x")
+        m.box("wood_dark", (0, h + rise + 0.02, 0), (0.1, 0.08, d + 2 * overhang + 0.02))
+        m.box("night_glass", (-w / 2 - 0.05, 1.3, 0), (0.0, 0.5, min(0.7, d - 0.3)), faces="-x")
         m.box("wood_painted", (-w / 2 - 0.05, 1.3, 0), (0.03, 0.56, 0.05))
 
     def door(m):
@@ -183,7 +184,9 @@ def grave_open():
 
 
 def pieces():
-    out = {"garden/shed": shed, "garden/fence_gate": fence_gate, "garden/grave": grave}
+    # The level's tool shed, on a wardrobe's footprint (1.2 x 0.6 m) so the player hides in it.
+    out = {"garden/shed": shed, "garden/shed_small": lambda: shed(1.04, 0.5, 2.0, overhang=0.05),
+           "garden/fence_gate": fence_gate, "garden/grave": grave}
     for name, f in (("fence_2", lambda: fence(2.0)), ("fence_1", lambda: fence(1.0)),
                     ("tree_round", tree_round), ("tree_pine", tree_pine), ("bush", bush),
                     ("flower_bed", flower_bed), ("stepping_stones", stepping_stones),

@@ -33,7 +33,10 @@ def _slab(m, finish, x0, x1, y0, y1, skirting=True, ends=True):
     cx, cy, w, h = (x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0
     m.box(front, (cx, cy, 0), (w, h, t), faces="+z")
     m.box(back, (cx, cy, 0), (w, h, t), faces="-z")
-    m.box("plaster", (cx, cy, 0), (w, h, t), faces="+y-y" + ("+x-x" if ends else ""))
+    m.box("plaster", (cx, cy, 0), (w, h, t), faces="+y-y")
+    if ends:
+        # An outer wall's end shows outside, at the house's corners and its doorways.
+        m.box("brick" if back == "brick" else "plaster", (cx, cy, 0), (w, h, t), faces="+x-x")
     if skirting and y0 == 0:
         for side in (1, -1):
             if FINISHES[finish][0 if side > 0 else 1] in ("brick",):
@@ -103,18 +106,30 @@ def window_frame(m, width, sill, height):
     m.box("plaster", (width / 2, cy, 0), (0.0, height, t), faces="-x")
 
 
+def lintel(length, finish):
+    """The stretch of wall over a door gap, `length` wide, from the gap's top (2.1 m) to the
+    ceiling, faced like the wall and open at its ends, which meet the walls beside the gap."""
+    def fill(m):
+        _slab(m, finish, -length / 2, length / 2, DOOR_HEIGHT, WALL_HEIGHT, skirting=False,
+              ends=False)
+    return model("Lintel", fill)
+
+
 def floor(size, material):
     def fill(m):
-        m.box(material, (0, -FLOOR_THICKNESS / 2, 0), (size, FLOOR_THICKNESS, size), faces="+y")
-        m.box("plaster", (0, -FLOOR_THICKNESS / 2, 0), (size, FLOOR_THICKNESS, size),
-              faces="+x-x+z-z-y")
+        # Edges in the floor's own finish: where a panel meets the ground at a threshold, a
+        # pixel of its edge may show.
+        # No underside: nobody sees it, and a second material would cost the level's floors a
+        # second draw in every region.
+        m.box(material, (0, -FLOOR_THICKNESS / 2, 0), (size, FLOOR_THICKNESS, size),
+              faces="+y+x-x+z-z")
     return model("Floor", fill)
 
 
 def ceiling(size):
     def fill(m):
+        # No top: the house has no loft to see it from.
         m.box("ceiling", (0, 0.05, 0), (size, 0.1, size), faces="-y+x-x+z-z")
-        m.box("plaster", (0, 0.05, 0), (size, 0.1, size), faces="+y")
     return model("Ceiling", fill)
 
 
@@ -202,19 +217,70 @@ def curtains(width=1.6, height=1.9):
     return model("Curtains", fill)
 
 
+# The plain wall lengths; the level generator fills a wall's run with them, longest first.
+WALL_LENGTHS = (0.25, 0.5, 1.0, 2.0, 4.0)
+# Window openings by name: (width, sill, height), each in a 2 m piece.
+WINDOWS = {"window": (1.2, 0.9, 1.1), "window_wide": (1.4, 1.15, 0.9)}
+WINDOW_PIECE = 2.0
+# The wall set's window pieces are shorter, so a window may sit nearer a corner.
+SET_WINDOW_PIECE = 1.6
+# Floor panel sizes (square) and ceiling panel sizes, in metres.
+FLOOR_SIZES = (1.0, 2.0)
+CEILING_SIZES = (2.0, 4.0)
+
+
+def size_tag(size):
+    return ("%g" % size).replace(".", "_")
+
+
+# The finishes the levels' walls use, all in one model so their pieces share its materials (the
+# renderer merges what stays put per material).
+SET_FINISHES = ("plaster", "outer")
+
+
+def wall_set():
+    """Every plain length and lintel of the set's finishes, and the outer wall's windows, as nodes
+    of one model, node "<finish>_<length>", "outer_<window name>", "<finish>_lintel"; a renderer
+    draws one node.
+    Laid out in rows, one a finish, so the showcase shows them apart."""
+    nodes = []
+    for row, finish in enumerate(SET_FINISHES):
+        pieces = [("%s_%s" % (finish, size_tag(length)), wall(length, finish), length)
+                  for length in WALL_LENGTHS]
+        if finish == "outer":  # windows are in outer walls only
+            pieces += [("%s_%s" % (finish, name), window_wall(SET_WINDOW_PIECE, finish, w, s, h),
+                        SET_WINDOW_PIECE) for name, (w, s, h) in WINDOWS.items()]
+        pieces.append(("%s_lintel" % finish, lintel(1.0, finish), 1.0))
+        x = 0.0
+        for name, node, length in pieces:
+            node.name = node.mesh.name = name
+            node.t = (x + length / 2, 0, row * 1.0)
+            x += length + 0.3
+            nodes.append(node)
+    return Node("WallSet", children=nodes)
+
+
 def pieces():
     out = {}
-    for length in (0.5, 1.0, 2.0, 4.0):
+    for length in WALL_LENGTHS:
         tag = ("%g" % length).replace(".", "_")
         for finish in FINISHES:
             out["house/wall_%s_%s" % (finish, tag)] = lambda L=length, f=finish: (wall(L, f), [])
     for finish in ("plaster", "outer", "living", "bedroom"):
         out["house/wall_%s_door" % finish] = lambda f=finish: (door_wall(1.5, 0.9, f), [])
-        out["house/wall_%s_window" % finish] = lambda f=finish: (window_wall(2.0, f), [])
+        for name, (width, sill, height) in WINDOWS.items():
+            out["house/wall_%s_%s" % (finish, name)] = (
+                lambda f=finish, w=width, s=sill, h=height:
+                (window_wall(WINDOW_PIECE, f, w, s, h), []))
+    for finish in ("plaster", "outer"):
+        out["house/lintel_%s" % finish] = lambda f=finish: (lintel(1.0, f), [])
     out["house/wall_outer_frontdoor"] = lambda: (door_wall(2.0, 1.1, "outer"), [])
+    out["house/wall_set"] = lambda: (wall_set(), [])
     for material in ("planks", "carpet", "tiles_bath", "tiles_kitchen", "grass", "stone"):
         out["house/floor_%s" % material] = lambda mat=material: (floor(2.0, mat), [])
+        out["house/floor_%s_1" % material] = lambda mat=material: (floor(1.0, mat), [])
     out["house/ceiling"] = lambda: (ceiling(2.0), [])
+    out["house/ceiling_4"] = lambda: (ceiling(4.0), [])
     out["house/stairs"] = lambda: (stairs(), [])
     out["house/door"] = lambda: door(0.9)
     out["house/front_door"] = lambda: door(1.1, front=True)

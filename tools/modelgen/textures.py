@@ -220,13 +220,14 @@ def quilt(u, v):
     return shade(c, 0.9 + 0.1 * noise(u, v, 16, 121))
 
 
-# name -> (recipe, pixels, metres per repeat)
+# name -> (recipe, pixels, metres per repeat). Floor textures repeat in whole metres, so the
+# levels' floor panels, laid side by side, meet where a repeat does.
 TEXTURES = {
     "planks.png": (planks, 128, 1.0),
     "wood.png": (grain, 128, 0.6),
-    "tiles_bath.png": (tiles(4, (0.92, 0.92, 0.9), [(0.62, 0.78, 0.84)], 21), 128, 0.8),
+    "tiles_bath.png": (tiles(4, (0.92, 0.92, 0.9), [(0.62, 0.78, 0.84)], 21), 128, 1.0),
     "tiles_kitchen.png": (tiles(4, (0.8, 0.78, 0.72), [(0.92, 0.88, 0.76), (0.7, 0.36, 0.26)],
-                                22), 128, 1.2),
+                                22), 128, 1.0),
     "wallpaper_living.png": (wallpaper_stripes, 128, 1.0),
     "wallpaper_bedroom.png": (wallpaper_diamonds, 128, 1.0),
     "plaster.png": (plaster, 128, 2.0),

@@ -206,6 +206,14 @@ TEST(Model, ContentNamesAModelAndNodeAndBadOnesFailTheLoad) {
     expectLoadError(R"("model": "models/gone.glb")",
                     {"scene.json", "models/gone.glb", "file not found"}, load);
     expectLoadError(R"("node": "Arm")", "names node 'Arm' but no model", load);
+    // The solid box a model hides things behind: sizes from 0 up, within the content range.
+    EXPECT_EQ(load(R"("model": "models/toy.glb", "occluderCenter": [0, 1, 0],)"
+                   R"( "occluderSize": [1, 2, 0.2])"),
+              std::nullopt);
+    expectLoadError(R"("model": "models/toy.glb", "occluderSize": [1, -2, 0.2])",
+                    {"scene.json", "Toy", "occluderSize", "must be from 0 to 100000"}, load);
+    expectLoadError(R"("model": "models/toy.glb", "occluderCenter": [0, 1e9, 0])",
+                    {"scene.json", "Toy", "occluderCenter", "at most 100000"}, load);
 }
 
 TEST(Model, ARendererOfAModelTakesItsBoundsFromTheModelOrItsNode) {

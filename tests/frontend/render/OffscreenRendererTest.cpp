@@ -280,7 +280,7 @@ TEST_F(OffscreenRendererTest, CountsEachBigStaticBoxOnceAsAnOccluder) {
     EXPECT_EQ(offscreen.renderer()->occluderCount(), 2u);
 }
 
-// Level 1's gameplay scene, drawn offscreen.
+// A shipped level's gameplay scene (level 1 unless told), drawn offscreen.
 struct Level1 {
     Options options;
     GameEngine engine;
@@ -351,6 +351,45 @@ TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
         for (size_t i = 0; i < all.rgb.size(); ++i)
             differ += all.rgb[i] != culled.rgb[i] ? 1 : 0;
         EXPECT_EQ(differ, 0u) << pose.where;
+    }
+}
+
+// The house's walls are drawn by kit models, and the solid box each wall piece names hides the
+// rooms behind it as the grey wall boxes did: looking at a wall, most of what lies behind it
+// (another room's furniture, floor and walls) is left out, without a pixel changing. Without
+// the wall pieces' boxes, a third of the draws and more are still made.
+TEST_F(OffscreenRendererTest, KitWallsHideTheRoomsBehindThem) {
+    struct Pose {
+        int level;
+        const char* where;
+        Vec3 eye, target;
+    } poses[] = {
+        {1, "level 1's living room, facing the hall", {-6, 1.6f, -3.5f}, {3, 1.4f, -3.5f}},
+        {1, "level 1's kitchen, facing the bathroom", {5, 1.6f, -4}, {5, 1.4f, 6}},
+        {2, "level 2's kitchen, facing the living room", {-5, 1.6f, -1}, {6, 1.4f, -1}},
+        {2, "level 2's bedroom, facing the living room", {5, 1.6f, -1}, {-6, 1.4f, -1}},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.where);
+        Level1 level;
+        ASSERT_NO_FATAL_FAILURE(level.start(pose.level));
+        OffscreenRenderer& offscreen = level.offscreen;
+        engine::World& world = level.session->world();
+        world.runFrames(2 * static_cast<int>(StaticBatches::kSettleFrames));
+        world.time().setTimeScale(0);
+        world.find("HUD")->setActive(false);
+        engine::Camera* camera = engine::Camera::main(world);
+        ASSERT_NE(camera, nullptr);
+        camera->transform().setPosition(pose.eye);
+        camera->transform().lookAt(pose.target);
+        offscreen.renderer()->settings().occlusionCulling = false;
+        const Picture all = renderToPng(world, offscreen, "tiptoe_walls_all.png");
+        const size_t allDraws = offscreen.renderer()->lastDrawCalls();
+        offscreen.renderer()->settings().occlusionCulling = true;
+        const Picture culled = renderToPng(world, offscreen, "tiptoe_walls_culled.png");
+        EXPECT_LT(offscreen.renderer()->lastDrawCalls() * 4, allDraws)
+            << "three quarters of the draws lie behind the wall";
+        EXPECT_EQ(all.rgb, culled.rgb);
     }
 }
 

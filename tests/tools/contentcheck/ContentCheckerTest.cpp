@@ -52,7 +52,7 @@ TEST(ContentChecker, EveryDamageInOneFolderIsReported) {
     const Case cases[] = {
         {"a reference to no object", "levels/level1.json", "\"hidePoint\": \"House/Rooms/Bedroom/",
          "\"hidePoint\": \"House/Rooms/Nowhere/",
-         "levels/level1.json: /children/2/children/3/children/1/children/4/components/2/hidePoint "
+         "levels/level1.json: /children/2/children/2/children/1/children/4/components/2/hidePoint "
          "(object 'Level1/House/Rooms/Bedroom/Wardrobe', component HidingPlace, field "
          "'hidePoint'): no object at path 'House/Rooms/Nowhere/Wardrobe/HidePoint'"},
         {"a field the component lacks", "levels/level1.json", "\"waitTime\"", "\"waitTimes\"",
@@ -60,7 +60,7 @@ TEST(ContentChecker, EveryDamageInOneFolderIsReported) {
          "'Level1/Route/Kitchen', component WayPoint, field 'waitTimes'): unknown field"},
         {"a tag the game does not know", "levels/level2.json", "\"tag\": \"HideCollider\"",
          "\"tag\": \"Hideout\"",
-         "levels/level2.json: /children/2/children/3/children/2/children/3/tag: \"Hideout\" is "
+         "levels/level2.json: /children/2/children/2/children/2/children/3/tag: \"Hideout\" is "
          "not one of the game's tags"},
         {"a hiding place without its point", "levels/level2.json",
          "\"type\": \"HidingPlace\", \"hidePoint\": \"Props/GardenShed/HidePoint\"",
