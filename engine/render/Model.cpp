@@ -95,7 +95,25 @@ bool writeWholeFile(std::string* err, const std::string&, const std::vector<unsi
 // Checks a picture's header (PNG and what else stb reads) and keeps its bytes as they are,
 // refusing absurd sizes; the pixels are decoded only where a GPU copy is made.
 bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
-               const unsigned char* bytes, int size, void*) {
+               const unsigned char* bytes, int size, void* model) {
+    // An image in a buffer view is handed over before the views are checked: a view past the
+    // end of its buffer would be read past the buffer's memory.
+    if (const auto* in = static_cast<const tinygltf::Model*>(model); in && image->bufferView >= 0) {
+        const auto view = static_cast<size_t>(image->bufferView);
+        const tinygltf::BufferView* v =
+            view < in->bufferViews.size() ? &in->bufferViews[view] : nullptr;
+        const size_t buffer = v ? static_cast<size_t>(v->buffer) : 0;
+        const size_t held = v && v->buffer >= 0 && buffer < in->buffers.size()
+                                ? in->buffers[buffer].data.size()
+                                : 0;
+        if (!v || v->byteOffset > held || v->byteLength > held - v->byteOffset) {
+            if (err)
+                *err += "image " + std::to_string(index) + " is in buffer view " +
+                        std::to_string(image->bufferView) +
+                        ", which reaches past the end of its buffer\n";
+            return false;
+        }
+    }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, size, &w, &h, &channels)) {
         if (err)
@@ -759,8 +777,8 @@ std::shared_ptr<Model> Model::parse(std::span<const uint8_t> bytes, const std::s
     tinygltf::TinyGLTF loader;
     Folder root{folder.empty() ? fs::path() : folder.lexically_normal()};
     loader.SetFsCallbacks({&fileExists, &expandPath, &readWholeFile, &writeWholeFile, &root});
-    loader.SetImageLoader(&loadImage, nullptr);
     tinygltf::Model in;
+    loader.SetImageLoader(&loadImage, &in);
     std::string err, warn;
     const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
     if (bytes.size() > std::numeric_limits<unsigned int>::max()) {

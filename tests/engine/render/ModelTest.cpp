@@ -119,6 +119,12 @@ TEST(Model, BadFilesAreRejectedWithTheirPlaceNamed) {
         {"view past its buffer",
          [](GltfBuilder& b) { b.json["bufferViews"][2]["byteLength"] = 1000000; },
          {"buffer view 2", "past the end of buffer 0"}},
+        {"image view past its buffer",
+         [](GltfBuilder& b) {
+             b.json["bufferViews"][b.json["images"][0]["bufferView"].get<int>()]["byteLength"] =
+                 1000000;
+         },
+         {"image 0", "reaches past the end of its buffer"}},
         {"accessor past its view",
          [](GltfBuilder& b) { b.json["accessors"][0]["byteOffset"] = 64; },
          {"node 'Base'", "accessor 0", "reads past the end of buffer view 0"}},
