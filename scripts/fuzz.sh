@@ -42,11 +42,13 @@ run() {
   local runs="${RUNS:+-runs=$RUNS}" start=$SECONDS
   if [ "$workers" -gt 1 ]; then
     # One run of libFuzzer's own workers (-jobs, one job each): each writes fuzz-<n>.log in the
-    # folder it starts in. A worker that meets a fault stops there; the others go on.
+    # folder it starts in. A worker that meets a fault stops there; the others go on. They take
+    # up each other's finds every 30 s: looking through a corpus of thousands every second cost
+    # the loader's workers a tenth of their time.
     mkdir -p "$out/$name.workers"
     # shellcheck disable=SC2086
     (cd "$out/$name.workers" && nice -n "${NICE:-0}" "$program" -workers="$workers" \
-      -jobs="$workers" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 $runs \
+      -jobs="$workers" -reload=30 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 $runs \
       -max_total_time="$seconds" -artifact_prefix="$out/$name/" $dirs >"$out/$name.log" 2>&1) || true
     echo $((SECONDS - start)) >"$out/$name.seconds"
     local log execs
