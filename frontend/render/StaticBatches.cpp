@@ -199,6 +199,7 @@ void StaticBatches::rebuild(Batch& b) {
     b.mesh.indices.clear();
     b.pieces.clear();
     ++b.generation;
+    ++rebuilds_;
     if (b.members.empty()) {
         b.material = nullptr;
         return;

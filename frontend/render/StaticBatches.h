@@ -63,6 +63,8 @@ public:
     void update(std::span<engine::MeshRenderer* const> renderers);
     /// Batches with at least one member are drawn; an index stays the same batch for good.
     const std::vector<Batch>& batches() const { return batches_; }
+    /// Batch rebuilds so far: what the batches draw has changed when this has.
+    uint64_t rebuilds() const { return rebuilds_; }
     /// This frame's renderers that no batch draws.
     const std::vector<const engine::MeshRenderer*>& loose() const { return loose_; }
     /// The renderer's world matrix with the unit shape it draws (a model: the box of its bounds,
@@ -122,6 +124,7 @@ private:
     std::unordered_map<Key, int, KeyHash> batchOf_;
     std::vector<Batch> batches_;
     std::vector<int> dirty_;
+    uint64_t rebuilds_ = 0;
     std::vector<const engine::MeshRenderer*> loose_;
     std::vector<MeshData> shapes_;
     MeshData scratch_;
