@@ -194,8 +194,8 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
 
     // The plan has two layers. What stays put (the merged meshes: the house, its furniture) is
     // drawn around the viewer twice as far as the map shows, into a target twice its side, and
-    // again only once the viewer has walked half that margin, changed floor or the merged
-    // meshes changed (a door has settled, a level came in): drawing every
+    // again only once the viewer has walked half that margin, changed floor or, at most once a
+    // second, the merged meshes changed (a door has settled): drawing every
     // object from above costs as much as a view. A few times a second the map's square around
     // the viewer is copied from it and what may move (him, the doors, the props) drawn over it;
     // every frame copies that to the screen.
@@ -204,10 +204,12 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
     const GLsizei planSide = 2 * side;
     const float perMetre = static_cast<float>(side) / (2 * e);
     const Vec2 walked(now.x - stillEye_.x, now.z - stillEye_.z);
-    const bool stillStale = stillPlan_.width() != planSide ||
-                            scene_.batchRebuilds() != stillRebuilds_ ||
-                            std::max(std::abs(walked.x), std::abs(walked.y)) > e / 2 ||
-                            std::abs(now.y - stillEye_.y) > 0.25f;
+    ++stillAge_;
+    const bool stillStale =
+        stillPlan_.width() != planSide ||
+        (scene_.batchRebuilds() != stillRebuilds_ && stillAge_ >= kStillPlanInterval) ||
+        std::max(std::abs(walked.x), std::abs(walked.y)) > e / 2 ||
+        std::abs(now.y - stillEye_.y) > 0.25f;
     glClearColor(0.05f, 0.06f, 0.09f, 1);
     if (stillStale) {
         if (stillPlan_.width() != planSide) stillPlan_.create(planSide, planSide);
@@ -218,6 +220,7 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
         drawPlan(now, 2 * e, ViewParams::Layer::Still);
         stillEye_ = now;
         stillRebuilds_ = scene_.batchRebuilds();
+        stillAge_ = 0;
     }
     if (stillStale || miniMap_.width() != side || miniMapAge_ >= kMiniMapInterval) {
         if (miniMap_.width() != side) miniMap_.create(side, side);

@@ -64,6 +64,8 @@ private:
 
     /// Frames between redraws of the mini-map's moving layer (it is copied in between).
     static constexpr int kMiniMapInterval = 4;
+    /// Frames at least between redraws of its still layer for a change of the merged meshes.
+    static constexpr int kStillPlanInterval = 60;
 
     engine::World& world_;
     RenderSettings settings_;
@@ -80,6 +82,7 @@ private:
     engine::Vec3 miniMapEye_{0};
     engine::Vec3 stillEye_{0};
     uint64_t stillRebuilds_ = 0;
+    int stillAge_ = 0;
     int miniMapAge_ = 0;
     GLuint vao_ = 0;
     GLint upscaleScale_ = -1, upscaleScene_ = -1;

@@ -340,6 +340,7 @@ TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
     for (const Pose& pose : poses) {
         camera->transform().setPosition(pose.eye);
         camera->transform().lookAt(pose.target);
+        offscreen.renderer()->settings().miniMap = false;  // drawn on a timer of its own
         offscreen.renderer()->settings().occlusionCulling = false;
         const Picture all = renderToPng(world, offscreen, "tiptoe_all.png");
         const size_t allDraws = offscreen.renderer()->lastDrawCalls();
@@ -355,10 +356,11 @@ TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
     }
 }
 
-// The house's walls are drawn by kit models, and the solid box each wall piece names hides the
+// The house's walls are drawn by kit models, and the solid box each run of wall names hides the
 // rooms behind it as the grey wall boxes did: looking at a wall, most of what lies behind it
 // (another room's furniture, floor and walls) is left out, without a pixel changing. Without
-// the wall pieces' boxes, a third of the draws and more are still made.
+// those boxes, half of the draws and more are still made (the mini-map, drawn on a timer of its
+// own, is left out).
 TEST_F(OffscreenRendererTest, KitWallsHideTheRoomsBehindThem) {
     struct Pose {
         int level;
@@ -383,14 +385,27 @@ TEST_F(OffscreenRendererTest, KitWallsHideTheRoomsBehindThem) {
         ASSERT_NE(camera, nullptr);
         camera->transform().setPosition(pose.eye);
         camera->transform().lookAt(pose.target);
+        offscreen.renderer()->settings().miniMap = false;  // drawn on a timer of its own
         offscreen.renderer()->settings().occlusionCulling = false;
         const Picture all = renderToPng(world, offscreen, "tiptoe_walls_all.png");
         const size_t allDraws = offscreen.renderer()->lastDrawCalls();
         offscreen.renderer()->settings().occlusionCulling = true;
         const Picture culled = renderToPng(world, offscreen, "tiptoe_walls_culled.png");
-        EXPECT_LT(offscreen.renderer()->lastDrawCalls() * 4, allDraws)
-            << "three quarters of the draws lie behind the wall";
-        EXPECT_EQ(all.rgb, culled.rgb);
+        EXPECT_LT(offscreen.renderer()->lastDrawCalls() * 2, allDraws)
+            << "most of the draws lie behind the wall";
+        int differ = 0, minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+        for (int y = 0; y < all.height; ++y)
+            for (int x = 0; x < all.width; ++x) {
+                const size_t i = (static_cast<size_t>(y) * all.width + x) * 3;
+                if (all.rgb[i] == culled.rgb[i] && all.rgb[i + 1] == culled.rgb[i + 1] &&
+                    all.rgb[i + 2] == culled.rgb[i + 2])
+                    continue;
+                ++differ;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        EXPECT_EQ(differ, 0) << "pixels differ in (" << minX << ", " << minY << ")-(" << maxX
+                             << ", " << maxY << "), rows from the top";
     }
 }
 
