@@ -29,8 +29,10 @@ class Model;
 /// light. Main thread only; reads renderers only while they are in this frame's list.
 class StaticBatches {
 public:
-    /// Frames a renderer must stay unchanged before it is merged.
+    /// Frames a renderer must stay unchanged before it is merged; doubled each time it moves
+    /// again after it was merged, up to kMaxSettleFrames.
     static constexpr uint32_t kSettleFrames = 10;
+    static constexpr uint32_t kMaxSettleFrames = 640;
     /// Side of the squares (world units, in x and z) that a batch's members share.
     static constexpr float kRegionSize = 4;
 
@@ -84,6 +86,7 @@ private:
         /// A model's drawn materials are all opaque (found when the member changes).
         bool modelOpaque = true;
         uint32_t still = 0;
+        uint32_t settle = kSettleFrames;
         uint32_t seen = 0;
         /// The batches it is merged into: one, or one per region for a long renderer.
         std::vector<int> batches;
