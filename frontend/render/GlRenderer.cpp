@@ -59,9 +59,8 @@ void GlRenderer::upscale(Vec2 scale) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::drawPlan(const Vec3& eye) {
+void GlRenderer::drawPlan(const Vec3& eye, float e, ViewParams::Layer layer) {
     // North up: screen right is world +x, screen up is world +z, looking down -y.
-    const float e = settings_.miniMapExtent;
     const float height = 100;
     ViewParams v;
     v.position = Vec3(eye.x, eye.y + height, eye.z);
@@ -75,6 +74,7 @@ void GlRenderer::drawPlan(const Vec3& eye) {
     v.farClip = height + 50;
     v.ambient = Vec3(0.65f);
     v.planView = true;
+    v.layer = layer;
     scene_.drawMeshes(v);
 }
 
@@ -192,19 +192,56 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
     const auto side = static_cast<GLsizei>(r.width());
     if (side <= 4) return;
 
-    // The plan is drawn into its own target a few times a second and copied every frame; the
-    // markers and the viewer are placed each frame against the eye the plan was drawn from.
+    // The plan has two layers. What stays put (the merged meshes: the house, its furniture) is
+    // drawn around the viewer twice as far as the map shows, into a target twice its side, and
+    // again only once the viewer has walked half that margin, changed floor or, at most once a
+    // second, the merged meshes changed (a door has settled): drawing every
+    // object from above costs as much as a view. A few times a second the map's square around
+    // the viewer is copied from it and what may move (him, the doors, the props) drawn over it;
+    // every frame copies that to the screen.
     const Vec3 now = main.transform().position();
-    if (miniMap_.width() != side || miniMapAge_ >= kMiniMapInterval ||
-        std::abs(now.y - miniMapEye_.y) > 0.25f) {
+    const float e = settings_.miniMapExtent;
+    const GLsizei planSide = 2 * side;
+    const float perMetre = static_cast<float>(side) / (2 * e);
+    const Vec2 walked(now.x - stillEye_.x, now.z - stillEye_.z);
+    ++stillAge_;
+    const bool stillStale =
+        stillPlan_.width() != planSide ||
+        (scene_.batchRebuilds() != stillRebuilds_ && stillAge_ >= kStillPlanInterval) ||
+        std::max(std::abs(walked.x), std::abs(walked.y)) > e / 2 ||
+        std::abs(now.y - stillEye_.y) > 0.25f;
+    glClearColor(0.05f, 0.06f, 0.09f, 1);
+    if (stillStale) {
+        if (stillPlan_.width() != planSide) stillPlan_.create(planSide, planSide);
+        stillPlan_.bind();
+        glViewport(0, 0, planSide, planSide);
+        glScissor(0, 0, planSide, planSide);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawPlan(now, 2 * e, ViewParams::Layer::Still);
+        stillEye_ = now;
+        stillRebuilds_ = scene_.batchRebuilds();
+        stillAge_ = 0;
+    }
+    if (stillStale || miniMap_.width() != side || miniMapAge_ >= kMiniMapInterval) {
         if (miniMap_.width() != side) miniMap_.create(side, side);
+        // The square starts on a whole pixel of the still plan; the moving layer, the markers
+        // and the viewer are placed against the world point at its centre.
+        const auto dx = static_cast<GLint>(std::lround((now.x - stillEye_.x) * perMetre));
+        const auto dz = static_cast<GLint>(std::lround((now.z - stillEye_.z) * perMetre));
+        miniMapEye_ = Vec3(stillEye_.x + static_cast<float>(dx) / perMetre, now.y,
+                           stillEye_.z + static_cast<float>(dz) / perMetre);
+        const GLint sx = side / 2 + dx, sy = side / 2 + dz;
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillPlan_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, miniMap_.framebuffer());
+        glBlitFramebuffer(sx, sy, sx + side, sy + side, 0, 0, side, side, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         miniMap_.bind();
+        glEnable(GL_SCISSOR_TEST);
         glViewport(0, 0, side, side);
         glScissor(0, 0, side, side);
-        glClearColor(0.05f, 0.06f, 0.09f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawPlan(now);
-        miniMapEye_ = now;
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawPlan(miniMapEye_, e, ViewParams::Layer::Moving);
         miniMapAge_ = 0;
     }
     ++miniMapAge_;
@@ -215,7 +252,6 @@ void GlRenderer::drawMiniMap(const engine::RenderFrame& frame, const engine::Cam
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glEnable(GL_SCISSOR_TEST);
     const Vec3 eye = miniMapEye_;
-    const float e = settings_.miniMapExtent;
 
     // Frame and markers go into the UI batch, under the canvases.
     const float border = std::max(2.0f, std::round(side * 0.012f));

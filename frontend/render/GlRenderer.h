@@ -58,11 +58,14 @@ private:
     void drawMiniMap(const engine::RenderFrame& frame, const engine::Camera& main, GLint target);
     /// Spreads the reduced 3D view over the bound framebuffer's viewport.
     void upscale(engine::Vec2 scale);
-    /// The top-down plan around `eye` into the bound framebuffer's viewport.
-    void drawPlan(const engine::Vec3& eye);
+    /// The top-down plan around `eye`, `extent` metres to each side, into the bound
+    /// framebuffer's viewport.
+    void drawPlan(const engine::Vec3& eye, float extent, ViewParams::Layer layer);
 
-    /// Frames between redraws of the mini-map's plan (it is copied in between).
+    /// Frames between redraws of the mini-map's moving layer (it is copied in between).
     static constexpr int kMiniMapInterval = 4;
+    /// Frames at least between redraws of its still layer for a change of the merged meshes.
+    static constexpr int kStillPlanInterval = 60;
 
     engine::World& world_;
     RenderSettings settings_;
@@ -75,7 +78,11 @@ private:
     UiPass ui_;
     RenderTarget scaled_;
     RenderTarget miniMap_;
+    RenderTarget stillPlan_;
     engine::Vec3 miniMapEye_{0};
+    engine::Vec3 stillEye_{0};
+    uint64_t stillRebuilds_ = 0;
+    int stillAge_ = 0;
     int miniMapAge_ = 0;
     GLuint vao_ = 0;
     GLint upscaleScale_ = -1, upscaleScene_ = -1;

@@ -628,8 +628,8 @@ void ScenePass::drawMeshes(const ViewParams& view) {
     ranges_.clear();
     viewIndices_.clear();
     const bool culling = drawOccluders(view, viewProjection, frustum);
-    queueBatches(view, frustum, culling);
-    queueLooseRenderers(view, frustum, culling);
+    if (view.layer != ViewParams::Layer::Moving) queueBatches(view, frustum, culling);
+    if (view.layer != ViewParams::Layer::Still) queueLooseRenderers(view, frustum, culling);
     std::sort(draws_.begin(), draws_.end(),
               [](const Draw& a, const Draw& b) { return a.key < b.key; });
     uploadViewIndices();

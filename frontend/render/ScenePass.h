@@ -86,6 +86,8 @@ public:
     size_t occluderCount() const { return occluders_.size(); }
     /// Merged meshes drawn in place of renderers that stay put (with at least one member).
     size_t batchCount() const;
+    /// Changes whenever a merged mesh is rebuilt (something joined, left or changed).
+    uint64_t batchRebuilds() const { return batches_ ? batches_->rebuilds() : 0; }
     /// Triangles of merged meshes left out as hidden since the last call of resetStats().
     size_t occludedTriangles() const { return occludedTriangles_; }
     void resetStats() { drawCalls_ = occludedDraws_ = occludedTriangles_ = outlineDraws_ = 0; }

@@ -69,6 +69,9 @@ void StaticBatches::update(std::span<engine::MeshRenderer* const> renderers) {
         const int node = r->nodeIndex();
         if (fresh || m.version != version || m.material != material || m.shape != shape ||
             m.model != model || m.node != node || (material && !opaque(*material))) {
+            // One that moves again after it was merged waits twice as long each time: a thing
+            // that hops now and then (a blinking marker) must not rebuild its batch each hop.
+            if (!fresh && !m.batches.empty()) m.settle = std::min(m.settle * 2, kMaxSettleFrames);
             leave(r, m);
             m.object = object;
             m.version = version;
@@ -83,11 +86,11 @@ void StaticBatches::update(std::span<engine::MeshRenderer* const> renderers) {
                     m.modelOpaque = m.modelOpaque && opaque(*mm);
             }
             m.still = 0;
-        } else if (m.still < kSettleFrames) {
+        } else if (m.still < m.settle) {
             ++m.still;
         }
         m.seen = frame_;
-        if (m.batches.empty() && m.still >= kSettleFrames && m.modelOpaque) join(r, m);
+        if (m.batches.empty() && m.still >= m.settle && m.modelOpaque) join(r, m);
         if (m.batches.empty()) loose_.push_back(r);
     }
     // Renderers gone from the list (disabled or destroyed) are forgotten without being read.
@@ -199,6 +202,7 @@ void StaticBatches::rebuild(Batch& b) {
     b.mesh.indices.clear();
     b.pieces.clear();
     ++b.generation;
+    ++rebuilds_;
     if (b.members.empty()) {
         b.material = nullptr;
         return;

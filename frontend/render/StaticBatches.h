@@ -29,8 +29,10 @@ class Model;
 /// light. Main thread only; reads renderers only while they are in this frame's list.
 class StaticBatches {
 public:
-    /// Frames a renderer must stay unchanged before it is merged.
+    /// Frames a renderer must stay unchanged before it is merged; doubled each time it moves
+    /// again after it was merged, up to kMaxSettleFrames.
     static constexpr uint32_t kSettleFrames = 10;
+    static constexpr uint32_t kMaxSettleFrames = 640;
     /// Side of the squares (world units, in x and z) that a batch's members share.
     static constexpr float kRegionSize = 4;
 
@@ -63,6 +65,8 @@ public:
     void update(std::span<engine::MeshRenderer* const> renderers);
     /// Batches with at least one member are drawn; an index stays the same batch for good.
     const std::vector<Batch>& batches() const { return batches_; }
+    /// Batch rebuilds so far: what the batches draw has changed when this has.
+    uint64_t rebuilds() const { return rebuilds_; }
     /// This frame's renderers that no batch draws.
     const std::vector<const engine::MeshRenderer*>& loose() const { return loose_; }
     /// The renderer's world matrix with the unit shape it draws (a model: the box of its bounds,
@@ -82,6 +86,7 @@ private:
         /// A model's drawn materials are all opaque (found when the member changes).
         bool modelOpaque = true;
         uint32_t still = 0;
+        uint32_t settle = kSettleFrames;
         uint32_t seen = 0;
         /// The batches it is merged into: one, or one per region for a long renderer.
         std::vector<int> batches;
@@ -122,6 +127,7 @@ private:
     std::unordered_map<Key, int, KeyHash> batchOf_;
     std::vector<Batch> batches_;
     std::vector<int> dirty_;
+    uint64_t rebuilds_ = 0;
     std::vector<const engine::MeshRenderer*> loose_;
     std::vector<MeshData> shapes_;
     MeshData scratch_;

@@ -15,4 +15,7 @@ struct ViewParams {
     engine::Vec3 ambient{0.1f};
     /// Only the ambient and a light from straight above (the mini-map's flat plan view).
     bool planView = false;
+    /// What to draw: everything, only the merged meshes that stay put, or only the rest (what
+    /// may move). The mini-map draws the still part rarely and the rest often.
+    enum class Layer { All, Still, Moving } layer = Layer::All;
 };

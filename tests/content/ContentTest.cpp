@@ -838,8 +838,25 @@ TEST_F(Content, HouseShellAndDoorsAreDrawnByKitModelsOnTheirBoxes) {
                 floorArea.max = glm::max(floorArea.max, center + box->size / 2.0f);
             } else if (name.rfind("Wall", 0) == 0) {
                 ++walls;
-                for (const MeshRenderer* r : renderers)
-                    occluding += r->hasOccluder() ? 1 : 0;
+                // Along the wall, its occluders together span all of it but its windows, the
+                // corners it leaves to the walls it meets and the hair they stop short at its
+                // ends (less than the shortest kit piece, so a run left open fails).
+                const int along = box->size.x > box->size.z ? 0 : 2;
+                float covered = 0, windows = 0;
+                for (const MeshRenderer* r : renderers) {
+                    if (r->object().name().rfind("Window", 0) == 0)
+                        windows += r->worldBounds().size()[along];
+                    if (!r->hasOccluder()) continue;
+                    ++occluding;
+                    const BoundingBox o =
+                        BoundingBox{r->occluderCenter() - r->occluderSize() / 2.0f,
+                                    r->occluderCenter() + r->occluderSize() / 2.0f}
+                            .transformed(r->transform().localToWorld());
+                    covered += o.size()[along];
+                }
+                const float corners = 2 * box->size[2 - along];
+                EXPECT_GE(covered, box->size[along] - windows - corners - 0.02f)
+                    << "of " << box->size[along] << " m, " << windows << " m of windows";
             }
         }
         const SceneObject* ceiling = shell->findChild("Ceiling");
@@ -865,7 +882,7 @@ TEST_F(Content, HouseShellAndDoorsAreDrawnByKitModelsOnTheirBoxes) {
         EXPECT_GE(walls, 9);
         EXPECT_GE(floors, 3);
         EXPECT_GE(leaves, 2);
-        EXPECT_GE(occluding, 2 * walls) << "wall pieces hide what is behind them";
+        EXPECT_GE(occluding, walls) << "every wall hides what is behind it";
         if (std::string(c.path) == "levels/level2.json") {
             const SceneObject* shed = level->findChild("Props/GardenShed");
             ASSERT_TRUE(shed);

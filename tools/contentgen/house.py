@@ -220,19 +220,25 @@ def _wall_pieces(plan, axis, at, a, b, center, windows):
         p = r0
         # The piece's own x runs along the line, or against it at these yaws.
         sign = -1 if yaw in (180, 90) else 1
+        # The run's first piece carries one occluder for the whole run: boxes of the pieces
+        # side by side would leave cracks in the small depth buffer the culling draws, and
+        # every room behind would show through them. At the ends of the wall the occluder stops
+        # short: there the end face may lie in the plane of a crossing wall's face, or be seen
+        # itself past a corner.
+        cut0 = INSET if abs(r0 - a) < 1e-6 else 0
+        cut1 = INSET if abs(r1 - b) < 1e-6 else 0
         for i, length in enumerate(lengths):
             span = length * stretch
-            # At the ends of the wall the occluder stops short as well: there the end face may
-            # lie in the plane of a crossing wall's face, or be seen itself past a corner.
-            cut0 = INSET if i == 0 and abs(p - a) < 1e-6 else 0
-            cut1 = INSET if i + 1 == len(lengths) and abs(p + span - b) < 1e-6 else 0
-            shift = sign * (cut0 - cut1) / 2 / stretch
+            occluder = None
+            if i == 0:
+                middle = (r0 + cut0 + r1 - cut1) / 2
+                occluder = ((sign * (middle - (p + span / 2)) / stretch, kit.WALL_HEIGHT / 2, 0),
+                            ((r1 - r0 - cut0 - cut1) / stretch, kit.WALL_HEIGHT,
+                             OCCLUDER_THICKNESS))
             out.append(kit_model("wall_set", local(p + span / 2, 0), yaw,
                                  (_stretch(stretch), 1, 1),
                                  node="%s_%s" % (finish, kit.size_tag(length)),
-                                 occluder=((shift, kit.WALL_HEIGHT / 2, 0),
-                                           (length - (cut0 + cut1) / stretch, kit.WALL_HEIGHT,
-                                            OCCLUDER_THICKNESS))))
+                                 occluder=occluder))
             p += span
     for i, piece in enumerate(out):
         piece["name"] = "%s%02d" % (piece["name"], i + 1)

@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/GameSession.h"
+#include "frontend/render/GlRenderer.h"
 #include "frontend/render/PngWriter.h"
 #include "frontend/render/ScenePass.h"
 #include "frontend/render/ShaderLibrary.h"
@@ -339,6 +340,7 @@ TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
     for (const Pose& pose : poses) {
         camera->transform().setPosition(pose.eye);
         camera->transform().lookAt(pose.target);
+        offscreen.renderer()->settings().miniMap = false;  // drawn on a timer of its own
         offscreen.renderer()->settings().occlusionCulling = false;
         const Picture all = renderToPng(world, offscreen, "tiptoe_all.png");
         const size_t allDraws = offscreen.renderer()->lastDrawCalls();
@@ -354,10 +356,11 @@ TEST_F(OffscreenRendererTest, LeavesOutWhatTheHouseHidesWithoutChangingAPixel) {
     }
 }
 
-// The house's walls are drawn by kit models, and the solid box each wall piece names hides the
+// The house's walls are drawn by kit models, and the solid box each run of wall names hides the
 // rooms behind it as the grey wall boxes did: looking at a wall, most of what lies behind it
 // (another room's furniture, floor and walls) is left out, without a pixel changing. Without
-// the wall pieces' boxes, a third of the draws and more are still made.
+// those boxes, half of the draws and more are still made (the mini-map, drawn on a timer of its
+// own, is left out).
 TEST_F(OffscreenRendererTest, KitWallsHideTheRoomsBehindThem) {
     struct Pose {
         int level;
@@ -382,14 +385,27 @@ TEST_F(OffscreenRendererTest, KitWallsHideTheRoomsBehindThem) {
         ASSERT_NE(camera, nullptr);
         camera->transform().setPosition(pose.eye);
         camera->transform().lookAt(pose.target);
+        offscreen.renderer()->settings().miniMap = false;  // drawn on a timer of its own
         offscreen.renderer()->settings().occlusionCulling = false;
         const Picture all = renderToPng(world, offscreen, "tiptoe_walls_all.png");
         const size_t allDraws = offscreen.renderer()->lastDrawCalls();
         offscreen.renderer()->settings().occlusionCulling = true;
         const Picture culled = renderToPng(world, offscreen, "tiptoe_walls_culled.png");
-        EXPECT_LT(offscreen.renderer()->lastDrawCalls() * 4, allDraws)
-            << "three quarters of the draws lie behind the wall";
-        EXPECT_EQ(all.rgb, culled.rgb);
+        EXPECT_LT(offscreen.renderer()->lastDrawCalls() * 2, allDraws)
+            << "most of the draws lie behind the wall";
+        int differ = 0, minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+        for (int y = 0; y < all.height; ++y)
+            for (int x = 0; x < all.width; ++x) {
+                const size_t i = (static_cast<size_t>(y) * all.width + x) * 3;
+                if (all.rgb[i] == culled.rgb[i] && all.rgb[i + 1] == culled.rgb[i + 1] &&
+                    all.rgb[i + 2] == culled.rgb[i + 2])
+                    continue;
+                ++differ;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        EXPECT_EQ(differ, 0) << "pixels differ in (" << minX << ", " << minY << ")-(" << maxX
+                             << ", " << maxY << "), rows from the top";
     }
 }
 
@@ -611,4 +627,68 @@ TEST_F(OffscreenRendererTest, OutlinesEachLevelsToolAsOneThingWhileItWaitsToBeTa
                 }
         EXPECT_GT(golden, rimPixels * 3 / 4) << golden << " of " << rimPixels;
     }
+}
+
+// Level 1's mini-map draws the house from above rarely and copies the square around the viewer
+// every frame: after a walk across the garden (past the margin, so the plan is drawn again on
+// the way, and on past it, so the square is copied from off its centre) the map shows what a
+// map drawn afresh at the end shows, and it is no empty square.
+TEST_F(OffscreenRendererTest, TheMiniMapAfterAWalkIsTheMapDrawnThereAfresh) {
+    const Vec3 from{-2, 1.6f, -14}, to{7, 1.6f, -11};
+    auto settle = [](Level1& level) {
+        engine::World& world = level.session->world();
+        world.runFrames(2 * static_cast<int>(StaticBatches::kSettleFrames));
+        world.time().setTimeScale(0);
+        world.find("HUD")->setActive(false);
+        return engine::Camera::main(world);
+    };
+    auto mapOf = [](const Picture& p) {
+        const engine::Rect r = GlRenderer::miniMapRect(Vec2(kWidth, kHeight), RenderSettings{});
+        std::vector<Vec3> out;
+        for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+            for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x)
+                out.push_back(p.at(Vec2(x, y)));
+        return out;
+    };
+
+    Level1 walked;
+    ASSERT_NO_FATAL_FAILURE(walked.start());
+    engine::Camera* camera = settle(walked);
+    ASSERT_NE(camera, nullptr);
+    auto shadesOf = [](const std::vector<Vec3>& map) {
+        std::set<int> shades;
+        for (const Vec3& c : map)
+            shades.insert(static_cast<int>(c.x * 15) * 256 + static_cast<int>(c.y * 15) * 16 +
+                          static_cast<int>(c.z * 15));
+        return shades.size();
+    };
+    Picture last;
+    // Then standing a moment: the square is copied a few times a second.
+    for (int step = 0; step <= 24; ++step) {
+        camera->transform().setPosition(glm::mix(from, to, std::min(step, 20) / 20.0f));
+        last = renderToPng(walked.session->world(), walked.offscreen, "tiptoe_map_walk.png");
+        // Near the start the plan drawn as the level came in shows the house once it settled.
+        if (step == 0) {
+            EXPECT_GE(shadesOf(mapOf(last)), 8u) << "the map at the start";
+        }
+    }
+    Level1 fresh;
+    ASSERT_NO_FATAL_FAILURE(fresh.start());
+    engine::Camera* freshCamera = settle(fresh);
+    ASSERT_NE(freshCamera, nullptr);
+    freshCamera->transform().setPosition(to);
+    freshCamera->transform().setRotation(camera->transform().rotation());
+    const Picture afresh = renderToPng(fresh.session->world(), fresh.offscreen, "tiptoe_map.png");
+
+    const std::vector<Vec3> a = mapOf(last), b = mapOf(afresh);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    float difference = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Vec3 d = glm::abs(a[i] - b[i]);
+        difference += d.x + d.y + d.z;
+    }
+    EXPECT_GE(shadesOf(b), 8u) << "the map shows the house and the garden, not a blank";
+    // The plans are drawn from points a fraction of a pixel apart, so edges may differ a little.
+    EXPECT_LT(difference / static_cast<float>(3 * a.size()), 0.02f);
 }

@@ -129,11 +129,14 @@ TEST(StaticBatches, WhatMovesChangesOrGoesLeavesAtOnceAndTheBatchIsRebuilt) {
         EXPECT_NE(batch.generation, generation) << c.what << ": the merged mesh is rebuilt";
         generation = batch.generation;
         EXPECT_EQ(batch.mesh.indices.size(), batch.members.size() * 36u) << c.what;
-        // Put back as it was, it settles and joins again.
+        // Put back as it was, it settles and joins again (after a longer wait: it has moved
+        // since it was merged).
         door.transform().setLocalPosition(Vec3(0.5f));
         wall.setMaterial(s.wall);
         item.setShape(engine::PrimitiveShape::Box);
         s.frames(b, kSettle + 1);
+        EXPECT_TRUE(s.loose(b, *c.leaving)) << c.what;
+        s.frames(b, StaticBatches::kMaxSettleFrames);
         EXPECT_EQ(batch.members.size(), 3u) << c.what;
         generation = batch.generation;
     }
@@ -147,6 +150,28 @@ TEST(StaticBatches, WhatMovesChangesOrGoesLeavesAtOnceAndTheBatchIsRebuilt) {
     s.frames(b, 1);
     EXPECT_TRUE(batch.members.empty());
     EXPECT_TRUE(batch.mesh.indices.empty());
+}
+
+// A thing that hops now and then (a marker stepping along a trail) joins once, and from its
+// second hop on waits longer each time, so its batch is not rebuilt at every hop; left alone
+// long enough it joins again.
+TEST(StaticBatches, WhatKeepsHoppingStopsRebuildingItsBatch) {
+    Scene s;
+    s.add("wall", s.wall, Vec3(2, 0, 0.5f));
+    MeshRenderer& marker = s.add("marker", s.wall, Vec3(0.5f));
+    StaticBatches b(s.fallback, 0);
+    s.frames(b, kSettle + 1);
+    const uint64_t before = b.rebuilds();
+    constexpr int kHops = 50;
+    constexpr uint32_t kEvery = 2 * kSettle - 2;  // still long enough to merge at first
+    for (int hop = 0; hop < kHops; ++hop) {
+        marker.transform().setLocalPosition(Vec3(0.5f + 0.1f * static_cast<float>(hop % 2), 0, 0));
+        s.frames(b, kEvery);
+    }
+    EXPECT_LE(b.rebuilds() - before, 6u) << "rebuilds over " << kHops << " hops";
+    EXPECT_TRUE(s.loose(b, marker));
+    s.frames(b, StaticBatches::kMaxSettleFrames + 1);
+    EXPECT_FALSE(s.loose(b, marker)) << "still for long, it is merged again";
 }
 
 TEST(StaticBatches, CutsLargeFacesIntoCellsAndKeepsMirroredBoxesFacingOut) {
@@ -267,7 +292,7 @@ TEST(StaticBatches, AModelThatStaysPutJoinsOneBatchPerMaterialWithItsPartsInWorl
 
     // Drawn with a material of its own, the whole model is one member of that material's batch.
     whole.setMaterial(s.wood);
-    s.frames(b, kSettle + 1);
+    s.frames(b, 2 * kSettle + 1);  // it was merged before, so it waits twice as long
     size_t woodIndices = 0;
     for (const auto& batch : b.batches())
         if (batch.material == s.wood.get()) woodIndices += batch.mesh.indices.size();
