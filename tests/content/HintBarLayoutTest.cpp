@@ -17,29 +17,16 @@
 #include "engine/ui/UiSystem.h"
 #include "player/HintManager.h"
 #include "player/SecondaryCam.h"
+#include "support/ScreenShapes.h"
 #include "support/ShippedGame.h"
 
 using namespace engine;
 
+using screens::overlap;
+using screens::Screen;
+using screens::show;
+
 namespace {
-
-struct Screen {
-    const char* name;
-    Vec2 pixels;
-};
-
-void PrintTo(const Screen& s, std::ostream* os) {
-    *os << s.name;
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-std::string show(const Rect& r) {
-    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ")-(" +
-           std::to_string(r.max.x) + ", " + std::to_string(r.max.y) + ")";
-}
 
 // Smallest hint text size that still reads well on a phone.
 constexpr int kReadable = 18;
@@ -167,11 +154,7 @@ TEST_P(HintBarLayout, PopUpMessagesKeepClearOfTheWindowAndTheControls) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, HintBarLayout,
-                         testing::Values(Screen{"Wide16by9", {1920, 1080}},
-                                         Screen{"Wide16by10", {1920, 1200}},
-                                         Screen{"Classic4by3", {1024, 768}},
-                                         Screen{"Phone19p5by9", {2340, 1080}}),
+INSTANTIATE_TEST_SUITE_P(Shipped, HintBarLayout, testing::ValuesIn(screens::kCommon),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

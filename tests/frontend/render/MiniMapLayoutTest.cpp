@@ -13,25 +13,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "frontend/render/GlRenderer.h"
+#include "support/ScreenShapes.h"
 #include "support/ShippedGame.h"
 
 using namespace engine;
 
+using screens::Screen;
+using screens::show;
+
 namespace {
-
-struct Screen {
-    const char* name;
-    Vec2 pixels;
-};
-
-void PrintTo(const Screen& s, std::ostream* os) {
-    *os << s.name;
-}
-
-std::string show(const Rect& r) {
-    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ")-(" +
-           std::to_string(r.max.x) + ", " + std::to_string(r.max.y) + ")";
-}
 
 class MiniMapLayout : public testing::TestWithParam<Screen> {};
 
@@ -64,16 +54,11 @@ TEST_P(MiniMapLayout, LevelOnesMapCoversNothingThePlayerNeeds) {
     const Rect whole{Vec2(0), screen};
     EXPECT_TRUE(whole.contains(map.min) && whole.contains(map.max)) << show(map);
     for (const auto& [name, other] : taken)
-        EXPECT_FALSE(map.min.x < other.max.x && other.min.x < map.max.x &&
-                     map.min.y < other.max.y && other.min.y < map.max.y)
+        EXPECT_FALSE(screens::overlap(map, other))
             << "the map " << show(map) << " covers " << name << " " << show(other);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, MiniMapLayout,
-                         testing::Values(Screen{"Wide16by9", {1920, 1080}},
-                                         Screen{"Wide16by10", {1920, 1200}},
-                                         Screen{"Classic4by3", {1024, 768}},
-                                         Screen{"Phone19p5by9", {2340, 1080}}),
+INSTANTIATE_TEST_SUITE_P(Shipped, MiniMapLayout, testing::ValuesIn(screens::kCommon),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
