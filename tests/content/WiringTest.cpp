@@ -67,6 +67,21 @@ json& component(json& o, const std::string& type) {
     throw std::runtime_error("no component " + type);
 }
 
+// The first component, depth first from a level's root object, that `match` accepts.
+json& firstComponent(json& o, const std::function<bool(const json&)>& match) {
+    std::function<json*(json&)> search = [&](json& at) -> json* {
+        if (at.contains("components"))
+            for (auto& c : at["components"])
+                if (match(c)) return &c;
+        if (at.contains("children"))
+            for (auto& child : at["children"])
+                if (json* found = search(child)) return found;
+        return nullptr;
+    };
+    if (json* found = search(o)) return *found;
+    throw std::runtime_error("no such component");
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines)
@@ -192,36 +207,15 @@ TEST(Wiring, EachFaultPutBackIsNamed) {
          "HUD/HUDITems/HideButton', component Button): binding to 'Player'"},
         {"a material that does not exist", "levels/level1.json",
          [](json& j) {
-             std::function<bool(json&)> first = [&](json& o) {
-                 if (o.contains("components"))
-                     for (auto& c : o["components"])
-                         if (c.contains("material")) {
-                             c["material"] = "materials/nowhere.json";
-                             return true;
-                         }
-                 if (o.contains("children"))
-                     for (auto& ch : o["children"])
-                         if (first(ch)) return true;
-                 return false;
-             };
-             first(j);
+             firstComponent(j, [](const json& c) { return c.contains("material"); })["material"] =
+                 "materials/nowhere.json";
          },
          "materials/nowhere.json"},
         {"a box drawn with no material (only a model brings its own)", "levels/level1.json",
          [](json& j) {
-             std::function<bool(json&)> first = [&](json& o) {
-                 if (o.contains("components"))
-                     for (auto& c : o["components"])
-                         if (c.contains("material") && c.contains("shape")) {
-                             c.erase("material");
-                             return true;
-                         }
-                 if (o.contains("children"))
-                     for (auto& ch : o["children"])
-                         if (first(ch)) return true;
-                 return false;
-             };
-             first(j);
+             firstComponent(j, [](const json& c) {
+                 return c.contains("material") && c.contains("shape");
+             }).erase("material");
          },
          ": MeshRenderer.material is unset"},
         {"the HUD names no interaction button for the levels' interactables", scene,
